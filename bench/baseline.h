@@ -1,0 +1,79 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "core/simulation.h"
+
+namespace korvalen::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Writes every byte that the terrain and its maps occupy, as memset would: the
+// fastest any operation over the whole terrain could possibly be on this machine now.
+inline void memsetTerrain(Simulation& sim) {
+  TerrainState& t = sim.terrain;
+  for (int x = 1; x <= t.TerrainWidth; ++x) {
+    auto& heights = t.Heights.column(x);
+    auto& flags = t.RiverFlags.column(x);
+    std::memset(heights.data(), 0x11, heights.size() * sizeof(heights[0]));
+    std::memset(flags.data(), 0, flags.size());
+  }
+  std::memset(sim.imHeight.writableBits(), 0x22, sim.imHeight.byteCount());
+  std::memset(sim.imWater.writableBits(), 0x22, sim.imWater.byteCount());
+  benchmark::ClobberMemory();
+}
+
+inline std::size_t terrainBytes(const Simulation& sim) {
+  const TerrainState& t = sim.terrain;
+  std::size_t bytes = sim.imHeight.byteCount() + sim.imWater.byteCount();
+  for (int x = 1; x <= t.TerrainWidth; ++x)
+    bytes += t.Heights.column(x).size() * sizeof(std::int32_t) + t.RiverFlags.column(x).size();
+  return bytes;
+}
+
+// Peak resident memory of this process so far, in bytes (VmHWM).
+inline std::size_t peakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      std::size_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+    status.ignore(1 << 16, '\n');
+  }
+  return 0;
+}
+
+// Times `work` once per benchmark iteration and memsetTerrain beside it, and reports
+// ratio = work time / memset time, both measured in this run.
+template <class Work>
+void runAgainstMemset(benchmark::State& state, Simulation& sim, Work work) {
+  double workSeconds = 0;
+  double baseSeconds = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    work();
+    workSeconds += secondsSince(start);
+    state.PauseTiming();
+    start = Clock::now();
+    memsetTerrain(sim);
+    baseSeconds += secondsSince(start);
+    state.ResumeTiming();
+  }
+  state.counters["ratio"] = workSeconds / baseSeconds;
+  state.counters["memset_ms"] = 1000 * baseSeconds / static_cast<double>(state.iterations());
+}
+
+}  // namespace korvalen::bench

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/parameters.h"
+
+namespace korvalen {
+
+// Everything the core needs from the window, and nothing more. The window implements
+// it over its controls; tests and benchmarks implement it with plain values.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // A parameter's current value, read at each use: a spin edit's number, the track
+  // bar's position, the combo box's item index (-1 for none), a check box as 0 or 1.
+  virtual int read(Param param) = 0;
+  // The program writes a control: a spin edit brings the value into its range.
+  virtual void write(Param param, int value) = 0;
+
+  virtual void log(std::string_view line) = 0;
+  virtual void setStatus(std::string_view text) = 0;
+  virtual void setProgressMax(int maximum) = 0;
+  virtual void setProgress(int position) = 0;
+  // Handles the pending window events once. Any handler may run inside it.
+  virtual void processMessages() = 0;
+  // The standard error box, for an operation that cannot go ahead.
+  virtual void showError(std::string_view message) = 0;
+
+  virtual void chartClear() = 0;
+  // Appends (X = points before it, Y = y).
+  virtual void chartAppend(double y) = 0;
+
+  // The map pictures were given a new size and buffer.
+  virtual void mapsResized() = 0;
+};
+
+}  // namespace korvalen

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace korvalen {
+
+// A colour as 0x00BBGGRR: red in the lowest byte.
+using MapColor = std::uint32_t;
+
+// One map: width x height pixels, rows from the top, one pixel per grid cell.
+//
+// Each pixel is stored as a 32-bit word 0xFFBBGGRR, which on a little-endian machine
+// is the byte order R, G, B, X of an opaque RGBX image: the window shows the buffer
+// as it is, without copying or converting it.
+class MapPicture {
+ public:
+  MapPicture() = default;
+  MapPicture(const MapPicture&) = delete;
+  MapPicture& operator=(const MapPicture&) = delete;
+
+  // Gives the picture a new size. The content is left undefined when the size
+  // changes: every caller paints every pixel afterwards.
+  void resize(int width, int height);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool contains(int px, int py) const { return px >= 0 && py >= 0 && px < width_ && py < height_; }
+
+  // A pixel outside the picture is not drawn.
+  void setPixel(int px, int py, MapColor color) {
+    if (contains(px, py)) at(px, py) = color | kOpaque;
+  }
+  // A pixel outside the picture reads as black.
+  MapColor pixel(int px, int py) const { return contains(px, py) ? at(px, py) & kColorMask : 0; }
+
+  // For loops that have checked their bounds once.
+  void setPixelUnchecked(int px, int py, MapColor color) { at(px, py) = color | kOpaque; }
+  MapColor pixelUnchecked(int px, int py) const { return at(px, py) & kColorMask; }
+
+  // The raw pixels for display: height() rows of bytesPerLine() bytes.
+  const std::uint8_t* bits() const { return reinterpret_cast<const std::uint8_t*>(data_.get()); }
+  std::uint8_t* writableBits() { return reinterpret_cast<std::uint8_t*>(data_.get()); }
+  std::size_t bytesPerLine() const { return static_cast<std::size_t>(width_) * 4; }
+  std::size_t byteCount() const { return bytesPerLine() * static_cast<std::size_t>(height_); }
+
+  // Changes whenever the buffer is replaced, so that a view can re-attach to it.
+  std::uint64_t bufferGeneration() const { return generation_; }
+
+ private:
+  static constexpr std::uint32_t kOpaque = 0xFF000000u;
+  static constexpr std::uint32_t kColorMask = 0x00FFFFFFu;
+
+  std::uint32_t& at(int px, int py) {
+    return data_[static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) +
+                 static_cast<std::size_t>(px)];
+  }
+  const std::uint32_t& at(int px, int py) const {
+    return data_[static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) +
+                 static_cast<std::size_t>(px)];
+  }
+
+  struct Free {
+    void operator()(std::uint32_t* p) const;
+  };
+  std::unique_ptr<std::uint32_t[], Free> data_;
+  int width_ = 0;
+  int height_ = 0;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace korvalen

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/simulation.h"
+
+namespace korvalen {
+
+// Repaints both maps from the heights and marks. Changes nothing in the terrain; the
+// sea follows WaterLevel alone, not the level track bar.
+void RedrawMaps(Simulation& sim);
+
+}  // namespace korvalen

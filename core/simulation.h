@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/host.h"
+#include "core/map_picture.h"
+#include "core/random_source.h"
+#include "core/terrain_state.h"
+
+namespace korvalen {
+
+// The terrain, its two maps and the window's side of things, as every operation sees them.
+struct Simulation {
+  Simulation(Host& h, RandomSource& r) : host(h), random(r) {}
+
+  TerrainState terrain;
+  MapPicture imHeight;  // the depth map
+  MapPicture imWater;   // the water map
+  Host& host;
+  RandomSource& random;
+};
+
+// Sizes the grid to edWidth x edHeight in place, keeping the values that fit, and gives
+// both maps that size. Paints nothing.
+void AllocateTerrain(Simulation& sim);
+
+// Lets the window handle its events once. Returns false when a handler that ran
+// there replaced the grid: the caller's loop must then stop, since its bounds and
+// cells belong to a terrain that no longer exists.
+class GridWatch {
+ public:
+  explicit GridWatch(const TerrainState& terrain) : terrain_(terrain), epoch_(terrain.gridEpoch) {}
+  bool pump(Host& host) {
+    host.processMessages();
+    return intact();
+  }
+  bool intact() const { return terrain_.gridEpoch == epoch_; }
+
+ private:
+  const TerrainState& terrain_;
+  std::uint64_t epoch_;
+};
+
+}  // namespace korvalen

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/column_grid.h"
+
+namespace korvalen {
+
+// The one terrain of the program: heights and river marks of every cell and the
+// numbers that go with them. Cells are (x, y) with 1 <= x <= TerrainWidth (columns,
+// left to right) and 1 <= y <= TerrainHeight (rows, top to bottom).
+struct TerrainState {
+  ColumnGrid<std::int32_t> Heights;
+  ColumnGrid<std::uint8_t> RiverFlags;
+  std::int32_t TerrainWidth = 0;
+  std::int32_t TerrainHeight = 0;
+  std::int32_t MaxHeight = 0;   // the height drawn brightest
+  std::int32_t WaterLevel = 0;  // cells at or below it are sea
+  std::int32_t BasinCount = 0;
+  std::uint8_t StopFlag = 0;
+
+  // Changes whenever the grid is replaced. A loop that lets the window handle events
+  // compares it after each pump: a handler that ran there may have replaced the grid
+  // under it, and the loop must then stop rather than index the new one.
+  std::uint64_t gridEpoch = 0;
+
+  bool inGrid(int x, int y) const {
+    return x >= 1 && x <= TerrainWidth && y >= 1 && y <= TerrainHeight;
+  }
+};
+
+}  // namespace korvalen

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/host.h"
+#include "core/simulation.h"
+
+namespace korvalen::testing {
+
+// A window stand-in: parameters are plain values starting at the controls' start
+// values; everything the core shows is recorded.
+class FakeHost : public Host {
+ public:
+  FakeHost() {
+    for (const ParamRange& r : kParamTable)
+      values_[index(r.param)] = r.start;
+  }
+
+  int& operator[](Param p) { return values_[index(p)]; }
+
+  int read(Param p) override { return values_[index(p)]; }
+  void write(Param p, int value) override { values_[index(p)] = clampToRange(p, value); }
+
+  void log(std::string_view line) override {
+    if (keepLog) logLines.emplace_back(line);
+  }
+  void setStatus(std::string_view text) override {
+    status = text;
+    statusHistory.emplace_back(text);
+    calls.push_back("status:" + std::string(text));
+  }
+  void setProgressMax(int maximum) override { progressMax = maximum; }
+  void setProgress(int position) override { progress = position; }
+  void processMessages() override {
+    ++pumps;
+    if (onPump) onPump();
+  }
+  void showError(std::string_view message) override {
+    errors.emplace_back(message);
+    calls.push_back("error");
+  }
+  void chartClear() override {
+    chart.clear();
+    ++chartClears;
+    calls.push_back("chartClear");
+  }
+  void chartAppend(double y) override { chart.push_back(y); }
+  void mapsResized() override {
+    ++mapsResizedCount;
+    calls.push_back("mapsResized");
+  }
+
+  bool keepLog = true;
+  std::vector<std::string> logLines;
+  std::string status;
+  std::vector<std::string> statusHistory;
+  int progressMax = 0;
+  int progress = 0;
+  int pumps = 0;
+  std::function<void()> onPump;
+  std::vector<std::string> errors;
+  std::vector<double> chart;
+  int chartClears = 0;
+  int mapsResizedCount = 0;
+  // Status texts, chart clears, map resizes and errors in the order they happened.
+  std::vector<std::string> calls;
+
+ private:
+  static std::size_t index(Param p) { return static_cast<std::size_t>(p); }
+  std::array<int, kParamCount> values_{};
+};
+
+// Draws come from a list given by the test; past its end every draw is 0.
+class ScriptedRandom : public RandomSource {
+ public:
+  std::vector<double> reals;
+  std::vector<std::int32_t> integers;
+  int realsDrawn = 0;
+  int integersDrawn = 0;
+
+  double uniform() override {
+    const auto i = static_cast<std::size_t>(realsDrawn++);
+    return i < reals.size() ? reals[i] : 0.0;
+  }
+  std::int32_t below(std::int32_t n) override {
+    const auto i = static_cast<std::size_t>(integersDrawn++);
+    return i < integers.size() && n > 0 ? integers[i] % n : 0;
+  }
+  void seedFromClock() override {}
+};
+
+// A simulation over a fake host and scripted draws.
+struct Rig {
+  FakeHost host;
+  ScriptedRandom random;
+  Simulation sim{host, random};
+  TerrainState& t = sim.terrain;
+};
+
+}  // namespace korvalen::testing

@@ -1,13 +1,13 @@
 #include "core/generators.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "core/shading.h"
+#include "core/trigonometric_column.h"
 
 namespace korvalen {
 
@@ -44,13 +44,15 @@ class ColumnMaker {
  public:
   ColumnMaker(Shape shape, int rows) : shape_(shape), rows_(rows) {}
 
-  void make(Host& host, int x, std::int32_t* heights) {
+  // Returns true when the column is the same as the one made before it.
+  bool make(Host& host, int x, std::int32_t* heights) {
     const i64 incl = host.read(Param::edInclination);
     if (shape_ == Shape::Trigonometric) {
       makeTrigonometric(host, x, incl, heights);
-      return;
+      return false;
     }
-    if (incl != cachedIncl_) {
+    const bool repeated = incl == cachedIncl_;
+    if (!repeated) {
       cached_.resize(static_cast<std::size_t>(rows_) + 1);
       for (int y = 1; y <= rows_; ++y) {
         const i64 r = y - 1;
@@ -60,59 +62,79 @@ class ColumnMaker {
       cachedIncl_ = incl;
     }
     std::copy(cached_.begin() + 1, cached_.end(), heights + 1);
+    return repeated;
   }
 
  private:
-  // a * 0.05 in extended precision, then rounded to a double.
-  static double scaledOffset(i64 a) {
-    return static_cast<double>(static_cast<long double>(a) * 0.05L);
-  }
-
   void makeTrigonometric(Host& host, int x, i64 incl, std::int32_t* heights) {
     // The centre follows edWidth and edHeight as they are now, halved as unsigned numbers.
     const i64 centreX = static_cast<std::uint32_t>(host.read(Param::edWidth)) >> 1;
     const i64 centreY = static_cast<std::uint32_t>(host.read(Param::edHeight)) >> 1;
-    if (centreY != cosCentre_ || cosByRow_.empty()) {
-      cosByRow_.resize(static_cast<std::size_t>(rows_) + 1);
-      for (int y = 1; y <= rows_; ++y)
-        cosByRow_[static_cast<std::size_t>(y)] =
-            std::cos(static_cast<long double>(scaledOffset(y - centreY)));
-      cosCentre_ = centreY;
-    }
-    const long double s = std::sin(static_cast<long double>(scaledOffset(x - centreX)));
-    const long double inclReal = static_cast<long double>(incl);
-    const i64 base = incl / 10;
-    for (int y = 1; y <= rows_; ++y) {
-      const long double v = s * cosByRow_[static_cast<std::size_t>(y)] * inclReal / 10;
-      heights[y] = saturate(static_cast<i64>(std::floor(v)) + base);
-    }
+    trigonometric_.make(x, centreX, centreY, incl, rows_, heights);
   }
 
   Shape shape_;
   int rows_;
   i64 cachedIncl_ = std::numeric_limits<i64>::min();
   std::vector<std::int32_t> cached_;
-  i64 cosCentre_ = std::numeric_limits<i64>::min();
-  std::vector<long double> cosByRow_;
+  TrigonometricColumn trigonometric_;
 };
 
-// PaintNewCell for a whole column, with the level position read once for it.
-void paintNewColumn(Simulation& sim, int x, int position) {
-  const TerrainState& t = sim.terrain;
-  const int rows = t.TerrainHeight;
-  if (!sim.imHeight.contains(x - 1, rows - 1) || !sim.imWater.contains(x - 1, rows - 1)) return;
-  const Shader shade(t);
-  const i64 seaLine = i64{position} * t.MaxHeight;
-  const std::int32_t* heights = t.Heights.column(x).data();
-  for (int y = 1; y <= rows; ++y) {
-    const std::int32_t h = heights[y];
-    MapColor depth = DepthSeaColor;
-    MapColor water = WaterSeaColor;
-    if (i64{h} * 100 > seaLine) depth = water = shade.land(h);
-    sim.imHeight.setPixelUnchecked(x - 1, y - 1, depth);
-    sim.imWater.setPixelUnchecked(x - 1, y - 1, water);
+// PaintNewCell for whole columns, with the level position read once per column. The
+// colours of a column that repeats the one before are copied when nothing else changed.
+class NewColumnPainter {
+ public:
+  void paint(Simulation& sim, int x, int position, bool repeated) {
+    const TerrainState& t = sim.terrain;
+    const int rows = t.TerrainHeight;
+    if (sim.imHeight.height() != rows || sim.imWater.height() != rows) return;
+    MapColor* depth = sim.imHeight.stageColumn(x - 1);
+    MapColor* water = sim.imWater.stageColumn(x - 1);
+    if (depth == nullptr || water == nullptr) return;
+    const Key key{position, t.WaterLevel, t.MaxHeight};
+    const auto count = static_cast<std::size_t>(rows);
+    if (repeated && key == key_ && depth_.size() == count) {
+      std::copy(depth_.begin(), depth_.end(), depth);
+      std::copy(water_.begin(), water_.end(), water);
+      return;
+    }
+    compute(t, t.Heights.column(x).data() + 1, rows, position, depth, water);
+    key_ = key;
+    depth_.assign(depth, depth + count);
+    water_.assign(water, water + count);
   }
-}
+
+ private:
+  struct Key {
+    int position = -1;
+    std::int32_t level = 0;
+    std::int32_t max = 0;
+    bool operator==(const Key&) const = default;
+  };
+
+  static void compute(const TerrainState& t, const std::int32_t* __restrict heights, int rows,
+                      int position, MapColor* __restrict depth, MapColor* __restrict water) {
+    const Shader shade(t);
+    const i64 seaLine = i64{position} * t.MaxHeight;
+    // Neighbouring cells mostly share their height, and with it their shade.
+    std::int32_t lastHeight = heights[0];
+    MapColor land = shade.land(lastHeight);
+    for (int i = 0; i < rows; ++i) {
+      const std::int32_t h = heights[i];
+      if (h != lastHeight) {
+        lastHeight = h;
+        land = shade.land(h);
+      }
+      const bool sea = i64{h} * 100 <= seaLine;
+      depth[i] = sea ? DepthSeaColor : land;
+      water[i] = sea ? WaterSeaColor : land;
+    }
+  }
+
+  Key key_;
+  std::vector<MapColor> depth_;
+  std::vector<MapColor> water_;
+};
 
 std::string refusal(i64 maxHeight) {
   return "Nie można wygenerować terenu: najwyższy punkt skali wyniósłby " +
@@ -154,6 +176,7 @@ void generate(Simulation& sim, Shape shape) {
   const int columns = t.TerrainWidth;
   const int rows = t.TerrainHeight;
   ColumnMaker maker(shape, rows);
+  NewColumnPainter painter;
   GridWatch watch(t);
   for (int x = 1; x <= columns; ++x) {
     host.setProgress(x);
@@ -161,10 +184,10 @@ void generate(Simulation& sim, Shape shape) {
     // Parameters change only while events are handled, so one read per column is the
     // value every cell of it would read.
     const int position = host.read(Param::edLevel);
-    maker.make(host, x, t.Heights.column(x).data());
+    const bool repeated = maker.make(host, x, t.Heights.column(x).data());
     auto& flags = t.RiverFlags.column(x);
     std::fill(flags.begin() + 1, flags.end(), std::uint8_t{0});
-    paintNewColumn(sim, x, position);
+    painter.paint(sim, x, position, repeated);
   }
   host.setProgress(0);
   host.setStatus("");

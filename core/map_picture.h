@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace korvalen {
 
@@ -14,6 +15,12 @@ using MapColor = std::uint32_t;
 // Each pixel is stored as a 32-bit word 0xFFBBGGRR, which on a little-endian machine
 // is the byte order R, G, B, X of an opaque RGBX image: the window shows the buffer
 // as it is, without copying or converting it.
+//
+// The terrain is painted column by column, across the rows of this buffer. Writing
+// a column a pixel at a time touches a cache line per row and wastes most of it, so
+// whole columns are staged (stageColumn) and written out a block of adjacent columns
+// at a time. Every read and every other write completes the staged columns first, so
+// no caller can tell that they were staged.
 class MapPicture {
  public:
   MapPicture() = default;
@@ -30,18 +37,30 @@ class MapPicture {
 
   // A pixel outside the picture is not drawn.
   void setPixel(int px, int py, MapColor color) {
-    if (contains(px, py)) at(px, py) = color | kOpaque;
+    if (!contains(px, py)) return;
+    completeStaged();
+    at(px, py) = color | kOpaque;
   }
   // A pixel outside the picture reads as black.
-  MapColor pixel(int px, int py) const { return contains(px, py) ? at(px, py) & kColorMask : 0; }
+  MapColor pixel(int px, int py) const {
+    if (!contains(px, py)) return 0;
+    completeStaged();
+    return at(px, py) & kColorMask;
+  }
 
-  // For loops that have checked their bounds once.
-  void setPixelUnchecked(int px, int py, MapColor color) { at(px, py) = color | kOpaque; }
-  MapColor pixelUnchecked(int px, int py) const { return at(px, py) & kColorMask; }
+  // The colours of column px, rows 0..height() - 1, to be filled by the caller before
+  // its next call on this picture. Null for a column outside the picture.
+  MapColor* stageColumn(int px);
 
-  // The raw pixels for display: height() rows of bytesPerLine() bytes.
-  const std::uint8_t* bits() const { return reinterpret_cast<const std::uint8_t*>(data_.get()); }
-  std::uint8_t* writableBits() { return reinterpret_cast<std::uint8_t*>(data_.get()); }
+  // The raw pixels: height() rows of bytesPerLine() bytes, staged columns included.
+  const std::uint8_t* bits() const {
+    completeStaged();
+    return reinterpret_cast<const std::uint8_t*>(data_.get());
+  }
+  std::uint8_t* writableBits() {
+    completeStaged();
+    return reinterpret_cast<std::uint8_t*>(data_.get());
+  }
   std::size_t bytesPerLine() const { return static_cast<std::size_t>(width_) * 4; }
   std::size_t byteCount() const { return bytesPerLine() * static_cast<std::size_t>(height_); }
 
@@ -51,15 +70,17 @@ class MapPicture {
  private:
   static constexpr std::uint32_t kOpaque = 0xFF000000u;
   static constexpr std::uint32_t kColorMask = 0x00FFFFFFu;
+  static constexpr int kBlock = 16;  // columns per block: one cache line of a row
 
-  std::uint32_t& at(int px, int py) {
-    return data_[static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) +
-                 static_cast<std::size_t>(px)];
+  std::uint32_t& at(int px, int py) const { return data_[offset(px, py)]; }
+  std::size_t offset(int px, int py) const {
+    return static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(px);
   }
-  const std::uint32_t& at(int px, int py) const {
-    return data_[static_cast<std::size_t>(py) * static_cast<std::size_t>(width_) +
-                 static_cast<std::size_t>(px)];
+  void completeStaged() const {
+    if (stagedMask_ != 0) writeStaged();
   }
+  void writeStaged() const;
 
   struct Free {
     void operator()(std::uint32_t* p) const;
@@ -68,6 +89,11 @@ class MapPicture {
   int width_ = 0;
   int height_ = 0;
   std::uint64_t generation_ = 0;
+
+  // Staged columns: kBlock columns of height_ colours each, starting at stagedFirst_.
+  mutable std::vector<MapColor> staged_;
+  mutable std::uint32_t stagedMask_ = 0;
+  int stagedFirst_ = 0;
 };
 
 }  // namespace korvalen

@@ -10,25 +10,33 @@ void paintColumn(Simulation& sim, int x) {
   const TerrainState& t = sim.terrain;
   const int rows = t.TerrainHeight;
   const bool fits = t.Heights.entries(x) > rows && t.RiverFlags.entries(x) > rows &&
-                    sim.imHeight.contains(x - 1, rows - 1) && sim.imWater.contains(x - 1, rows - 1);
+                    sim.imHeight.height() == rows && sim.imWater.height() == rows &&
+                    sim.imHeight.contains(x - 1, 0) && sim.imWater.contains(x - 1, 0);
   if (!fits) {
     for (int y = 1; y <= rows; ++y)
       PaintCell(sim, x, y);
     return;
   }
   const Shader shade(t);
-  const auto& heights = t.Heights.column(x);
-  const auto& flags = t.RiverFlags.column(x);
-  for (int y = 1; y <= rows; ++y) {
-    const std::int32_t h = heights[static_cast<std::size_t>(y)];
-    MapColor depth = DepthSeaColor;
-    MapColor water = WaterSeaColor;
-    if (!shade.seaByLevel(h)) {
-      depth = shade.land(h);
-      water = flags[static_cast<std::size_t>(y)] != 0 ? shade.river(h) : depth;
+  const std::int32_t* __restrict heights = t.Heights.column(x).data() + 1;
+  const std::uint8_t* __restrict flags = t.RiverFlags.column(x).data() + 1;
+  MapColor* __restrict depth = sim.imHeight.stageColumn(x - 1);
+  MapColor* __restrict water = sim.imWater.stageColumn(x - 1);
+  std::int32_t lastHeight = heights[0];
+  MapColor land = shade.land(lastHeight);
+  MapColor river = shade.river(lastHeight);
+  for (int i = 0; i < rows; ++i) {
+    // Neighbouring cells of a column mostly share their height: the shades of the cell
+    // before are reused then, and both are formed otherwise.
+    const std::int32_t h = heights[i];
+    if (h != lastHeight) {
+      lastHeight = h;
+      land = shade.land(h);
+      river = shade.river(h);
     }
-    sim.imHeight.setPixelUnchecked(x - 1, y - 1, depth);
-    sim.imWater.setPixelUnchecked(x - 1, y - 1, water);
+    const bool sea = shade.seaByLevel(h);
+    depth[i] = sea ? DepthSeaColor : land;
+    water[i] = sea ? WaterSeaColor : flags[i] != 0 ? river : land;
   }
 }
 

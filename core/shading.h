@@ -17,25 +17,33 @@ inline constexpr MapColor RiverPathColor = 0x0000FF;  // the river being walked
 class Shader {
  public:
   Shader(std::int32_t waterLevel, std::int32_t maxHeight)
-      : level_(waterLevel), span_(std::int64_t{maxHeight} - waterLevel) {}
+      : level_(waterLevel),
+        span_(std::int64_t{maxHeight} - waterLevel),
+        spanReal_(static_cast<double>(span_)) {}
   explicit Shader(const TerrainState& t) : Shader(t.WaterLevel, t.MaxHeight) {}
 
   // Greens from 55 just above the sea to 255 at MaxHeight; above it the green wraps.
-  MapColor land(std::int32_t h) const { return green(scaled(h, 200, 200) + 55); }
+  MapColor land(std::int32_t h) const { return green(scaled(h, 200) + 55); }
   // From the sea's light blue at the level to cyan at MaxHeight.
-  MapColor river(std::int32_t h) const { return 0xFF0000u | green(scaled(h, 55, 55) + 200); }
+  MapColor river(std::int32_t h) const { return 0xFF0000u | green(scaled(h, 55) + 200); }
 
   bool seaByLevel(std::int32_t h) const { return h <= level_; }
 
  private:
-  std::int64_t scaled(std::int32_t h, std::int64_t range, std::int64_t top) const {
-    if (span_ == 0) return top;
-    return (std::int64_t{h} - level_) * range / span_;
+  // ((h - level) * range) div span, truncated toward zero; range at a span of 0.
+  std::int64_t scaled(std::int32_t h, std::int64_t range) const {
+    const std::int64_t n = (std::int64_t{h} - level_) * range;
+    if (span_ <= 0) return span_ == 0 ? range : n / span_;
+    // |n| < 2^41 and 0 < span < 2^33, so the correctly rounded quotient in double
+    // precision truncates to the exact integer quotient; it is cheaper than an integer
+    // division, once per pixel.
+    return static_cast<std::int64_t>(static_cast<double>(n) / spanReal_);
   }
   static MapColor green(std::int64_t g) { return (static_cast<MapColor>(g) & 0xFFu) << 8; }
 
   std::int64_t level_;
   std::int64_t span_;
+  double spanReal_;
 };
 
 MapColor LandShade(const TerrainState& t, std::int32_t h);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 #include "core/generators.h"
 #include "core/shading.h"
+#include "core/trigonometric_column.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fake_host.h"
 
@@ -273,7 +276,47 @@ TEST(Generators, ChosenItemPicksTheGeneratorAndNoItemDoesNothing) {
     rig.host[Param::edGen] = c.item;
     GenerateChosen(rig.sim);
     EXPECT_EQ(rig.t.MaxHeight, c.maxHeight) << "item " << c.item;
-    if (c.maxHeight == 77) EXPECT_TRUE(rig.host.calls.empty());
+    if (c.maxHeight == 77) {
+      EXPECT_TRUE(rig.host.calls.empty());
+    }
+  }
+}
+
+// The fast evaluation must floor exactly as the extended-precision definition does,
+// also where v lies within rounding of a whole number.
+TEST(Generators, TrigonometricHeightsMatchTheDefiningEvaluationEverywhere) {
+  for (const int incl : {1, 9, 10, 999, 1000, 12345, 777777, 10000000}) {
+    Rig rig;
+    rig.host[Param::edInclination] = incl;
+    GenerateTrigonometric(rig.sim);
+    for (int x = 1; x <= 300; ++x)
+      for (int y = 1; y <= 200; ++y)
+        ASSERT_EQ(rig.t.Heights(x, y), TrigonometricColumn::exactHeight(x, y, 150, 100, incl))
+            << "incl " << incl << " at (" << x << ", " << y << ")";
+  }
+}
+
+TEST(Shader, ShadesMatchPlainIntegerDivisionOverTheWholeRange) {
+  std::uint64_t state = 12345;
+  const auto next = [&] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<std::int32_t>(state >> 32);
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const auto clamp32 = [](std::int64_t v) {
+      return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    const std::int32_t level = i % 3 == 0 ? next() : next() % 1000;
+    const std::int32_t max = i % 5 == 0 ? next() : clamp32(std::int64_t{level} + next() % 100000);
+    const std::int32_t h = i % 2 == 0 ? next() : clamp32(std::int64_t{level} + next() % 300000);
+    const std::int64_t span = std::int64_t{max} - level;
+    const auto expect = [&](std::int64_t range, std::int64_t offset) {
+      const std::int64_t q = span == 0 ? range : (std::int64_t{h} - level) * range / span;
+      return static_cast<MapColor>((q + offset) & 0xFF) << 8;
+    };
+    const Shader shade(level, max);
+    ASSERT_EQ(shade.land(h), expect(200, 55)) << h << " " << level << " " << max;
+    ASSERT_EQ(shade.river(h), 0xFF0000u | expect(55, 200)) << h << " " << level << " " << max;
   }
 }
 

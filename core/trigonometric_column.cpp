@@ -93,14 +93,14 @@ void TrigonometricColumn::make(i64 x, i64 centreX, i64 centreY, i64 incl, int ro
 void TrigonometricColumn::approximate(double scale, std::int32_t base,
                                       const double* __restrict cosY, int rows,
                                       std::int32_t* __restrict heights,
-                                      std::uint8_t* __restrict near) {
+                                      std::int32_t* __restrict near) {
   constexpr double kMargin = 1e-8;
   for (int i = 0; i < rows; ++i) {
     const double v = scale * cosY[i];
     const auto truncated = static_cast<std::int32_t>(v);
-    const std::int32_t f = truncated - (v < static_cast<double>(truncated) ? 1 : 0);
+    const std::int32_t f = truncated - static_cast<std::int32_t>(v < static_cast<double>(truncated));
     const double fraction = v - static_cast<double>(f);
-    near[i] = fraction <= kMargin || fraction >= 1 - kMargin;
+    near[i] = static_cast<std::int32_t>((fraction <= kMargin) | (fraction >= 1 - kMargin));
     heights[i] = f + base;
   }
 }

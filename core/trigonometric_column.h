@@ -21,12 +21,12 @@ class TrigonometricColumn {
  private:
   void prepareRows(std::int64_t centreY, int rows);
   static void approximate(double scale, std::int32_t base, const double* cosY, int rows,
-                          std::int32_t* heights, std::uint8_t* near);
+                          std::int32_t* heights, std::int32_t* near);
 
   std::int64_t centreY_ = INT64_MIN;
   std::vector<long double> cosByRow_;
   std::vector<double> cosByRowApprox_;
-  std::vector<std::uint8_t> near_;
+  std::vector<std::int32_t> near_;
 };
 
 }  // namespace korvalen

@@ -1,0 +1,281 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QtCharts/QLineSeries>
+
+#include "core/shading.h"
+#include "tests/support/fake_host.h"
+#include "ui/basin_chart.h"
+#include "ui/form1.h"
+#include "ui/map_view.h"
+
+using namespace korvalen;
+
+namespace {
+
+class RecordingDialogs : public Dialogs {
+ public:
+  void showError(QWidget*, const QString& message) override { errors << message; }
+  QStringList errors;
+};
+
+MapColor green(unsigned g) {
+  return g << 8;
+}
+
+void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button) {
+  const QPointF local(at);
+  QMouseEvent event(type, local, target->mapToGlobal(local), button,
+                    type == QEvent::MouseMove ? Qt::NoButton : button, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &event);
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+  testing::ScriptedRandom random_;
+  RecordingDialogs dialogs_;
+  std::unique_ptr<TForm1> form_;
+
+ private slots:
+  void init() { form_ = std::make_unique<TForm1>(random_, dialogs_); }
+  void cleanup() { form_.reset(); }
+
+  void startState() {
+    TForm1& f = *form_;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen"));
+    QCOMPARE(f.size(), QSize(542, 333));
+    QStringList top;
+    for (int i = 0; i < f.PageControl2->count(); ++i)
+      top << f.PageControl2->tabText(i);
+    QCOMPARE(top,
+             QStringList({"Plik", "Generator", "Symulator", "Import", "Eksport", "Dodatkowe"}));
+    QCOMPARE(f.PageControl2->currentWidget(), f.tabSim);
+    QStringList lower;
+    for (int i = 0; i < f.PageControl1->count(); ++i)
+      lower << f.PageControl1->tabText(i);
+    QCOMPARE(lower, QStringList({"Głębokość", "Woda", "Statystyki"}));
+    QCOMPARE(f.PageControl1->currentWidget(), f.tabWater);
+
+    QVERIFY(!f.edHide->isChecked());
+    QVERIFY(f.edRain->isChecked());
+    QVERIFY(!f.edBreak->isChecked());
+    QCOMPARE(f.edGen->currentText(), QStringLiteral("Liniowy"));
+    QCOMPARE(f.edLevel->value(), 0);
+    const struct {
+      QSpinBox* spin;
+      int minimum, maximum, start;
+    } spins[] = {{f.edWidth, 20, 4000, 300},
+                 {f.edHeight, 20, 4000, 200},
+                 {f.edInclination, 1, 10000000, 1000},
+                 {f.edNeighbour, 1, 10000, 50},
+                 {f.edErosion, 1, 1000, 10},
+                 {f.edAvalanche, 1, 10000000, 20},
+                 {f.edSection, 0, 1000, 0},
+                 {f.edSafety, 1, 100000, 500},
+                 {f.edImportHeight, 1, 100000, 255}};
+    for (const auto& s : spins) {
+      QCOMPARE(s.spin->minimum(), s.minimum);
+      QCOMPARE(s.spin->maximum(), s.maximum);
+      QCOMPARE(s.spin->value(), s.start);
+      QVERIFY2(!s.spin->accessibleName().isEmpty(), qPrintable(s.spin->objectName()));
+    }
+    QCOMPARE(f.Label4->text(), QStringLiteral("Stromość (‰):"));
+    QCOMPARE(f.Label4->buddy(), f.edInclination);
+    QCOMPARE(f.btGen->toolTip(), QStringLiteral("Kliknięcie tego przycisku generuje nowy teren."));
+    QCOMPARE(f.edLevel->toolTip(),
+             QStringLiteral("Poziom wody (0%) - im większy, tym wyżej jest woda."));
+    QCOMPARE(f.edBreak->toolTip(),
+             QStringLiteral("UWAGA! Musi być zaznaczone w każdym nieliniowym terenie!"));
+    QCOMPARE(f.edImportHeight->toolTip(), f.edInclination->toolTip());
+    QVERIFY(f.btImport->toolTip().isEmpty());
+    QCOMPARE(f.edClear->text(), QStringLiteral("Wyczyść"));
+    QVERIFY(f.edInfo->isHidden());
+    QVERIFY(f.edSplit->isHidden());
+    QVERIFY(f.imImport->isHidden());
+
+    QCOMPARE(f.edStat->text(), QString());
+    QCOMPARE(f.edProg->value(), 0);
+    QCOMPARE(f.Chart1->Series1->count(), 0);
+    QVERIFY(f.hint().isEmpty());
+
+    QCOMPARE(f.imWater->size(), QSize(300, 200));
+    const MapPicture& water = f.simulation().imWater;
+    QCOMPARE(water.pixel(0, 0), WaterSeaColor);
+    QCOMPARE(water.pixel(299, 1), green(56));
+    QCOMPARE(f.simulation().imHeight.pixel(5, 0), DepthSeaColor);
+    QCOMPARE(random_.realsDrawn + random_.integersDrawn, 0);  // the first terrain draws nothing
+  }
+
+  void generateEachItem_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("maxHeight");
+    QTest::addColumn<bool>("breakTicked");
+    QTest::newRow("Liniowy") << 0 << 240 << false;
+    QTest::newRow("Paraboliczny") << 1 << 57600 << false;
+    QTest::newRow("Trygonometryczny") << 2 << 200 << true;
+  }
+  void generateEachItem() {
+    QFETCH(int, item);
+    QFETCH(int, maxHeight);
+    QFETCH(bool, breakTicked);
+    TForm1& f = *form_;
+    f.edWidth->setValue(50);
+    f.edHeight->setValue(240);
+    f.edGen->setCurrentIndex(item);
+    f.terrain().BasinCount = 4;
+    f.chartAppend(1);
+    QTest::mouseClick(f.btGen, Qt::LeftButton);
+    QCOMPARE(f.terrain().TerrainWidth, 50);
+    QCOMPARE(f.terrain().TerrainHeight, 240);
+    QCOMPARE(f.terrain().MaxHeight, maxHeight);
+    QCOMPARE(f.terrain().BasinCount, 0);
+    QCOMPARE(f.Chart1->Series1->count(), 0);
+    QCOMPARE(f.edBreak->isChecked(), breakTicked);
+    QCOMPARE(f.imHeight->size(), QSize(50, 240));
+    QCOMPARE(f.edStat->text(), QString());
+    QCOMPARE(f.edProg->value(), 0);
+    QCOMPARE(f.edProg->maximum(), 50);
+  }
+
+  void generateWithNoItemDoesNothing() {
+    TForm1& f = *form_;
+    f.edGen->setEditText(QStringLiteral("Kulisty"));
+    f.edWidth->setValue(50);
+    f.terrain().BasinCount = 4;
+    QTest::mouseClick(f.btGen, Qt::LeftButton);
+    QCOMPARE(f.terrain().TerrainWidth, 300);
+    QCOMPARE(f.terrain().BasinCount, 4);
+    f.edGen->setEditText(QStringLiteral("Paraboliczny"));  // typed exactly: that item
+    QTest::mouseClick(f.btGen, Qt::LeftButton);
+    QCOMPARE(f.terrain().MaxHeight, 40000);
+  }
+
+  void resizeRequests_data() {
+    QTest::addColumn<QSize>("request");
+    QTest::addColumn<QSize>("result");
+    QTest::newRow("both too small") << QSize(100, 100) << QSize(560, 360);
+    QTest::newRow("width too small") << QSize(300, 700) << QSize(560, 700);
+    QTest::newRow("height too small") << QSize(900, 359) << QSize(900, 360);
+    QTest::newRow("exactly the minimum") << QSize(560, 360) << QSize(560, 360);
+    QTest::newRow("larger") << QSize(1200, 900) << QSize(1200, 900);
+    QTest::newRow("negative") << QSize(-5, -70000) << QSize(560, 360);
+  }
+  void resizeRequests() {
+    QFETCH(QSize, request);
+    QFETCH(QSize, result);
+    int width = request.width();
+    int height = request.height();
+    TForm1::FormCanResize(width, height);
+    QCOMPARE(QSize(width, height), result);
+  }
+
+  void windowCannotShrinkBelowTheMinimum() {
+    TForm1& f = *form_;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.resize(300, 500);
+    const QSize frame = f.frameGeometry().size() - f.geometry().size();
+    QCOMPARE(f.width() + frame.width(), 560);
+    QCOMPARE(f.height(), 500);
+  }
+
+  void hintNamesTheCellUnderThePointer() {
+    TForm1& f = *form_;
+    mouse(f.imWater, QEvent::MouseMove, {0, 0}, Qt::NoButton);
+    QCOMPARE(f.hint(), QStringLiteral("[1, 1]"));
+    mouse(f.imHeight, QEvent::MouseMove, {299, 199}, Qt::NoButton);
+    QCOMPARE(f.hint(), QStringLiteral("[300, 200]"));
+    QVERIFY(f.imHeight->toolTip().isEmpty());  // the maps show the window's hint
+  }
+
+  void levelChangesTheHintNotTheMaps() {
+    TForm1& f = *form_;
+    const MapColor before = f.simulation().imWater.pixel(10, 30);
+    f.edLevel->setValue(37);
+    QCOMPARE(f.edLevel->toolTip(),
+             QStringLiteral("Poziom wody (37%) - im większy, tym wyżej jest woda."));
+    QCOMPARE(f.simulation().imWater.pixel(10, 30), before);
+    f.PageControl2->setCurrentWidget(f.tabAdditional);
+    QTest::mouseClick(f.btRedraw, Qt::LeftButton);
+    for (int py = 0; py < 200; py += 7) {
+      QCOMPARE(f.simulation().imWater.pixel(10, py),
+               py == 0 ? WaterSeaColor : green(static_cast<unsigned>(py * 200 / 200 + 55)));
+    }
+    QCOMPARE(f.edStat->text(), QString());
+    QCOMPARE(f.edProg->value(), 0);
+  }
+
+  void logKeepsLinesWhileHiddenAndClears() {
+    TForm1& f = *form_;
+    f.show();
+    f.log("Droga na stos: [2, 3]");
+    f.log("sc[1]=2 [2, 3]");
+    f.PageControl2->setCurrentWidget(f.tabFile);
+    QTest::mouseClick(f.edHide, Qt::LeftButton);
+    QVERIFY(f.edInfo->isVisible());
+    QVERIFY(f.edSplit->isVisible());
+    QCOMPARE(f.edInfo->model()->rowCount(), 2);
+    QCOMPARE(f.edInfo->model()->index(1, 0).data().toString(), QStringLiteral("sc[1]=2 [2, 3]"));
+    QTest::mouseClick(f.edHide, Qt::LeftButton);
+    QVERIFY(f.edInfo->isHidden());
+    QVERIFY(f.edSplit->isHidden());
+    f.log("Przerwano drogę!");
+    QTest::mouseClick(f.edHide, Qt::LeftButton);
+    QCOMPARE(f.edInfo->model()->rowCount(), 3);
+    QCOMPARE(f.edInfo->model()->index(2, 0).data().toString(), QStringLiteral("Przerwano drogę!"));
+    f.edClear->trigger();
+    QCOMPARE(f.edInfo->model()->rowCount(), 0);
+    QCOMPARE(f.logStore().lineCount(), 0u);
+  }
+
+  void stopFollowsAnyButton() {
+    TForm1& f = *form_;
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+      mouse(f.btStop, QEvent::MouseButtonPress, {5, 5}, button);
+      QCOMPARE(f.terrain().StopFlag, 1);
+      mouse(f.btStop, QEvent::MouseButtonRelease, {5, 5}, button);
+      QCOMPARE(f.terrain().StopFlag, 0);
+    }
+  }
+
+  void closingSetsTheStopFlag() {
+    TForm1& f = *form_;
+    f.show();
+    QVERIFY(f.close());
+    QCOMPARE(f.terrain().StopFlag, 1);
+  }
+
+  void nestedGenerationDuringGenerationIsSafe() {
+    TForm1& f = *form_;
+    f.edWidth->setValue(400);
+    int nested = 0;
+    // A click on "Generuj" while a generation pumps events: a timer fires inside the pump.
+    QTimer::singleShot(0, &f, [&] {
+      ++nested;
+      f.edWidth->setValue(30);
+      f.edHeight->setValue(25);
+      f.btGen->click();
+    });
+    f.btGen->click();
+    QCOMPARE(nested, 1);
+    QCOMPARE(f.terrain().TerrainWidth, 30);
+    QCOMPARE(f.imWater->size(), QSize(30, 25));
+  }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

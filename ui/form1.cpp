@@ -1,0 +1,273 @@
+#include "ui/form1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <algorithm>
+
+#include "core/generators.h"
+#include "core/redraw.h"
+#include "ui/basin_chart.h"
+#include "ui/map_view.h"
+
+namespace korvalen {
+
+namespace {
+
+// Maps, log and chart are repainted at most this often while an operation pumps events.
+constexpr qint64 kFrameMs = 16;
+
+QString fromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), sim_(*this, random), dialogs_(dialogs) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Korvalen"));
+  QFont font;
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
+                    QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("Sans Serif")});
+  font.setPixelSize(11);
+  setFont(font);
+  buildLayout();
+  resize(542, 333);
+
+  btStop->installEventFilter(this);
+  connect(btGen, &QPushButton::clicked, this, &TForm1::btGenClick);
+  connect(btRedraw, &QPushButton::clicked, this, &TForm1::btRedrawClick);
+  connect(edHide, &QCheckBox::clicked, this, &TForm1::edHideClick);
+  connect(edLevel, &QSlider::valueChanged, this, &TForm1::edLevelChange);
+
+  sincePublish_.start();
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+  GenerateLinear(sim_);
+  sim_.random.seedFromClock();
+  publishNow();
+}
+
+// ---- Host ----
+
+QSpinBox* TForm1::spinFor(Param param) const {
+  switch (param) {
+    case Param::edWidth:
+      return edWidth;
+    case Param::edHeight:
+      return edHeight;
+    case Param::edInclination:
+      return edInclination;
+    case Param::edNeighbour:
+      return edNeighbour;
+    case Param::edErosion:
+      return edErosion;
+    case Param::edAvalanche:
+      return edAvalanche;
+    case Param::edSection:
+      return edSection;
+    case Param::edSafety:
+      return edSafety;
+    case Param::edImportHeight:
+      return edImportHeight;
+    default:
+      return nullptr;
+  }
+}
+
+int TForm1::read(Param param) {
+  if (QSpinBox* spin = spinFor(param)) return spin->value();
+  switch (param) {
+    case Param::edGen:
+      // The chosen item, or none when the typed text is none of the items.
+      return edGen->findText(edGen->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    case Param::edLevel:
+      return edLevel->value();
+    case Param::edRain:
+      return edRain->isChecked() ? 1 : 0;
+    case Param::edBreak:
+      return edBreak->isChecked() ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+void TForm1::write(Param param, int value) {
+  if (QSpinBox* spin = spinFor(param)) {
+    spin->setValue(value);  // brought into the control's range
+    return;
+  }
+  switch (param) {
+    case Param::edGen:
+      edGen->setCurrentIndex(value);
+      break;
+    case Param::edLevel:
+      edLevel->setValue(value);
+      break;
+    case Param::edRain:
+      edRain->setChecked(value != 0);
+      break;
+    case Param::edBreak:
+      edBreak->setChecked(value != 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm1::log(std::string_view line) {
+  logStore_.append(line);
+}
+
+void TForm1::setStatus(std::string_view text) {
+  edStat->setText(fromUtf8(text));
+}
+
+void TForm1::setProgressMax(int maximum) {
+  edProg->setMaximum(maximum);
+}
+
+void TForm1::setProgress(int position) {
+  edProg->setValue(position);
+}
+
+void TForm1::processMessages() {
+  if (sincePublish_.elapsed() >= kFrameMs) publishNow();
+  QCoreApplication::processEvents();
+}
+
+void TForm1::showError(std::string_view message) {
+  dialogs_.showError(this, fromUtf8(message));
+}
+
+void TForm1::chartClear() {
+  Chart1->clearPoints();
+}
+
+void TForm1::chartAppend(double y) {
+  Chart1->appendPoint(y);
+}
+
+void TForm1::mapsResized() {
+  for (MapView* view : {imHeight, imWater}) {
+    view->followPicture();
+    view->parentWidget()->resize(view->width(), view->height() + 2);
+  }
+}
+
+void TForm1::publishNow() {
+  sincePublish_.restart();
+  if (edInfo->isVisible()) {
+    const bool atEnd =
+        edInfo->verticalScrollBar()->value() == edInfo->verticalScrollBar()->maximum();
+    logModel_->publish();
+    if (atEnd) edInfo->scrollToBottom();
+  }
+  Chart1->publish();
+  imHeight->update();
+  imWater->update();
+}
+
+// ---- The window's own handlers ----
+
+void TForm1::FormCanResize(int& newWidth, int& newHeight) {
+  if (newWidth < 560) newWidth = 560;
+  if (newHeight < 360) newHeight = 360;
+}
+
+void TForm1::applyMinimumSize() {
+  // The limit is on the outer size, frame and caption included.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  int width = 0;
+  int height = 0;
+  FormCanResize(width, height);
+  setMinimumSize(std::max(0, width - frame.width()), std::max(0, height - frame.height()));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  static bool placed = false;
+  if (!placed) {
+    placed = true;
+    if (const QScreen* screen = this->screen()) {
+      QRect area = frameGeometry();
+      area.moveCenter(screen->availableGeometry().center());
+      move(area.topLeft());
+    }
+  }
+  applyMinimumSize();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  sim_.terrain.StopFlag = 1;
+  event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == btStop) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+      btStopMouseDown();
+    else if (event->type() == QEvent::MouseButtonRelease)
+      btStopMouseUp();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::btStopMouseDown() {
+  sim_.terrain.StopFlag = 1;
+}
+
+void TForm1::btStopMouseUp() {
+  sim_.terrain.StopFlag = 0;
+}
+
+void TForm1::edLevelChange(int position) {
+  edLevel->setToolTip(
+      QStringLiteral("Poziom wody (%1%) - im większy, tym wyżej jest woda.").arg(position));
+}
+
+void TForm1::edHideClick() {
+  edInfo->setVisible(edHide->isChecked());
+  edSplit->setVisible(edHide->isChecked());
+  if (edInfo->isVisible()) {
+    logModel_->publish();
+    edInfo->scrollToBottom();
+  }
+}
+
+void TForm1::edClearClick() {
+  logModel_->clear();
+}
+
+void TForm1::imMouseMove(int px, int py) {
+  setToolTip(QStringLiteral("[%1, %2]").arg(px + 1).arg(py + 1));
+}
+
+void TForm1::btGenClick() {
+  GenerateChosen(sim_);
+  publishNow();
+}
+
+void TForm1::btRedrawClick() {
+  RedrawMaps(sim_);
+  publishNow();
+}
+
+}  // namespace korvalen

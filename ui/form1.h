@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <memory>
+
+#include "core/host.h"
+#include "core/random_source.h"
+#include "core/simulation.h"
+#include "ui/dialogs.h"
+#include "ui/log_view.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QSlider;
+class QSpinBox;
+class QSplitter;
+class QSplitterHandle;
+class QTabWidget;
+
+namespace korvalen {
+
+class BasinChart;
+class MapView;
+
+// The program's one window. It holds every control, implements the core's Host over
+// them, and its handlers start every operation.
+class TForm1 : public QWidget, public Host {
+  Q_OBJECT
+ public:
+  TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  Simulation& simulation() { return sim_; }
+  TerrainState& terrain() { return sim_.terrain; }
+  const LogStore& logStore() const { return logStore_; }
+  // The window's own hint text, which pops up over the maps.
+  QString hint() const { return toolTip(); }
+
+  // The minimum outer size, each dimension on its own.
+  static void FormCanResize(int& newWidth, int& newHeight);
+
+  // Host
+  int read(Param param) override;
+  void write(Param param, int value) override;
+  void log(std::string_view line) override;
+  void setStatus(std::string_view text) override;
+  void setProgressMax(int maximum) override;
+  void setProgress(int position) override;
+  void processMessages() override;
+  void showError(std::string_view message) override;
+  void chartClear() override;
+  void chartAppend(double y) override;
+  void mapsResized() override;
+
+  // Repaints maps, log and chart now rather than at the next frame.
+  void publishNow();
+
+  // Controls, under their names.
+  QWidget* Panel1;
+  QTabWidget* PageControl2;
+  QWidget *tabFile, *tabGen, *tabSim, *tabImport, *tabExport, *tabAdditional;
+  QLabel* Image1;
+  QPushButton *btOpen, *btSave;
+  QCheckBox* edHide;
+  QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10,
+      *Label11;
+  QSpinBox *edWidth, *edHeight, *edInclination, *edNeighbour, *edErosion, *edAvalanche, *edSection,
+      *edSafety, *edImportHeight;
+  QComboBox* edGen;
+  QSlider* edLevel;
+  QPushButton *btGen, *btStop, *btRain, *btImport, *btExportDepth, *btExportWater, *btRedraw;
+  QCheckBox *edRain, *edBreak;
+  QLabel* imImport;
+  QLabel* edStat;
+  QProgressBar* edProg;
+  QSplitter* splitter_;
+  QSplitterHandle* edSplit;
+  LogView* edInfo;
+  QMenu* PopupMenu1;
+  QAction* edClear;
+  QTabWidget* PageControl1;
+  QWidget *tabDepth, *tabWater, *TabSheet1;
+  QScrollArea *ScrollBox1, *ScrollBox2;
+  MapView *imHeight, *imWater;
+  BasinChart* Chart1;
+
+ public slots:
+  void FormCreate();
+  void btGenClick();
+  void btRedrawClick();
+  void edHideClick();
+  void edClearClick();
+  void edLevelChange(int position);
+  void btStopMouseDown();
+  void btStopMouseUp();
+  void imMouseMove(int px, int py);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildLayout();
+  void buildTopPages();
+  void buildMapPages();
+  void applyMinimumSize();
+  QSpinBox* spinFor(Param param) const;
+
+  Simulation sim_;
+  Dialogs& dialogs_;
+  LogStore logStore_;
+  LogModel* logModel_ = nullptr;
+  QElapsedTimer sincePublish_;
+};
+
+}  // namespace korvalen

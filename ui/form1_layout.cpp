@@ -1,0 +1,331 @@
+// The window's controls and where they stand.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ui/anchored_page.h"
+#include "ui/basin_chart.h"
+#include "ui/form1.h"
+#include "ui/map_view.h"
+#include "ui/wrapped_check_box.h"
+
+namespace korvalen {
+
+namespace {
+
+constexpr int kPageWidth = 534;  // a top page's client width at the start size
+
+const QString kInclinationHint =
+    QStringLiteral("Nachylenie nowego terenu - im mniejsze, tym bardziej płaski jest teren.");
+
+template <class W>
+W* named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QPushButton* button(QWidget* page, const char* name, const QString& text, const QString& hint,
+                    QRect geometry) {
+  auto* b = named(new QPushButton(text, page), name);
+  b->setGeometry(geometry);
+  if (!hint.isEmpty()) b->setToolTip(hint);
+  return b;
+}
+
+QLabel* label(QWidget* page, const char* name, const QString& text, QPoint at) {
+  auto* l = named(new QLabel(text, page), name);
+  l->move(at);
+  l->adjustSize();
+  return l;
+}
+
+// A spin edit for one parameter, with its range, start value, hint and label.
+QSpinBox* spin(QWidget* page, const char* name, Param param, QLabel* caption, const QString& hint,
+               QRect geometry) {
+  auto* s = named(new QSpinBox(page), name);
+  const ParamRange& range = paramRange(param);
+  s->setRange(range.minimum, range.maximum);
+  s->setValue(range.start);
+  s->setGeometry(geometry);
+  s->setToolTip(hint);
+  s->setAccessibleName(caption->text());
+  caption->setBuddy(s);
+  return s;
+}
+
+QCheckBox* checkBox(QWidget* page, const char* name, const QString& text, const QString& hint,
+                    QRect geometry, bool checked) {
+  auto* c = named(new WrappedCheckBox(text, page), name);
+  c->setGeometry(geometry);
+  c->setToolTip(hint);
+  c->setChecked(checked);
+  c->setAccessibleName(text);
+  return c;
+}
+
+// The decorative picture of the "Plik" page: a green slope with a river down it.
+QPixmap decoration() {
+  QPixmap pixmap(200, 53);
+  QPainter p(&pixmap);
+  QLinearGradient slope(0, 0, 200, 0);
+  slope.setColorAt(0, QColor(0, 55, 0));
+  slope.setColorAt(1, QColor(0, 255, 0));
+  p.fillRect(pixmap.rect(), slope);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath river(QPointF(200, 8));
+  river.cubicTo(150, 40, 90, 0, 0, 30);
+  p.setPen(QPen(QColor(0, 200, 255), 4));
+  p.drawPath(river);
+  return pixmap;
+}
+
+}  // namespace
+
+void TForm1::buildLayout() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  Panel1 = named(new QWidget(this), "Panel1");
+  Panel1->setFixedHeight(81);
+  auto* panelLayout = new QVBoxLayout(Panel1);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  PageControl2 = named(new QTabWidget(Panel1), "PageControl2");
+  panelLayout->addWidget(PageControl2);
+  outer->addWidget(Panel1);
+
+  splitter_ = named(new QSplitter(Qt::Horizontal, this), "Splitter");
+  splitter_->setChildrenCollapsible(false);
+  splitter_->setOpaqueResize(true);  // the log follows the pointer while dragged
+  outer->addWidget(splitter_, 1);
+
+  edStat = named(new QLabel(this), "edStat");
+  edStat->setFixedHeight(19);
+  edStat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  edStat->setAccessibleName(QStringLiteral("Status"));
+  auto* statLayout = new QHBoxLayout(edStat);
+  statLayout->setContentsMargins(1, 1, 1, 1);
+  statLayout->addStretch(1);
+  edProg = named(new QProgressBar(edStat), "edProg");
+  edProg->setFixedSize(294, 17);
+  edProg->setRange(0, 100);
+  edProg->setValue(0);
+  edProg->setTextVisible(false);
+  edProg->setAccessibleName(QStringLiteral("Postęp"));
+  statLayout->addWidget(edProg);
+  outer->addWidget(edStat);
+
+  buildTopPages();
+  buildMapPages();
+
+  edInfo = named(new LogView(splitter_), "edInfo");
+  logModel_ = new LogModel(logStore_, this);
+  edInfo->setModel(logModel_);
+  edInfo->setAccessibleName(QStringLiteral("Informacje"));
+  logModel_->setMetrics(edInfo->fontMetrics().horizontalAdvance(QLatin1Char('0')),
+                        edInfo->fontMetrics().height() + 2);
+  splitter_->addWidget(PageControl1);
+  splitter_->addWidget(edInfo);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 0);
+  edSplit = splitter_->handle(1);
+  edSplit->setObjectName(QStringLiteral("edSplit"));
+  edInfo->hide();
+  edSplit->hide();
+
+  PopupMenu1 = named(new QMenu(edInfo), "PopupMenu1");
+  edClear = PopupMenu1->addAction(QStringLiteral("Wyczyść"));
+  edClear->setObjectName(QStringLiteral("edClear"));
+  edInfo->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(edInfo, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(edInfo->viewport()->mapToGlobal(at)); });
+  connect(edClear, &QAction::triggered, this, &TForm1::edClearClick);
+}
+
+void TForm1::buildTopPages() {
+  const auto page = [this](const char* name, const QString& title) {
+    auto* p = named(new AnchoredPage(kPageWidth), name);
+    PageControl2->addTab(p, title);
+    return p;
+  };
+  AnchoredPage* file = page("tabFile", QStringLiteral("Plik"));
+  AnchoredPage* gen = page("tabGen", QStringLiteral("Generator"));
+  AnchoredPage* sim = page("tabSim", QStringLiteral("Symulator"));
+  AnchoredPage* import = page("tabImport", QStringLiteral("Import"));
+  AnchoredPage* exportPage = page("tabExport", QStringLiteral("Eksport"));
+  AnchoredPage* additional = page("tabAdditional", QStringLiteral("Dodatkowe"));
+  tabFile = file;
+  tabGen = gen;
+  tabSim = sim;
+  tabImport = import;
+  tabExport = exportPage;
+  tabAdditional = additional;
+
+  // "Plik"
+  Image1 = named(new QLabel(file), "Image1");
+  Image1->setPixmap(decoration());
+  Image1->setGeometry(kPageWidth - 200, 0, 200, 53);
+  file->anchorRight(Image1, false);
+  btOpen = button(file, "btOpen", QStringLiteral("Otwórz"), QStringLiteral("Otwiera plik z rzeką."),
+                  {3, 6, 75, 44});
+  btSave = button(file, "btSave", QStringLiteral("Zapisz"),
+                  QStringLiteral("Zapisuje plik z rzeką."), {84, 6, 75, 44});
+  edHide = checkBox(file, "edHide", QStringLiteral("Pokaż dodatkowe informacje"),
+                    QStringLiteral("Pokazuje informacje o tworzeniu rzeki, erozji i lawinach."),
+                    {176, 9, 97, 41}, false);
+
+  // "Generator"
+  Label1 = label(gen, "Label1", QStringLiteral("Szerokość:"), {3, 3});
+  edWidth = spin(gen, "edWidth", Param::edWidth, Label1, QStringLiteral("Szerokość nowego terenu."),
+                 {3, 22, 70, 22});
+  Label2 = label(gen, "Label2", QStringLiteral("Wysokość:"), {79, 3});
+  edHeight = spin(gen, "edHeight", Param::edHeight, Label2,
+                  QStringLiteral("Wysokość nowego terenu."), {79, 22, 74, 22});
+  Label3 = label(gen, "Label3", QStringLiteral("Generator:"), {159, 3});
+  edGen = named(new QComboBox(gen), "edGen");
+  edGen->setEditable(true);
+  edGen->setInsertPolicy(QComboBox::NoInsert);
+  edGen->addItems({QStringLiteral("Liniowy"), QStringLiteral("Paraboliczny"),
+                   QStringLiteral("Trygonometryczny")});
+  edGen->setCurrentIndex(0);
+  edGen->setGeometry(159, 22, 125, 21);
+  edGen->setToolTip(QStringLiteral("Kształt nowego terenu."));
+  edGen->setAccessibleName(Label3->text());
+  Label3->setBuddy(edGen);
+  Label4 = label(gen, "Label4", QStringLiteral("Stromość (‰):"), {290, 3});
+  edInclination =
+      spin(gen, "edInclination", Param::edInclination, Label4, kInclinationHint, {290, 22, 74, 22});
+  Label5 = label(gen, "Label5", QStringLiteral("Poziom wody:"), {378, 3});
+  edLevel = named(new QSlider(Qt::Horizontal, gen), "edLevel");
+  edLevel->setRange(0, 100);
+  edLevel->setValue(0);
+  edLevel->setTickPosition(QSlider::TicksBelow);
+  edLevel->setTickInterval(100);  // marks at the two ends only
+  edLevel->setPageStep(10);
+  edLevel->setGeometry(370, 22, 80, 24);
+  edLevel->setToolTip(QStringLiteral("Poziom wody (0%) - im większy, tym wyżej jest woda."));
+  edLevel->setAccessibleName(Label5->text());
+  Label5->setBuddy(edLevel);
+  gen->anchorRight(edLevel, true);
+  btGen =
+      button(gen, "btGen", QStringLiteral("Generuj"),
+             QStringLiteral("Kliknięcie tego przycisku generuje nowy teren."), {456, 6, 75, 44});
+  gen->anchorRight(btGen, false);
+
+  // "Symulator"
+  Label6 = label(sim, "Label6", QStringLiteral("Parametr sąsiedztwa (‰):"), {3, 3});
+  edNeighbour = spin(sim, "edNeighbour", Param::edNeighbour, Label6,
+                     QStringLiteral("Parametr sąsiedztwa - im mniejszy, tym bardziej rzeka "
+                                    "rozchodzi się w losowe kierunki."),
+                     {3, 22, 130, 22});
+  Label7 = label(sim, "Label7", QStringLiteral("Parametr erozji:"), {139, 3});
+  edErosion = spin(sim, "edErosion", Param::edErosion, Label7,
+                   QStringLiteral("Parametr erozji - im większy, tym większe rowy rzeźbi woda."),
+                   {139, 22, 78, 22});
+  Label8 = label(sim, "Label8", QStringLiteral("Parametr lawiny:"), {223, 3});
+  edAvalanche = spin(sim, "edAvalanche", Param::edAvalanche, Label8,
+                     QStringLiteral("Parametr lawiny - im mniejszy, tym mniejsza różnica "
+                                    "wysokości powoduje osunięcia terenu."),
+                     {223, 22, 78, 22});
+  edRain = checkBox(sim, "edRain", QStringLiteral("Kliknięcie generuje deszcz"),
+                    QStringLiteral("Ustala, czy kliknięcie na rysunku generuje deszcz w danym "
+                                   "miejscu."),
+                    {310, 6, 83, 44}, true);
+  btStop = button(sim, "btStop", QStringLiteral("Stop!"),
+                  QStringLiteral("Kliknięcie tego przycisku zatrzymuje tworzenie rzeki."),
+                  {378, 6, 75, 44});
+  sim->anchorRight(btStop, false);
+  btRain = button(sim, "btRain", QStringLiteral("Deszcz"),
+                  QStringLiteral("Kliknięcie tego przycisku generuje deszcz w losowym punkcie."),
+                  {456, 6, 75, 44});
+  sim->anchorRight(btRain, false);
+
+  // "Import"
+  btImport = button(import, "btImport", QStringLiteral("Importuj bitmapę"), {}, {0, 6, 105, 44});
+  Label11 = label(import, "Label11", QStringLiteral("Maksymalna wysokość:"), {111, 3});
+  edImportHeight = spin(import, "edImportHeight", Param::edImportHeight, Label11, kInclinationHint,
+                        {111, 22, 111, 22});
+  imImport = named(new QLabel(import), "imImport");
+  imImport->setGeometry(224, 3, 10, 10);
+  imImport->hide();
+
+  // "Eksport"
+  btExportDepth = button(exportPage, "btExportDepth", QStringLiteral("Mapa głębokości"),
+                         QStringLiteral("Eksportuje mapę głębokości."), {0, 6, 100, 44});
+  btExportWater = button(exportPage, "btExportWater", QStringLiteral("Mapa wody"),
+                         QStringLiteral("Eksportuje mapę wody."), {106, 6, 79, 44});
+
+  // "Dodatkowe"
+  Label9 = label(additional, "Label9", QStringLiteral("Parametr podziału (‰):"), {3, 3});
+  edSection = spin(additional, "edSection", Param::edSection, Label9,
+                   QStringLiteral("Parametr podziału - ustala jakie jest prawdopodobieństwo na "
+                                  "rozdwojenie rzeki."),
+                   {3, 22, 117, 22});
+  Label10 = label(additional, "Label10", QStringLiteral("Parametr bezpieczeństwa:"), {126, 3});
+  edSafety = spin(additional, "edSafety", Param::edSafety, Label10,
+                  QStringLiteral("Parametr bezpieczeństwa - ustala ile razy dana rzeka może "
+                                 "przebywać w tym samym miejscu."),
+                  {126, 22, 127, 22});
+  edBreak = checkBox(additional, "edBreak",
+                     QStringLiteral("Przerywaj rzekę, gdy jest pod poziomem morza"),
+                     QStringLiteral("UWAGA! Musi być zaznaczone w każdym nieliniowym terenie!"),
+                     {267, 9, 110, 41}, false);
+  btRedraw = button(additional, "btRedraw", QStringLiteral("Narysuj"),
+                    QStringLiteral("Rysuje na nowo rzeki i głębokości."), {456, 6, 75, 44});
+  additional->anchorRight(btRedraw, false);
+
+  PageControl2->setCurrentWidget(tabSim);
+}
+
+void TForm1::buildMapPages() {
+  PageControl1 = named(new QTabWidget(splitter_), "PageControl1");
+  PageControl1->setTabPosition(QTabWidget::South);
+  const auto mapPage = [this](const char* pageName, const char* boxName, const char* mapName,
+                              const MapPicture& picture, const QString& title, QScrollArea*& box,
+                              MapView*& view) {
+    box = named(new QScrollArea, boxName);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setWidgetResizable(false);
+    // The map sits 2 pixels below the top of its scroll box.
+    auto* holder = new QWidget;
+    view = named(new MapView(picture, holder), mapName);
+    view->move(0, 2);
+    view->setAccessibleName(title);
+    box->setWidget(holder);
+    QWidget* page = named(new QWidget, pageName);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box);
+    PageControl1->addTab(page, title);
+    view->onMove = [this](int px, int py) { imMouseMove(px, py); };
+    return page;
+  };
+  tabDepth = mapPage("tabDepth", "ScrollBox1", "imHeight", sim_.imHeight,
+                     QStringLiteral("Głębokość"), ScrollBox1, imHeight);
+  tabWater = mapPage("tabWater", "ScrollBox2", "imWater", sim_.imWater, QStringLiteral("Woda"),
+                     ScrollBox2, imWater);
+
+  TabSheet1 = named(new QWidget, "TabSheet1");
+  auto* chartLayout = new QVBoxLayout(TabSheet1);
+  chartLayout->setContentsMargins(0, 0, 0, 0);
+  Chart1 = new BasinChart(TabSheet1);
+  chartLayout->addWidget(Chart1);
+  PageControl1->addTab(TabSheet1, QStringLiteral("Statystyki"));
+  PageControl1->setCurrentWidget(tabWater);
+}
+
+}  // namespace korvalen

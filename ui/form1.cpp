@@ -27,6 +27,8 @@ namespace {
 
 // Maps, log and chart are repainted at most this often while an operation pumps events.
 constexpr qint64 kFrameMs = 16;
+// Pending events are fetched at most this often (see processMessages).
+constexpr qint64 kPumpNs = 250'000;
 
 QString fromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -54,6 +56,7 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
   connect(edLevel, &QSlider::valueChanged, this, &TForm1::edLevelChange);
 
   sincePublish_.start();
+  sincePump_.start();
   FormCreate();
 }
 
@@ -149,6 +152,12 @@ void TForm1::setProgress(int position) {
 }
 
 void TForm1::processMessages() {
+  // Asking the system for events costs a few microseconds, as much as a whole step of a
+  // river; a step comes every few microseconds. Events are therefore fetched at most
+  // every kPumpNs: a quarter of a millisecond later than they could be, which nobody
+  // can notice, and the walk runs at the speed of its own work.
+  if (sincePump_.nsecsElapsed() < kPumpNs) return;
+  sincePump_.restart();
   if (sincePublish_.elapsed() >= kFrameMs) publishNow();
   QCoreApplication::processEvents();
 }
@@ -174,12 +183,7 @@ void TForm1::mapsResized() {
 
 void TForm1::publishNow() {
   sincePublish_.restart();
-  if (edInfo->isVisible()) {
-    const bool atEnd =
-        edInfo->verticalScrollBar()->value() == edInfo->verticalScrollBar()->maximum();
-    logModel_->publish();
-    if (atEnd) edInfo->scrollToBottom();
-  }
+  if (edInfo->isVisible()) edInfo->publish();
   Chart1->publish();
   imHeight->update();
   imWater->update();
@@ -246,14 +250,12 @@ void TForm1::edLevelChange(int position) {
 void TForm1::edHideClick() {
   edInfo->setVisible(edHide->isChecked());
   edSplit->setVisible(edHide->isChecked());
-  if (edInfo->isVisible()) {
-    logModel_->publish();
-    edInfo->scrollToBottom();
-  }
+  if (edInfo->isVisible()) edInfo->publish();
 }
 
 void TForm1::edClearClick() {
-  logModel_->clear();
+  logStore_.clear();
+  edInfo->reset();
 }
 
 void TForm1::imMouseMove(int px, int py) {

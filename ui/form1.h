@@ -116,8 +116,8 @@ class TForm1 : public QWidget, public Host {
   Simulation sim_;
   Dialogs& dialogs_;
   LogStore logStore_;
-  LogModel* logModel_ = nullptr;
   QElapsedTimer sincePublish_;
+  QElapsedTimer sincePump_;
 };
 
 }  // namespace korvalen

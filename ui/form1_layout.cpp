@@ -132,12 +132,8 @@ void TForm1::buildLayout() {
   buildTopPages();
   buildMapPages();
 
-  edInfo = named(new LogView(splitter_), "edInfo");
-  logModel_ = new LogModel(logStore_, this);
-  edInfo->setModel(logModel_);
+  edInfo = named(new LogView(logStore_, splitter_), "edInfo");
   edInfo->setAccessibleName(QStringLiteral("Informacje"));
-  logModel_->setMetrics(edInfo->fontMetrics().horizontalAdvance(QLatin1Char('0')),
-                        edInfo->fontMetrics().height() + 2);
   splitter_->addWidget(PageControl1);
   splitter_->addWidget(edInfo);
   splitter_->setStretchFactor(0, 1);

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QtCharts/QLineSeries>
+#include <string>
+#include <vector>
 
 #include "core/shading.h"
 #include "tests/support/fake_host.h"
@@ -228,18 +230,55 @@ class Form1Test : public QObject {
     QTest::mouseClick(f.edHide, Qt::LeftButton);
     QVERIFY(f.edInfo->isVisible());
     QVERIFY(f.edSplit->isVisible());
-    QCOMPARE(f.edInfo->model()->rowCount(), 2);
-    QCOMPARE(f.edInfo->model()->index(1, 0).data().toString(), QStringLiteral("sc[1]=2 [2, 3]"));
+    QCOMPARE(f.edInfo->shownLines(), 2u);
+    QCOMPARE(f.edInfo->lineText(1), QStringLiteral("sc[1]=2 [2, 3]"));
     QTest::mouseClick(f.edHide, Qt::LeftButton);
     QVERIFY(f.edInfo->isHidden());
     QVERIFY(f.edSplit->isHidden());
     f.log("Przerwano drogę!");
     QTest::mouseClick(f.edHide, Qt::LeftButton);
-    QCOMPARE(f.edInfo->model()->rowCount(), 3);
-    QCOMPARE(f.edInfo->model()->index(2, 0).data().toString(), QStringLiteral("Przerwano drogę!"));
+    QCOMPARE(f.edInfo->shownLines(), 3u);
+    QCOMPARE(f.edInfo->lineText(2), QStringLiteral("Przerwano drogę!"));
     f.edClear->trigger();
-    QCOMPARE(f.edInfo->model()->rowCount(), 0);
+    QCOMPARE(f.edInfo->shownLines(), 0u);
     QCOMPARE(f.logStore().lineCount(), 0u);
+  }
+
+  void logStoreKeepsEveryLineAcrossBlocks() {
+    LogStore store;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 60000; ++i)
+      lines.push_back("Generowanie drogi: [" + std::to_string(i) + ", 7] 0,25, 0,25, 0,25, 0,25");
+    lines.push_back(std::string(3u << 20, 'x'));  // longer than a block
+    lines.push_back("");
+    lines.push_back("Przerwano drogę!");
+    std::size_t text = 0;
+    for (const std::string& line : lines) {
+      store.append(line);
+      text += line.size();
+    }
+    QCOMPARE(store.lineCount(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); i += 997)
+      QCOMPARE(store.line(i), lines[i]);
+    QCOMPARE(store.line(lines.size() - 3), lines[lines.size() - 3]);
+    QCOMPARE(store.line(lines.size() - 1), lines.back());
+    QCOMPARE(store.longestLine(), std::size_t{3u << 20});
+    QVERIFY(store.bytes() < 2 * text);
+    store.clear();
+    QCOMPARE(store.lineCount(), 0u);
+  }
+
+  void logSelectionCopiesWholeLines() {
+    TForm1& f = *form_;
+    f.show();
+    f.edHide->click();
+    for (const char* line : {"a", "Droga na stos: [1, 2]", "c"})
+      f.log(line);
+    f.publishNow();
+    f.edInfo->setFocus();
+    QTest::keyClick(f.edInfo, Qt::Key_Down);
+    QTest::keyClick(f.edInfo, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(f.edInfo->selectedText(), QStringLiteral("Droga na stos: [1, 2]\nc"));
   }
 
   void stopFollowsAnyButton() {

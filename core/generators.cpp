@@ -148,7 +148,7 @@ void generate(Simulation& sim, Shape shape) {
 
   // Refused before anything changes: beyond this the heights would not be numbers
   // the terrain can hold.
-  const i64 plannedRows = clampToRange(Param::edHeight, host.read(Param::edHeight));
+  const i64 plannedRows = std::clamp(host.read(Param::edHeight), 1, kMaxTerrainSide);
   const i64 planned = maxHeightFor(shape, plannedRows, host.read(Param::edInclination));
   if (planned > kInt32Max || planned < kInt32Min) {
     host.showError(refusal(planned));
@@ -184,6 +184,7 @@ void generate(Simulation& sim, Shape shape) {
     // Parameters change only while events are handled, so one read per column is the
     // value every cell of it would read.
     const int position = host.read(Param::edLevel);
+    t.Heights.settle();  // a rain during the pump may have raised the terrain
     const bool repeated = maker.make(host, x, t.Heights.column(x).data());
     auto& flags = t.RiverFlags.column(x);
     std::fill(flags.begin() + 1, flags.end(), std::uint8_t{0});

@@ -19,6 +19,8 @@ class Host {
   virtual void write(Param param, int value) = 0;
 
   virtual void log(std::string_view line) = 0;
+  // The system's decimal separator, for reals written to the log.
+  virtual char decimalSeparator() = 0;
   virtual void setStatus(std::string_view text) = 0;
   virtual void setProgressMax(int maximum) = 0;
   virtual void setProgress(int position) = 0;

@@ -7,7 +7,8 @@ namespace korvalen {
 namespace {
 
 void paintColumn(Simulation& sim, int x) {
-  const TerrainState& t = sim.terrain;
+  TerrainState& t = sim.terrain;
+  t.Heights.settle();  // a rain during the last pump may have raised the terrain
   const int rows = t.TerrainHeight;
   const bool fits = t.Heights.entries(x) > rows && t.RiverFlags.entries(x) > rows &&
                     sim.imHeight.height() == rows && sim.imWater.height() == rows &&

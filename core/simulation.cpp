@@ -1,13 +1,15 @@
 #include "core/simulation.h"
 
+#include <algorithm>
+
 namespace korvalen {
 
 void AllocateTerrain(Simulation& sim) {
   TerrainState& t = sim.terrain;
-  // The controls keep their values in range; a host that did not is not allowed to
-  // make a grid of no or negative size.
-  const int width = clampToRange(Param::edWidth, sim.host.read(Param::edWidth));
-  const int height = clampToRange(Param::edHeight, sim.host.read(Param::edHeight));
+  // The controls keep their values in range; whatever a host reads, the grid has at
+  // least one cell and no more than the largest terrain.
+  const int width = std::clamp(sim.host.read(Param::edWidth), 1, kMaxTerrainSide);
+  const int height = std::clamp(sim.host.read(Param::edHeight), 1, kMaxTerrainSide);
 
   t.TerrainWidth = width;
   t.TerrainHeight = height;

@@ -3,14 +3,18 @@
 #include <cstdint>
 
 #include "core/column_grid.h"
+#include "core/height_grid.h"
 
 namespace korvalen {
+
+// The largest width and height of a terrain.
+inline constexpr int kMaxTerrainSide = 4000;
 
 // The one terrain of the program: heights and river marks of every cell and the
 // numbers that go with them. Cells are (x, y) with 1 <= x <= TerrainWidth (columns,
 // left to right) and 1 <= y <= TerrainHeight (rows, top to bottom).
 struct TerrainState {
-  ColumnGrid<std::int32_t> Heights;
+  HeightGrid Heights;
   ColumnGrid<std::uint8_t> RiverFlags;
   std::int32_t TerrainWidth = 0;
   std::int32_t TerrainHeight = 0;

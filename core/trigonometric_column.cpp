@@ -98,7 +98,8 @@ void TrigonometricColumn::approximate(double scale, std::int32_t base,
   for (int i = 0; i < rows; ++i) {
     const double v = scale * cosY[i];
     const auto truncated = static_cast<std::int32_t>(v);
-    const std::int32_t f = truncated - static_cast<std::int32_t>(v < static_cast<double>(truncated));
+    const std::int32_t f =
+        truncated - static_cast<std::int32_t>(v < static_cast<double>(truncated));
     const double fraction = v - static_cast<double>(f);
     near[i] = static_cast<std::int32_t>((fraction <= kMargin) | (fraction >= 1 - kMargin));
     heights[i] = f + base;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include "core/generators.h"
+#include "core/rain.h"
 #include "core/redraw.h"
 #include "ui/basin_chart.h"
 #include "ui/map_view.h"
@@ -52,6 +54,8 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
   btStop->installEventFilter(this);
   connect(btGen, &QPushButton::clicked, this, &TForm1::btGenClick);
   connect(btRedraw, &QPushButton::clicked, this, &TForm1::btRedrawClick);
+  connect(btRain, &QPushButton::clicked, this, &TForm1::btRainClick);
+  for (MapView* map : {imHeight, imWater}) map->onPress = [this](int px, int py) { imMouseDown(px, py); };
   connect(edHide, &QCheckBox::clicked, this, &TForm1::edHideClick);
   connect(edLevel, &QSlider::valueChanged, this, &TForm1::edLevelChange);
 
@@ -137,6 +141,12 @@ void TForm1::write(Param param, int value) {
 
 void TForm1::log(std::string_view line) {
   logStore_.append(line);
+}
+
+char TForm1::decimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode())
+                                                        : '.';
 }
 
 void TForm1::setStatus(std::string_view text) {
@@ -260,6 +270,16 @@ void TForm1::edClearClick() {
 
 void TForm1::imMouseMove(int px, int py) {
   setToolTip(QStringLiteral("[%1, %2]").arg(px + 1).arg(py + 1));
+}
+
+void TForm1::imMouseDown(int px, int py) {
+  RainAtPixel(sim_, px, py);
+  publishNow();
+}
+
+void TForm1::btRainClick() {
+  RainAtRandomCell(sim_);
+  publishNow();
 }
 
 void TForm1::btGenClick() {

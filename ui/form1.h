@@ -49,6 +49,7 @@ class TForm1 : public QWidget, public Host {
   int read(Param param) override;
   void write(Param param, int value) override;
   void log(std::string_view line) override;
+  char decimalSeparator() override;
   void setStatus(std::string_view text) override;
   void setProgressMax(int maximum) override;
   void setProgress(int position) override;
@@ -100,6 +101,8 @@ class TForm1 : public QWidget, public Host {
   void btStopMouseDown();
   void btStopMouseUp();
   void imMouseMove(int px, int py);
+  void imMouseDown(int px, int py);
+  void btRainClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -19,7 +19,7 @@ void allocate(Rig& rig, int width, int height) {
 void stamp(Rig& rig) {
   for (int x = 1; x <= rig.t.TerrainWidth; ++x)
     for (int y = 0; y <= rig.t.TerrainHeight; ++y) {
-      rig.t.Heights(x, y) = x * 10000 + y;
+      rig.t.Heights.set(x, y, x * 10000 + y);
       rig.t.RiverFlags(x, y) = static_cast<std::uint8_t>((x + y) % 2 + 1);
     }
 }
@@ -91,11 +91,13 @@ TEST(AllocateTerrain, NewSizeChangesTheEpochAndTellsTheWindow) {
   EXPECT_EQ(rig.host.mapsResizedCount, told + 1);
 }
 
-TEST(AllocateTerrain, SizeOutsideTheControlsRangeIsBroughtIntoIt) {
+TEST(AllocateTerrain, NoSizeOrNegativeSizeGivesOneCellAndTooLargeTheLargest) {
   Rig rig;
   allocate(rig, -5, 0);
-  EXPECT_EQ(rig.t.TerrainWidth, 20);
-  EXPECT_EQ(rig.t.TerrainHeight, 20);
+  EXPECT_EQ(rig.t.TerrainWidth, 1);
+  EXPECT_EQ(rig.t.TerrainHeight, 1);
+  allocate(rig, 4001, 7);
+  EXPECT_EQ(rig.t.TerrainWidth, 4000);
 }
 
 }  // namespace

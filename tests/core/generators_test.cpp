@@ -155,7 +155,7 @@ TEST(Generators, ReplaceEveryMarkAndLeaveRowZeroAlone) {
   Rig rig;
   GenerateLinear(rig.sim);
   rig.t.RiverFlags(3, 4) = 1;
-  rig.t.Heights(3, 0) = -7;  // a row-0 entry left by a river branch
+  rig.t.Heights.set(3, 0, -7);  // a row-0 entry left by a river branch
   rig.t.RiverFlags(3, 0) = 1;
   GenerateParabolic(rig.sim);
   EXPECT_EQ(rig.t.RiverFlags(3, 4), 0);

@@ -37,7 +37,7 @@ TEST_P(PaintCellColours, GivesBothMapsTheirColour) {
   AllocateTerrain(rig.sim);
   rig.t.WaterLevel = c.waterLevel;
   rig.t.MaxHeight = c.maxHeight;
-  rig.t.Heights(4, 7) = c.h;
+  rig.t.Heights.set(4, 7, c.h);
   rig.t.RiverFlags(4, 7) = c.marked ? 1 : 0;
 
   PaintCell(rig.sim, 4, 7);
@@ -92,7 +92,7 @@ TEST(RedrawMaps, RepaintsFromLevelAndMarksAndLeavesStatusClear) {
   rig.t.WaterLevel = 10;
   for (int x = 1; x <= 20; ++x)
     for (int y = 1; y <= 30; ++y) {
-      rig.t.Heights(x, y) = (x * 7 + y * 3) % 220;
+      rig.t.Heights.set(x, y, (x * 7 + y * 3) % 220);
       rig.t.RiverFlags(x, y) = (x + y) % 3 == 0;
     }
   rig.host[Param::edLevel] = 80;  // the redraw's sea follows WaterLevel, not the track bar

@@ -28,6 +28,7 @@ class FakeHost : public Host {
   void log(std::string_view line) override {
     if (keepLog) logLines.emplace_back(line);
   }
+  char decimalSeparator() override { return separator; }
   void setStatus(std::string_view text) override {
     status = text;
     statusHistory.emplace_back(text);
@@ -55,6 +56,7 @@ class FakeHost : public Host {
   }
 
   bool keepLog = true;
+  char separator = '.';
   std::vector<std::string> logLines;
   std::string status;
   std::vector<std::string> statusHistory;

@@ -1,0 +1,190 @@
+#include "core/erosion.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/log_line.h"
+#include "core/shading.h"
+
+namespace korvalen {
+
+namespace {
+
+using i64 = std::int64_t;
+
+struct Cell {
+  int x, y;
+};
+
+// The side neighbours in the walk's order: above, below, left, right.
+Cell neighbour(Cell c, int i) {
+  switch (i) {
+    case 0:
+      return {c.x, c.y - 1};
+    case 1:
+      return {c.x, c.y + 1};
+    case 2:
+      return {c.x - 1, c.y};
+    default:
+      return {c.x + 1, c.y};
+  }
+}
+
+bool inStorage(const TerrainState& t, Cell c) {
+  return c.x >= 1 && c.x <= t.TerrainWidth && c.y >= 0 && c.y <= t.TerrainHeight;
+}
+
+// Lowers the bank n towards c by a quarter of the difference, which is at least 1 here.
+std::int32_t slide(std::int32_t bankHeight, std::int32_t cellHeight) {
+  const std::uint32_t drop =
+      (static_cast<std::uint32_t>(bankHeight) - static_cast<std::uint32_t>(cellHeight)) >> 2;
+  return static_cast<std::int32_t>(i64{bankHeight} - drop);
+}
+
+// Only a cell with all four neighbours in the grid and above the sea passes a slide on.
+bool passesSlideOn(const TerrainState& t, Cell c) {
+  return c.x > 1 && c.x < t.TerrainWidth && c.y > 1 && c.y < t.TerrainHeight &&
+         t.Heights(c.x, c.y) > t.WaterLevel;
+}
+
+void paint(Simulation& sim, Cell c, MapColor depth, MapColor water) {
+  sim.imHeight.setPixel(c.x - 1, c.y - 1, depth);
+  sim.imWater.setPixel(c.x - 1, c.y - 1, water);
+}
+
+// The bank's green on a scale from 0 rather than from the sea level; a top of the scale
+// at 0 has no scale at all and paints the top.
+MapColor bankGreen(const TerrainState& t, std::int32_t h) {
+  const i64 q = t.MaxHeight == 0 ? 200 : i64{h} * 200 / t.MaxHeight;
+  return (static_cast<MapColor>(q + 55) & 0xFFu) << 8;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::uint8_t landslide(Simulation& sim, GridWatch& watch, int x, int y, std::uint8_t flag,
+                       bool& replaced) {
+  TerrainState& t = sim.terrain;
+  Host& host = sim.host;
+  if (!passesSlideOn(t, {x, y})) return flag;
+
+  // Each level of the cascade is a cell that has slid and the next neighbour it tests;
+  // a neighbour's whole cascade runs before the next neighbour is tested.
+  struct Level {
+    Cell cell;
+    int next;
+  };
+  std::vector<Level> levels{{{x, y}, 0}};
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next == 4) {
+      levels.pop_back();
+      continue;
+    }
+    const Cell c = level.cell;
+    const Cell n = neighbour(c, level.next++);
+    if (t.RiverFlags(n.x, n.y) != 0) flag = 0;
+    const std::int32_t cellHeight = t.Heights(c.x, c.y);
+    const std::int32_t bankHeight = t.Heights(n.x, n.y);
+    if (i64{bankHeight} < i64{host.read(Param::edAvalanche)} + cellHeight) continue;
+
+    const std::int32_t slid = slide(bankHeight, cellHeight);
+    t.Heights.set(n.x, n.y, slid);
+    t.RiverFlags(n.x, n.y) = 1;
+    if (slid <= t.WaterLevel) {
+      paint(sim, n, DepthSeaColor, WaterSeaColor);
+    } else {
+      const Shader shade(t);
+      const MapColor water = t.RiverFlags(c.x, c.y) != 0 ? shade.river(cellHeight)
+                                                         : sim.imHeight.pixel(c.x - 1, c.y - 1);
+      paint(sim, n, shade.land(cellHeight), water);
+    }
+    if (!watch.pump(host)) {
+      replaced = true;
+      return flag;
+    }
+    // A slide that moved nothing is not passed on: on a slope that rises two ways at
+    // once it would otherwise reach the same cells along ever more paths.
+    if (slid == bankHeight) continue;
+    if (passesSlideOn(t, n)) levels.push_back({n, 0});
+  }
+  return flag;
+}
+
+std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& visits,
+                         std::uint8_t flag, bool& replaced) {
+  TerrainState& t = sim.terrain;
+  Host& host = sim.host;
+  std::string line;
+  for (std::size_t i = 0; i < visits.size(); ++i) {
+    const Cell c{visits.x(i), visits.y(i)};
+    if (!inStorage(t, c)) continue;
+    line.clear();
+    appendCellLine(line, "Erozja i lawiny: ", c.x, c.y);
+    host.log(line);
+    t.RiverFlags(c.x, c.y) = 1;
+
+    std::int32_t h = HeightGrid::saturate(i64{t.Heights(c.x, c.y)} - host.read(Param::edErosion));
+    t.Heights.set(c.x, c.y, h);
+    if (h < 0) {
+      // The whole grid rises so that the dug cell stands at 0; row 0 stays.
+      const i64 lift = -i64{h};
+      t.Heights.raise(lift);
+      t.MaxHeight = HeightGrid::saturate(t.MaxHeight + lift);
+      t.WaterLevel = HeightGrid::saturate(t.WaterLevel + lift);
+      h = t.Heights(c.x, c.y);
+    }
+    const Shader shade(t);
+    if (h < t.WaterLevel) {
+      paint(sim, c, DepthSeaColor, WaterSeaColor);
+    } else {
+      paint(sim, c, shade.land(h), shade.river(h));
+    }
+
+    for (int k = 0; k < 4; ++k) {
+      const Cell n = neighbour(c, k);
+      if (!inStorage(t, n)) continue;
+      const std::int32_t cellHeight = t.Heights(c.x, c.y);
+      const std::int32_t bankHeight = t.Heights(n.x, n.y);
+      if (i64{bankHeight} < i64{host.read(Param::edAvalanche)} + cellHeight) continue;
+      // Each bank on its own: a failure in it ends only that bank's slide.
+      const std::uint8_t before = flag;
+      try {
+        std::int32_t slid = slide(bankHeight, cellHeight);
+        if (slid < 1) slid = 1;
+        t.Heights.set(n.x, n.y, slid);
+        sim.imHeight.setPixel(n.x - 1, n.y - 1, bankGreen(t, slid));
+        sim.imWater.setPixel(n.x - 1, n.y - 1, Shader(t).river(cellHeight));
+        flag = landslide(sim, watch, n.x, n.y, flag, replaced);
+      } catch (const std::exception&) {
+        flag = before;
+      }
+      if (replaced) return flag;
+    }
+
+    if (!watch.pump(host)) {
+      replaced = true;
+      return flag;
+    }
+    if (t.StopFlag != 0) break;
+  }
+  return flag;
+}
+
+}  // namespace detail
+
+std::uint8_t ErosionPass(Simulation& sim, const VisitList& visits, std::uint8_t flag) {
+  GridWatch watch(sim.terrain);
+  bool replaced = false;
+  return detail::erosionPass(sim, watch, visits, flag, replaced);
+}
+
+std::uint8_t Landslide(Simulation& sim, int x, int y, std::uint8_t flag) {
+  GridWatch watch(sim.terrain);
+  bool replaced = false;
+  return detail::landslide(sim, watch, x, y, flag, replaced);
+}
+
+}  // namespace korvalen

@@ -41,12 +41,11 @@ inline std::size_t terrainBytes(const Simulation& sim) {
   return bytes;
 }
 
-// Peak resident memory of this process so far, in bytes (VmHWM).
-inline std::size_t peakResidentBytes() {
+inline std::size_t statusBytes(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string key;
   while (status >> key) {
-    if (key == "VmHWM:") {
+    if (key == field) {
       std::size_t kib = 0;
       status >> kib;
       return kib * 1024;
@@ -54,6 +53,14 @@ inline std::size_t peakResidentBytes() {
     status.ignore(1 << 16, '\n');
   }
   return 0;
+}
+
+// Peak resident memory of this process so far, in bytes.
+inline std::size_t peakResidentBytes() {
+  return statusBytes("VmHWM:");
+}
+inline std::size_t residentBytes() {
+  return statusBytes("VmRSS:");
 }
 
 // Times `work` once per benchmark iteration and memsetTerrain beside it, and reports

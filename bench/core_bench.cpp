@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/baseline.h"
+#include "core/erosion.h"
 #include "core/generators.h"
 #include "core/redraw.h"
 #include "tests/support/fake_host.h"
@@ -64,6 +65,36 @@ void BM_Redraw(benchmark::State& state) {
   runAgainstMemset(state, rig.sim, [&] { RedrawMaps(rig.sim); });
 }
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The erosion of a cell that falls below 0 lifts the whole terrain; against one pass
+// over the heights of the grid.
+void BM_Raise(benchmark::State& state) {
+  testing::Rig& rig = bigRig();
+  GenerateLinear(rig.sim);
+  rig.host[Param::edAvalanche] = 10000000;
+  VisitList cell;
+  cell.visit(2000, 1);  // height 0 + the lift so far: dug below 0 every time
+  double raiseSeconds = 0;
+  double passSeconds = 0;
+  std::int64_t sum = 0;
+  for (auto _ : state) {
+    rig.t.Heights.set(2000, 1, 0);
+    auto start = Clock::now();
+    ErosionPass(rig.sim, cell, 1);
+    raiseSeconds += secondsSince(start);
+    state.PauseTiming();
+    start = Clock::now();
+    for (int x = 1; x <= kSide; ++x)
+      for (const std::int32_t h : rig.t.Heights.column(x))
+        sum += h;
+    benchmark::DoNotOptimize(sum);
+    passSeconds += secondsSince(start);
+    state.ResumeTiming();
+  }
+  state.counters["ratio"] = raiseSeconds / passSeconds;
+  GenerateLinear(rig.sim);
+}
+BENCHMARK(BM_Raise)->Iterations(50);
 
 }  // namespace
 }  // namespace korvalen::bench

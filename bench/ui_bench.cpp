@@ -5,7 +5,10 @@
 #include <chrono>
 #include <string>
 
+#include "bench/baseline.h"
 #include "core/generators.h"
+#include "core/rain.h"
+#include "core/random_source.h"
 #include "tests/support/fake_host.h"
 #include "ui/form1.h"
 
@@ -19,7 +22,7 @@ class NoDialogs : public Dialogs {
 
 // A shown window over a 4000 x 4000 terrain, for the whole run.
 TForm1& bigWindow() {
-  static testing::ScriptedRandom random;
+  static MersenneRandom random;
   static NoDialogs dialogs;
   static TForm1* form = [] {
     auto* f = new TForm1(random, dialogs);
@@ -60,6 +63,77 @@ void BM_PumpLoop(benchmark::State& state) {
   form.edClear->trigger();
 }
 BENCHMARK(BM_PumpLoop)->ArgName("log_shown")->Arg(0)->Arg(1)->Iterations(300000);
+
+std::size_t walkIterations(const LogStore& log) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < log.lineCount(); ++i)
+    if (log.line(i).starts_with("Generowanie drogi")) ++n;
+  return n;
+}
+
+// Rain events on a 4000 x 4000 terrain through the window, log hidden: the time per
+// step of the walk, its two log lines, its pixel and its pump included.
+void rainOn(benchmark::State& state, void (*generate)(Simulation&)) {
+  TForm1& form = bigWindow();
+  if (form.edHide->isChecked()) form.edHide->click();
+  generate(form.simulation());
+  form.edClear->trigger();
+  MersenneRandom random;  // the same rivers in every run
+  Simulation& sim = form.simulation();
+  std::size_t iterations = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const int x = random.below(4000) + 1;
+    const int y = random.below(4000) + 1;
+    RainAt(sim, x, y);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    iterations += walkIterations(form.logStore());
+    form.edClear->trigger();
+    state.ResumeTiming();
+  }
+  state.counters["walk_iterations"] = static_cast<double>(iterations);
+  state.counters["us_per_iteration"] =
+      1e6 * seconds / static_cast<double>(std::max<std::size_t>(iterations, 1));
+}
+
+void BM_RainLinear(benchmark::State& state) {
+  rainOn(state, GenerateLinear);
+}
+BENCHMARK(BM_RainLinear)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_RainTrigonometric(benchmark::State& state) {
+  rainOn(state, GenerateTrigonometric);
+}
+BENCHMARK(BM_RainTrigonometric)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// One long walk on a nearly level terrain: peak memory above what the process held
+// before it, log included.
+void BM_RainLongWalkMemory(benchmark::State& state) {
+  TForm1& form = bigWindow();
+  if (form.edHide->isChecked()) form.edHide->click();
+  form.edInclination->setValue(1);  // heights 0..3: a nearly free walk
+  form.edSafety->setValue(100000);
+  GenerateLinear(form.simulation());
+  form.edClear->trigger();
+  const std::size_t before = residentBytes();
+  std::size_t iterations = 0;
+  for (auto _ : state) {
+    RainAt(form.simulation(), 2000, 2000);
+    iterations = walkIterations(form.logStore());
+  }
+  const double grown =
+      static_cast<double>(peakResidentBytes() - std::min(before, peakResidentBytes()));
+  state.counters["walk_iterations"] = static_cast<double>(iterations);
+  state.counters["peak_growth_MB"] = grown / 1e6;
+  state.counters["MB_per_million_iterations"] =
+      grown / 1e6 / (static_cast<double>(iterations) / 1e6);
+  form.edClear->trigger();
+  form.edInclination->setValue(1000);
+  form.edSafety->setValue(500);
+}
+BENCHMARK(BM_RainLongWalkMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvalen::bench

@@ -55,7 +55,8 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
   connect(btGen, &QPushButton::clicked, this, &TForm1::btGenClick);
   connect(btRedraw, &QPushButton::clicked, this, &TForm1::btRedrawClick);
   connect(btRain, &QPushButton::clicked, this, &TForm1::btRainClick);
-  for (MapView* map : {imHeight, imWater}) map->onPress = [this](int px, int py) { imMouseDown(px, py); };
+  for (MapView* map : {imHeight, imWater})
+    map->onPress = [this](int px, int py) { imMouseDown(px, py); };
   connect(edHide, &QCheckBox::clicked, this, &TForm1::edHideClick);
   connect(edLevel, &QSlider::valueChanged, this, &TForm1::edLevelChange);
 
@@ -146,7 +147,7 @@ void TForm1::log(std::string_view line) {
 char TForm1::decimalSeparator() {
   const QString point = QLocale::system().decimalPoint();
   return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode())
-                                                        : '.';
+                                                       : '.';
 }
 
 void TForm1::setStatus(std::string_view text) {
@@ -258,9 +259,16 @@ void TForm1::edLevelChange(int position) {
 }
 
 void TForm1::edHideClick() {
-  edInfo->setVisible(edHide->isChecked());
-  edSplit->setVisible(edHide->isChecked());
-  if (edInfo->isVisible()) edInfo->publish();
+  const bool show = edHide->isChecked();
+  if (!show && edInfo->isVisible()) logWidth_ = edInfo->width();  // kept for the next showing
+  edInfo->setVisible(show);
+  edSplit->setVisible(show);
+  if (show) {
+    // The log takes its width at the right; the maps give it up.
+    const int total = splitter_->width() - splitter_->handleWidth();
+    splitter_->setSizes({std::max(0, total - logWidth_), logWidth_});
+    edInfo->publish();
+  }
 }
 
 void TForm1::edClearClick() {

@@ -119,6 +119,7 @@ class TForm1 : public QWidget, public Host {
   Simulation sim_;
   Dialogs& dialogs_;
   LogStore logStore_;
+  int logWidth_ = 203;
   QElapsedTimer sincePublish_;
   QElapsedTimer sincePump_;
 };

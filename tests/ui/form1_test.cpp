@@ -53,7 +53,10 @@ class Form1Test : public QObject {
   std::unique_ptr<TForm1> form_;
 
  private slots:
-  void init() { form_ = std::make_unique<TForm1>(random_, dialogs_); }
+  void init() {
+    random_ = {};
+    form_ = std::make_unique<TForm1>(random_, dialogs_);
+  }
   void cleanup() { form_.reset(); }
 
   void startState() {
@@ -279,6 +282,31 @@ class Form1Test : public QObject {
     QTest::keyClick(f.edInfo, Qt::Key_Down);
     QTest::keyClick(f.edInfo, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(f.edInfo->selectedText(), QStringLiteral("Droga na stos: [1, 2]\nc"));
+  }
+
+  void pressOnEitherMapWithAnyButtonRains() {
+    TForm1& f = *form_;
+    int points = 0;
+    for (MapView* map : {f.imHeight, f.imWater})
+      for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        mouse(map, QEvent::MouseButtonPress, {0, 199}, button);  // cell (1, 200): a dead end
+        QCOMPARE(f.Chart1->Series1->count(), ++points);
+      }
+    QCOMPARE(f.Chart1->Series1->at(5), QPointF(5, 6));
+    QVERIFY(f.logStore().lineCount() > 0);
+    f.edRain->setChecked(false);
+    mouse(f.imWater, QEvent::MouseButtonPress, {0, 199}, Qt::LeftButton);
+    QCOMPARE(f.Chart1->Series1->count(), points);
+  }
+
+  void rainButtonDrawsTheCell() {
+    TForm1& f = *form_;
+    random_.integers = {0, 199};
+    f.PageControl2->setCurrentWidget(f.tabSim);
+    QTest::mouseClick(f.btRain, Qt::LeftButton);
+    QCOMPARE(random_.integersDrawn, 2);
+    QCOMPARE(f.Chart1->Series1->count(), 1);
+    QCOMPARE(QString::fromUtf8(f.logStore().line(0)), QStringLiteral("Droga na stos: [200, 1]"));
   }
 
   void stopFollowsAnyButton() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/generators.h"
 #include "core/rain.h"
 #include "tests/support/fake_host.h"
@@ -78,42 +80,46 @@ TEST(Rain, NestedRainRunsToItsEndAndAppendsItsPointFirst) {
   EXPECT_EQ(rig.host.chart, (std::vector<double>{1, 2}));
 }
 
-// A generation of another size run from a pump of the walk, the pass or a landslide:
-// the suspended river stops without touching the new grid, and its point is appended.
-class GenerationDuringRain : public ::testing::TestWithParam<int> {};
-
-TEST_P(GenerationDuringRain, EndsTheRiverAndStillCountsTheRain) {
-  const int atPump = GetParam();
-  Rig rig;
-  // A slope with room for walks, erosion and landslides.
-  buildTerrain(rig, 40, 40, [](int x, int y) { return (x * 37 + y * 11) % 50 + y * 4; });
+// A slope with room for walks, erosion and landslides, and a scripted river on it.
+void slopeWithRiver(Rig& rig) {
+  buildTerrain(rig, 40, 40, [](int x, int y) { return (x * 7 + y * 3) % 5 + y * 4; });
   rig.host[Param::edAvalanche] = 5;
-  rig.host[Param::edSection] = 300;
-  std::uint64_t state = 9;
-  rig.random.reals.resize(400);
-  for (double& r : rig.random.reals) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    r = static_cast<double>(state >> 11) * 0x1.0p-53;
-  }
-  rig.host.onPump = [&] {
-    if (rig.host.pumps != atPump) return;
-    rig.host[Param::edWidth] = 25;
-    rig.host[Param::edHeight] = 30;
-    GenerateLinear(rig.sim);
-  };
-  RainAt(rig.sim, 20, 20);
-  if (rig.host.pumps < atPump) GTEST_SKIP() << "the river ended before pump " << atPump;
-  EXPECT_EQ(rig.t.TerrainWidth, 25);
-  for (int x = 1; x <= 25; ++x)
-    for (int y = 1; y <= 30; ++y) {
-      ASSERT_EQ(rig.t.Heights(x, y), y - 1);
-      ASSERT_EQ(rig.t.RiverFlags(x, y), 0);
-    }
-  EXPECT_EQ(rig.host.chart.size(), 1u);
-  EXPECT_EQ(rig.host.status, "");
+  rig.host[Param::edSection] = 50;
 }
 
-INSTANTIATE_TEST_SUITE_P(AtPump, GenerationDuringRain, ::testing::Range(1, 60, 3));
+// A generation of another size run from each pump in turn, of the walk, a branch, an
+// erosion pass or a landslide: the suspended river stops without touching the new grid
+// (the sanitizers see any access to the old one), and its point is still appended.
+TEST(Rain, GenerationDuringAnyPumpEndsTheRiverAndStillCountsTheRain) {
+  Rig whole;
+  slopeWithRiver(whole);
+  RainAt(whole.sim, 20, 20);
+  const int pumps = whole.host.pumps;
+  ASSERT_GE(pumps, 10);
+
+  // Every pump would take long under the sanitizers; a spread of them reaches each kind.
+  const int step = std::max(1, pumps / 300);
+  for (int atPump = 1; atPump <= pumps; atPump += step) {
+    SCOPED_TRACE(atPump);
+    Rig rig;
+    slopeWithRiver(rig);
+    rig.host.onPump = [&] {
+      if (rig.host.pumps != atPump) return;
+      rig.host[Param::edWidth] = 25;
+      rig.host[Param::edHeight] = 30;
+      GenerateLinear(rig.sim);
+    };
+    RainAt(rig.sim, 20, 20);
+    ASSERT_EQ(rig.t.TerrainWidth, 25);
+    for (int x = 1; x <= 25; ++x)
+      for (int y = 1; y <= 30; ++y) {
+        ASSERT_EQ(rig.t.Heights(x, y), y - 1);
+        ASSERT_EQ(rig.t.RiverFlags(x, y), 0);
+      }
+    EXPECT_EQ(rig.host.chart.size(), 1u);
+    EXPECT_EQ(rig.host.status, "");
+  }
+}
 
 }  // namespace
 }  // namespace korvalen

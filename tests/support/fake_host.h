@@ -76,7 +76,9 @@ class FakeHost : public Host {
   std::array<int, kParamCount> values_{};
 };
 
-// Draws come from a list given by the test; past its end every draw is 0.
+// Draws come from the lists given by the test; past their end they come from a fixed
+// pseudo-random sequence, so that a test that scripted too few never hangs on a river
+// that keeps splitting on draws of 0.
 class ScriptedRandom : public RandomSource {
  public:
   std::vector<double> reals;
@@ -86,13 +88,21 @@ class ScriptedRandom : public RandomSource {
 
   double uniform() override {
     const auto i = static_cast<std::size_t>(realsDrawn++);
-    return i < reals.size() ? reals[i] : 0.0;
+    return i < reals.size() ? reals[i] : next();
   }
   std::int32_t below(std::int32_t n) override {
     const auto i = static_cast<std::size_t>(integersDrawn++);
-    return i < integers.size() && n > 0 ? integers[i] % n : 0;
+    if (n < 1) return 0;
+    return i < integers.size() ? integers[i] % n : static_cast<std::int32_t>(next() * n);
   }
   void seedFromClock() override {}
+
+ private:
+  double next() {
+    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<double>(state_ >> 11) * 0x1.0p-53;
+  }
+  std::uint64_t state_ = 88172645463325252u;
 };
 
 // A simulation over a fake host and scripted draws.

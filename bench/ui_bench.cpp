@@ -18,6 +18,8 @@ namespace {
 class NoDialogs : public Dialogs {
  public:
   void showError(QWidget*, const QString&) override {}
+  QString openFile(QWidget*, FileDialog&) override { return {}; }
+  QString saveFile(QWidget*, FileDialog&) override { return {}; }
 };
 
 // A shown window over a 4000 x 4000 terrain, for the whole run.

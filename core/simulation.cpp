@@ -5,11 +5,15 @@
 namespace korvalen {
 
 void AllocateTerrain(Simulation& sim) {
+  ResizeTerrain(sim, sim.host.read(Param::edWidth), sim.host.read(Param::edHeight));
+}
+
+void ResizeTerrain(Simulation& sim, int width, int height) {
   TerrainState& t = sim.terrain;
   // The controls keep their values in range; whatever a host reads, the grid has at
   // least one cell and no more than the largest terrain.
-  const int width = std::clamp(sim.host.read(Param::edWidth), 1, kMaxTerrainSide);
-  const int height = std::clamp(sim.host.read(Param::edHeight), 1, kMaxTerrainSide);
+  width = std::clamp(width, 1, kMaxTerrainSide);
+  height = std::clamp(height, 1, kMaxTerrainSide);
 
   t.TerrainWidth = width;
   t.TerrainHeight = height;

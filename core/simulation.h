@@ -24,6 +24,9 @@ struct Simulation {
 // both maps that size. Paints nothing.
 void AllocateTerrain(Simulation& sim);
 
+// The same for a size given by the caller (a file's), brought into 1..kMaxTerrainSide.
+void ResizeTerrain(Simulation& sim, int width, int height);
+
 // Lets the window handle its events once. Returns false when a handler that ran
 // there replaced the grid: the caller's loop must then stop, since its bounds and
 // cells belong to a terrain that no longer exists.

@@ -6,17 +6,36 @@ class QWidget;
 
 namespace korvalen {
 
+// What a file dialog shows: its title, its filter in the form "name|patterns|name|
+// patterns", and the extension given to a name typed without one. It proposes the file
+// chosen in it the last time.
+struct FileDialog {
+  QString title;
+  QString filter;
+  QString defaultExtension;
+  QString lastPath;
+};
+
 // The window's modal dialogs, behind an interface so that tests never block on one.
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
   // The standard error box.
   virtual void showError(QWidget* parent, const QString& message) = 0;
+  // A file to open or to save to; empty when the user cancels.
+  virtual QString openFile(QWidget* parent, FileDialog& dialog) = 0;
+  virtual QString saveFile(QWidget* parent, FileDialog& dialog) = 0;
 };
 
 class QtDialogs : public Dialogs {
  public:
   void showError(QWidget* parent, const QString& message) override;
+  QString openFile(QWidget* parent, FileDialog& dialog) override;
+  QString saveFile(QWidget* parent, FileDialog& dialog) override;
 };
+
+// "Pliki tekstowe|*.txt|Wszystkie pliki|*.*" as Qt writes it:
+// "Pliki tekstowe (*.txt);;Wszystkie pliki (*.*)".
+QString qtFilter(const QString& filter);
 
 }  // namespace korvalen

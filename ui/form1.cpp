@@ -20,6 +20,9 @@
 #include "core/generators.h"
 #include "core/rain.h"
 #include "core/redraw.h"
+#include "files/heightmap_import.h"
+#include "files/map_export.h"
+#include "files/river_file.h"
 #include "ui/basin_chart.h"
 #include "ui/map_view.h"
 
@@ -55,6 +58,11 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
   connect(btGen, &QPushButton::clicked, this, &TForm1::btGenClick);
   connect(btRedraw, &QPushButton::clicked, this, &TForm1::btRedrawClick);
   connect(btRain, &QPushButton::clicked, this, &TForm1::btRainClick);
+  connect(btOpen, &QPushButton::clicked, this, &TForm1::btOpenClick);
+  connect(btSave, &QPushButton::clicked, this, &TForm1::btSaveClick);
+  connect(btImport, &QPushButton::clicked, this, &TForm1::btImportClick);
+  connect(btExportDepth, &QPushButton::clicked, this, &TForm1::btExportDepthClick);
+  connect(btExportWater, &QPushButton::clicked, this, &TForm1::btExportWaterClick);
   for (MapView* map : {imHeight, imWater})
     map->onPress = [this](int px, int py) { imMouseDown(px, py); };
   connect(edHide, &QCheckBox::clicked, this, &TForm1::edHideClick);
@@ -288,6 +296,39 @@ void TForm1::imMouseDown(int px, int py) {
 void TForm1::btRainClick() {
   RainAtRandomCell(sim_);
   publishNow();
+}
+
+void TForm1::report(const std::optional<QString>& error) {
+  publishNow();
+  if (error) dialogs_.showError(this, *error);
+}
+
+void TForm1::btOpenClick() {
+  const QString path = dialogs_.openFile(this, OpenDialog1);
+  if (!path.isEmpty()) report(OpenRiverFile(sim_, path));
+}
+
+void TForm1::btSaveClick() {
+  const QString path = dialogs_.saveFile(this, SaveDialog1);
+  if (!path.isEmpty()) report(SaveRiverFile(sim_, path));
+}
+
+void TForm1::btImportClick() {
+  const QString path = dialogs_.openFile(this, OpenPictureDialog1);
+  if (!path.isEmpty()) report(ImportHeightmap(sim_, path));
+}
+
+void TForm1::exportMap(const MapPicture& map) {
+  const QString path = dialogs_.saveFile(this, SavePictureDialog1);
+  if (!path.isEmpty()) report(ExportMap(map, path));
+}
+
+void TForm1::btExportDepthClick() {
+  exportMap(sim_.imHeight);
+}
+
+void TForm1::btExportWaterClick() {
+  exportMap(sim_.imWater);
 }
 
 void TForm1::btGenClick() {

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "core/host.h"
 #include "core/random_source.h"
@@ -90,6 +91,23 @@ class TForm1 : public QWidget, public Host {
   QScrollArea *ScrollBox1, *ScrollBox2;
   MapView *imHeight, *imWater;
   BasinChart* Chart1;
+  FileDialog OpenDialog1{QStringLiteral("Otwórz rzekę"),
+                         QStringLiteral("Pliki tekstowe|*.txt|Wszystkie pliki|*.*"),
+                         QStringLiteral("*.txt"),
+                         {}};
+  FileDialog SaveDialog1{QStringLiteral("Zapisz rzekę"),
+                         QStringLiteral("Pliki tekstowe|*.txt|Wszystkie pliki|*.*"),
+                         QStringLiteral(".txt"),
+                         {}};
+  FileDialog SavePictureDialog1{QStringLiteral("Eksportuj obraz"),
+                                QStringLiteral("Bitmapy|*.bmp|Wszystkie pliki|*.*"),
+                                QStringLiteral(".bmp"),
+                                {}};
+  FileDialog OpenPictureDialog1{
+      QStringLiteral("Importuj obraz"),
+      QStringLiteral("Bitmapy|*.bmp|Pliki JPEG|*.jpg;*.jpeg|Wszystkie pliki|*.*"),
+      QStringLiteral(".bmp"),
+      {}};
 
  public slots:
   void FormCreate();
@@ -103,6 +121,11 @@ class TForm1 : public QWidget, public Host {
   void imMouseMove(int px, int py);
   void imMouseDown(int px, int py);
   void btRainClick();
+  void btOpenClick();
+  void btSaveClick();
+  void btImportClick();
+  void btExportDepthClick();
+  void btExportWaterClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -115,6 +138,8 @@ class TForm1 : public QWidget, public Host {
   void buildMapPages();
   void applyMinimumSize();
   QSpinBox* spinFor(Param param) const;
+  void exportMap(const MapPicture& map);
+  void report(const std::optional<QString>& error);
 
   Simulation sim_;
   Dialogs& dialogs_;

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtCharts/QLineSeries>
@@ -26,10 +27,22 @@ using namespace korvalen;
 
 namespace {
 
+// Errors are recorded; each file dialog answers with the next scripted name (an empty
+// one cancels) and records its title.
 class RecordingDialogs : public Dialogs {
  public:
   void showError(QWidget*, const QString& message) override { errors << message; }
+  QString openFile(QWidget*, FileDialog& dialog) override { return answer(dialog); }
+  QString saveFile(QWidget*, FileDialog& dialog) override { return answer(dialog); }
   QStringList errors;
+  QStringList answers;
+  QStringList titles;
+
+ private:
+  QString answer(FileDialog& dialog) {
+    titles << dialog.title;
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+  }
 };
 
 MapColor green(unsigned g) {
@@ -55,6 +68,7 @@ class Form1Test : public QObject {
  private slots:
   void init() {
     random_ = {};
+    dialogs_ = {};
     form_ = std::make_unique<TForm1>(random_, dialogs_);
   }
   void cleanup() { form_.reset(); }
@@ -307,6 +321,40 @@ class Form1Test : public QObject {
     QCOMPARE(random_.integersDrawn, 2);
     QCOMPARE(f.Chart1->Series1->count(), 1);
     QCOMPARE(QString::fromUtf8(f.logStore().line(0)), QStringLiteral("Droga na stos: [200, 1]"));
+  }
+
+  void cancelledDialogsChangeNothing() {
+    TForm1& f = *form_;
+    for (QPushButton* button : {f.btOpen, f.btSave, f.btImport, f.btExportDepth, f.btExportWater})
+      button->click();
+    QCOMPARE(dialogs_.titles, QStringList({"Otwórz rzekę", "Zapisz rzekę", "Importuj obraz",
+                                           "Eksportuj obraz", "Eksportuj obraz"}));
+    QVERIFY(dialogs_.errors.isEmpty());
+    QCOMPARE(f.terrain().TerrainWidth, 300);
+    QCOMPARE(f.edStat->text(), QString());
+  }
+
+  void saveOpenAndErrorsThroughTheWindow() {
+    TForm1& f = *form_;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rzeka.txt"));
+    f.terrain().RiverFlags(4, 5) = 1;
+    dialogs_.answers = {path};
+    f.btSave->click();
+    f.edGen->setCurrentIndex(2);
+    f.btGen->click();
+    dialogs_.answers = {path};
+    f.btOpen->click();
+    QVERIFY(dialogs_.errors.isEmpty());
+    QCOMPARE(f.terrain().MaxHeight, 200);
+    QCOMPARE(f.terrain().Heights(4, 5), 4);
+    QCOMPARE(f.terrain().RiverFlags(4, 5), 1);
+
+    dialogs_.answers = {dir.filePath(QStringLiteral("brak.txt"))};
+    f.btOpen->click();
+    QCOMPARE(dialogs_.errors.size(), 1);
+    QVERIFY(dialogs_.errors[0].contains(QStringLiteral("brak.txt")));
+    QCOMPARE(f.edStat->text(), QString());
   }
 
   void stopFollowsAnyButton() {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/simulation.h"
+
+namespace korvalen {
+
+// Makes a terrain from a picture: the brightness of each pixel, (R + G + B) times
+// edImportHeight div 765, becomes the height of a cell. The picture is read and checked
+// before anything changes. Returns an error in Polish, or nothing on success.
+std::optional<QString> ImportHeightmap(Simulation& sim, const QString& path);
+
+}  // namespace korvalen

@@ -1,0 +1,31 @@
+#include "files/map_export.h"
+
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include "files/file_errors.h"
+
+namespace korvalen {
+
+std::optional<QString> ExportMap(const MapPicture& map, const QString& path) {
+  const auto fail = [&](const QString& cause) {
+    return QStringLiteral("Nie można zapisać obrazu %1: %2").arg(quotedPath(path), cause);
+  };
+  // The map's own pixels, shown as an opaque image: RGB32 makes the writer store 24 bits.
+  const QImage view(map.bits(), map.width(), map.height(),
+                    static_cast<qsizetype>(map.bytesPerLine()), QImage::Format_RGBX8888);
+  const QImage image = view.convertToFormat(QImage::Format_RGB32);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return std::optional<QString>(fail(fileErrorCause(file, path)));
+  QImageWriter writer(&file, "bmp");
+  if (!writer.write(image)) {
+    file.cancelWriting();
+    return std::optional<QString>(fail(QStringLiteral("błąd zapisu obrazu.")));
+  }
+  if (!file.commit()) return std::optional<QString>(fail(fileErrorCause(file, path)));
+  return std::nullopt;
+}
+
+}  // namespace korvalen

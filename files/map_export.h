@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/map_picture.h"
+
+namespace korvalen {
+
+// Writes the map as a 24-bit BMP file, whatever the name's extension, replacing the
+// file only once the whole of it is written. Returns an error in Polish, or nothing.
+std::optional<QString> ExportMap(const MapPicture& map, const QString& path);
+
+}  // namespace korvalen

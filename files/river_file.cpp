@@ -1,0 +1,251 @@
+#include "files/river_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <charconv>
+#include <limits>
+#include <string>
+
+#include "core/redraw.h"
+#include "files/file_errors.h"
+#include "files/line_reader.h"
+
+namespace korvalen {
+
+namespace {
+
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+QString lineText(std::string_view line) {
+  constexpr std::size_t kShown = 40;
+  QString text =
+      QString::fromLatin1(line.data(), static_cast<qsizetype>(std::min(line.size(), kShown)));
+  if (line.size() > kShown) text += QStringLiteral("…");
+  return text;
+}
+
+// Heights and marks of a file, by column, before they become the terrain.
+struct FileTerrain {
+  std::int32_t width = 0, height = 0, maxHeight = 0, waterLevel = 0;
+  std::int32_t neighbour = 0, erosion = 0, avalanche = 0;
+  std::vector<std::int32_t> heights;  // column x starts at (x - 1) * height
+  std::vector<std::uint8_t> marks;
+};
+
+// One field of a height line: an optional "-" and decimal digits, within 32 bits.
+bool parseHeight(std::string_view field, std::int32_t& out) {
+  const char* begin = field.data();
+  const char* end = begin + field.size();
+  if (begin != end && *begin == '+') return false;
+  const auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> parseHeaderInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ')
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i == text.size()) return std::nullopt;
+  std::int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) return std::nullopt;
+    value = value * base + digit;
+    if (value > kInt32Max + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value < kInt32Min || value > kInt32Max) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+std::optional<QString> SaveRiverFile(Simulation& sim, const QString& path) {
+  Host& host = sim.host;
+  TerrainState& t = sim.terrain;
+  const auto fail = [&](const QString& cause) -> std::optional<QString> {
+    host.setStatus("");
+    host.setProgress(0);
+    return QStringLiteral("Nie można zapisać pliku %1: %2").arg(quotedPath(path), cause);
+  };
+
+  host.setStatus("Zapisuję plik...");
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return fail(fileErrorCause(file, path));
+
+  std::string text;
+  const auto number = [&](long long v) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+  };
+  const auto flush = [&]() {
+    if (text.size() < (1u << 20)) return true;
+    const bool ok = file.write(text.data(), static_cast<qint64>(text.size())) ==
+                    static_cast<qint64>(text.size());
+    text.clear();
+    return ok;
+  };
+  for (const long long v :
+       {static_cast<long long>(t.TerrainWidth), static_cast<long long>(t.TerrainHeight),
+        static_cast<long long>(t.MaxHeight), static_cast<long long>(t.WaterLevel),
+        static_cast<long long>(host.read(Param::edNeighbour)),
+        static_cast<long long>(host.read(Param::edErosion)),
+        static_cast<long long>(host.read(Param::edAvalanche))}) {
+    number(v);
+    text += "\r\n";
+  }
+
+  // A handler run while events are handled may replace the terrain: the file would
+  // then mix two terrains, so the save is given up and the old file kept.
+  GridWatch watch(t);
+  const int width = t.TerrainWidth;
+  const int height = t.TerrainHeight;
+  for (int block = 0; block < 2; ++block) {
+    host.setProgressMax(host.read(Param::edWidth));
+    for (int x = 1; x <= width; ++x) {
+      host.setProgress(x);
+      if (!watch.pump(host)) {
+        file.cancelWriting();
+        return fail(QStringLiteral("teren zmienił się w trakcie zapisu."));
+      }
+      if (block == 0) {
+        for (int y = 1; y <= height; ++y) {
+          number(t.Heights(x, y));
+          text += ' ';
+        }
+      } else {
+        const auto& flags = t.RiverFlags.column(x);
+        for (int y = 1; y <= height; ++y)
+          text += flags[static_cast<std::size_t>(y)] != 0 ? '#' : '.';
+      }
+      text += "\r\n";
+      if (!flush()) return fail(fileErrorCause(file, path));
+    }
+  }
+  if (file.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size()) ||
+      !file.commit())
+    return fail(fileErrorCause(file, path));
+  host.setStatus("");
+  host.setProgress(0);
+  return std::nullopt;
+}
+
+std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
+  Host& host = sim.host;
+  const auto fail = [&](const QString& cause) -> std::optional<QString> {
+    host.setStatus("");
+    host.setProgress(0);
+    return QStringLiteral("Nie można otworzyć pliku %1: %2").arg(quotedPath(path), cause);
+  };
+
+  host.setStatus("Otwieram plik...");
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return fail(fileErrorCause(file, path));
+  LineReader reader(file);
+  std::string_view line;
+  const auto readError = [&]() {
+    return reader.failed() ? fail(fileErrorCause(file, path))
+                           : fail(QStringLiteral("plik kończy się przed wierszem %1.")
+                                      .arg(reader.lineNumber() + 1));
+  };
+
+  FileTerrain f;
+  std::int32_t* header[] = {&f.width,     &f.height,  &f.maxHeight, &f.waterLevel,
+                            &f.neighbour, &f.erosion, &f.avalanche};
+  for (std::int32_t* field : header) {
+    if (!reader.next(line)) return readError();
+    const std::optional<std::int32_t> value = parseHeaderInteger(line);
+    if (!value)
+      return fail(QStringLiteral("wiersz %1 („%2”) nie jest liczbą całkowitą.")
+                      .arg(reader.lineNumber())
+                      .arg(lineText(line)));
+    *field = *value;
+  }
+  for (const auto& [value, name] :
+       {std::pair{f.width, "Szerokość"}, std::pair{f.height, "Wysokość"}}) {
+    if (value < 1 || value > kMaxTerrainSide)
+      return fail(QStringLiteral("%1 terenu %2 nie mieści się w przedziale od 1 do %3.")
+                      .arg(QString::fromUtf8(name))
+                      .arg(value)
+                      .arg(kMaxTerrainSide));
+  }
+
+  const auto columns = static_cast<std::size_t>(f.width);
+  const auto rows = static_cast<std::size_t>(f.height);
+  f.heights.resize(columns * rows);
+  f.marks.resize(columns * rows);
+  for (int block = 0; block < 2; ++block) {
+    host.setProgressMax(host.read(Param::edWidth));
+    for (std::size_t x = 0; x < columns; ++x) {
+      host.setProgress(static_cast<int>(x + 1));
+      host.processMessages();
+      if (!reader.next(line)) return readError();
+      if (block == 1) {
+        std::uint8_t* marks = f.marks.data() + x * rows;
+        for (std::size_t y = 0; y < rows && y < line.size(); ++y)
+          marks[y] = line[y] == '#';
+        continue;
+      }
+      // The space after the last value is written by the program; a line without it
+      // keeps its last value whole.
+      if (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+      std::int32_t* heights = f.heights.data() + x * rows;
+      std::size_t count = 0;
+      bool valid = !line.empty();
+      while (valid && !line.empty()) {
+        const std::size_t space = line.find(' ');
+        const std::string_view field = line.substr(0, space);
+        valid = count < rows && parseHeight(field, heights[count]);
+        ++count;
+        line.remove_prefix(space == std::string_view::npos ? line.size() : space + 1);
+        if (space != std::string_view::npos && line.empty())
+          valid = false;  // a trailing empty field
+      }
+      if (!valid || count != rows)
+        return fail(QStringLiteral("wiersz %1 nie zawiera %2 wysokości (liczb całkowitych "
+                                   "oddzielonych spacjami).")
+                        .arg(reader.lineNumber())
+                        .arg(f.height));
+    }
+  }
+  file.close();
+
+  // The file is whole: now it becomes the terrain.
+  TerrainState& t = sim.terrain;
+  ResizeTerrain(sim, f.width, f.height);
+  for (std::size_t x = 0; x < columns; ++x) {
+    auto& heights = t.Heights.column(static_cast<int>(x + 1));
+    auto& marks = t.RiverFlags.column(static_cast<int>(x + 1));
+    std::copy_n(f.heights.data() + x * rows, rows, heights.begin() + 1);
+    std::copy_n(f.marks.data() + x * rows, rows, marks.begin() + 1);
+  }
+  f.heights = {};
+  f.marks = {};
+  t.MaxHeight = f.maxHeight;
+  t.WaterLevel = f.waterLevel;
+  host.write(Param::edNeighbour, f.neighbour);
+  host.write(Param::edErosion, f.erosion);
+  host.write(Param::edAvalanche, f.avalanche);
+  RedrawMaps(sim);
+  host.setStatus("");
+  host.setProgress(0);
+  return std::nullopt;
+}
+
+}  // namespace korvalen

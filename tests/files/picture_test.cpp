@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include "core/generators.h"
+#include "core/redraw.h"
+#include "core/shading.h"
+#include "files/heightmap_import.h"
+#include "files/map_export.h"
+#include "tests/files/temp_dir.h"
+#include "tests/support/fake_host.h"
+
+namespace korvalen {
+namespace {
+
+using testing::Rig;
+
+QString picture(const QTemporaryDir& dir, const char* name, QSize size, QColor colour,
+                const char* format = "bmp") {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  const QString path = dir.filePath(QString::fromLatin1(name));
+  EXPECT_TRUE(image.save(path, format));
+  return path;
+}
+
+TEST(Import, BrightnessBecomesHeight) {
+  const struct {
+    QColor colour;
+    int importHeight;
+    std::int32_t height;
+  } cases[] = {{Qt::white, 255, 255},
+               {Qt::black, 255, 0},
+               {QColor(128, 128, 128), 255, 128},
+               {QColor(255, 0, 0), 255, 85},
+               {Qt::white, 100000, 100000}};
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.host[Param::edImportHeight] = c.importHeight;
+    const QString path = picture(dir, "kolor.bmp", {30, 25}, c.colour);
+    ASSERT_EQ(ImportHeightmap(rig.sim, path), std::nullopt);
+    EXPECT_EQ(rig.t.Heights(30, 25), c.height) << c.colour.name().toStdString();
+    EXPECT_EQ(rig.t.MaxHeight, c.importHeight);
+  }
+}
+
+TEST(Import, SmallPictureGivesTheSmallestTerrainWithBlackBeyond) {
+  QTemporaryDir dir;
+  Rig rig;
+  rig.t.BasinCount = 7;
+  rig.host.chart = {1};
+  ASSERT_EQ(ImportHeightmap(rig.sim, picture(dir, "maly.bmp", {10, 10}, Qt::white)), std::nullopt);
+  EXPECT_EQ(rig.t.TerrainWidth, 20);
+  EXPECT_EQ(rig.t.TerrainHeight, 20);
+  EXPECT_EQ(rig.host[Param::edWidth], 20);
+  EXPECT_EQ(rig.t.Heights(10, 10), 255);
+  EXPECT_EQ(rig.t.Heights(11, 3), 0);
+  EXPECT_EQ(rig.t.Heights(3, 11), 0);
+  EXPECT_EQ(rig.t.BasinCount, 7);  // the basins and the chart go on
+  EXPECT_EQ(rig.host.chart.size(), 1u);
+  EXPECT_EQ(rig.sim.imHeight.pixel(0, 0), LandShade(rig.t, 255));
+  EXPECT_EQ(rig.sim.imWater.pixel(15, 15), WaterSeaColor);
+  EXPECT_EQ(rig.host.status, "");
+}
+
+TEST(Import, WidePictureGivesItsLeftPart) {
+  QTemporaryDir dir;
+  QImage image(5000, 300, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  for (int y = 0; y < 300; ++y)
+    image.setPixel(3999, y, qRgb(255, 255, 255));
+  const QString path = dir.filePath("szeroki.bmp");
+  ASSERT_TRUE(image.save(path, "bmp"));
+  Rig rig;
+  ASSERT_EQ(ImportHeightmap(rig.sim, path), std::nullopt);
+  EXPECT_EQ(rig.t.TerrainWidth, 4000);
+  EXPECT_EQ(rig.t.TerrainHeight, 300);
+  EXPECT_EQ(rig.host[Param::edWidth], 4000);
+  EXPECT_EQ(rig.t.Heights(4000, 120), 255);
+  EXPECT_EQ(rig.t.Heights(3999, 120), 0);
+}
+
+TEST(Import, PngAndJpegAreReadToo) {
+  QTemporaryDir dir;
+  for (const char* format : {"png", "jpg"}) {
+    Rig rig;
+    const QString name = QStringLiteral("obraz.%1").arg(QString::fromLatin1(format));
+    const QString path = picture(dir, name.toLatin1().constData(), {40, 30}, Qt::white, format);
+    ASSERT_EQ(ImportHeightmap(rig.sim, path), std::nullopt) << format;
+    EXPECT_EQ(rig.t.TerrainWidth, 40);
+    EXPECT_GE(rig.t.Heights(20, 15), 250) << format;  // JPEG may shade white a little
+  }
+}
+
+TEST(Import, LevelAtTopMakesEverythingSeaWithoutDividingByZero) {
+  QTemporaryDir dir;
+  Rig rig;
+  rig.host[Param::edLevel] = 100;
+  rig.host.onPump = [&] { rig.host[Param::edLevel] = 0; };  // moved during the import
+  ASSERT_EQ(ImportHeightmap(rig.sim, picture(dir, "b.bmp", {30, 30}, Qt::white)), std::nullopt);
+  EXPECT_EQ(rig.sim.imHeight.pixel(29, 29), DepthSeaColor);
+}
+
+TEST(Import, RedrawAfterImportPaintsTheSameMaps) {
+  QTemporaryDir dir;
+  QImage image(64, 48, QImage::Format_RGB32);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+  const QString path = dir.filePath("gradient.bmp");
+  ASSERT_TRUE(image.save(path, "bmp"));
+  Rig rig;
+  rig.host[Param::edLevel] = 30;
+  ASSERT_EQ(ImportHeightmap(rig.sim, path), std::nullopt);
+  std::vector<MapColor> before;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      before.push_back(rig.sim.imWater.pixel(x, y));
+  RedrawMaps(rig.sim);
+  std::size_t i = 0;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(rig.sim.imWater.pixel(x, y), before[i++]);
+}
+
+TEST(Import, WhatIsNotAReadablePictureIsRefusedBeforeAnythingChanges) {
+  QTemporaryDir dir;
+  const QString damaged = dir.filePath("uszkodzony.bmp");
+  testing::writeAll(damaged, QByteArray("BM\x10\x00\x00\x00 to nie jest bitmapa", 28));
+  const QString text = dir.filePath("tekst.jpg");
+  testing::writeAll(text, "2\r\n2\r\n");
+  for (const QString& path : {damaged, text, dir.filePath("brak.bmp")}) {
+    Rig rig;
+    GenerateLinear(rig.sim);
+    const std::optional<QString> error = ImportHeightmap(rig.sim, path);
+    ASSERT_TRUE(error.has_value()) << path.toStdString();
+    EXPECT_TRUE(error->contains(path));
+    EXPECT_EQ(rig.t.TerrainWidth, 300);
+    EXPECT_EQ(rig.host[Param::edWidth], 300);
+    EXPECT_EQ(rig.t.Heights(5, 6), 5);
+    EXPECT_EQ(rig.host.status, "");
+  }
+}
+
+// A map colour (0x00BBGGRR) as Qt's 0x00RRGGBB.
+QRgb qrgbOf(MapColor c) {
+  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+TEST(Export, WritesEveryPixelAsBmpWhateverTheExtension) {
+  QTemporaryDir dir;
+  Rig rig;
+  GenerateTrigonometric(rig.sim);
+  rig.sim.imWater.setPixel(3, 4, RiverPathColor);
+  for (const char* name : {"mapa.bmp", "mapa.png", "mapa"}) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    ASSERT_EQ(ExportMap(rig.sim.imWater, path), std::nullopt);
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), "bmp") << name;
+    const QImage back = reader.read();
+    ASSERT_EQ(back.size(), QSize(300, 200));
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x)
+        ASSERT_EQ(back.pixel(x, y) & 0xFFFFFFu, qrgbOf(rig.sim.imWater.pixel(x, y)));
+  }
+  EXPECT_TRUE(ExportMap(rig.sim.imHeight, dir.filePath("brak/mapa.bmp")).has_value());
+}
+
+}  // namespace
+}  // namespace korvalen

@@ -26,6 +26,10 @@ class ColumnGrid {
     }
   }
 
+  // Takes the given columns as the grid: entry 0 holds no column, each other entry is
+  // a whole column with its row 0. For a grid read elsewhere, without copying it.
+  void adopt(std::vector<std::vector<T>>&& columns) { columns_ = std::move(columns); }
+
   // Number of allocated columns (the outer array has one entry more).
   int width() const { return columns_.empty() ? 0 : static_cast<int>(columns_.size()) - 1; }
   // Entries of column x, row 0 included; 0 for a column that does not exist.

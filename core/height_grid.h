@@ -24,6 +24,11 @@ class HeightGrid {
     settle();
     cells_.resize(width, height);
   }
+  // As ColumnGrid::adopt: the columns hold the heights as they are, row 0 included.
+  void adopt(std::vector<std::vector<std::int32_t>>&& columns) {
+    cells_.adopt(std::move(columns));
+    lift_ = 0;
+  }
   int width() const { return cells_.width(); }
   int entries(int x) const { return cells_.entries(x); }
   bool hasColumn(int x) const { return cells_.hasColumn(x); }

@@ -25,4 +25,24 @@ void ResizeTerrain(Simulation& sim, int width, int height) {
   sim.host.mapsResized();
 }
 
+void ReplaceGrid(Simulation& sim, std::vector<std::vector<std::int32_t>>&& heights,
+                 std::vector<std::vector<std::uint8_t>>&& flags) {
+  TerrainState& t = sim.terrain;
+  const int width = static_cast<int>(heights.size()) - 1;
+  const int height = width >= 1 ? static_cast<int>(heights[1].size()) - 1 : 0;
+  if (width < 1 || height < 1 || flags.size() != heights.size()) return;
+  for (int x = 1; x <= width && x <= t.TerrainWidth; ++x) {
+    heights[static_cast<std::size_t>(x)][0] = t.Heights(x, 0);
+    flags[static_cast<std::size_t>(x)][0] = t.RiverFlags(x, 0);
+  }
+  t.Heights.adopt(std::move(heights));
+  t.RiverFlags.adopt(std::move(flags));
+  t.TerrainWidth = width;
+  t.TerrainHeight = height;
+  sim.imHeight.resize(width, height);
+  sim.imWater.resize(width, height);
+  ++t.gridEpoch;
+  sim.host.mapsResized();
+}
+
 }  // namespace korvalen

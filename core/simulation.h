@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/host.h"
 #include "core/map_picture.h"
@@ -24,8 +25,14 @@ struct Simulation {
 // both maps that size. Paints nothing.
 void AllocateTerrain(Simulation& sim);
 
-// The same for a size given by the caller (a file's), brought into 1..kMaxTerrainSide.
+// The same for a size given by the caller, brought into 1..kMaxTerrainSide.
 void ResizeTerrain(Simulation& sim, int width, int height);
+
+// Replaces the grid by columns made elsewhere (a file's): heights and marks of the same
+// shape, entry 0 without a column and each column with its row 0. The maps take the
+// grid's size; they are not painted. Row 0 keeps what it held where both grids have it.
+void ReplaceGrid(Simulation& sim, std::vector<std::vector<std::int32_t>>&& heights,
+                 std::vector<std::vector<std::uint8_t>>&& flags);
 
 // Lets the window handle its events once. Returns false when a handler that ran
 // there replaced the grid: the caller's loop must then stop, since its bounds and

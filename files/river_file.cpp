@@ -29,17 +29,34 @@ QString lineText(std::string_view line) {
 struct FileTerrain {
   std::int32_t width = 0, height = 0, maxHeight = 0, waterLevel = 0;
   std::int32_t neighbour = 0, erosion = 0, avalanche = 0;
-  std::vector<std::int32_t> heights;  // column x starts at (x - 1) * height
-  std::vector<std::uint8_t> marks;
+  std::vector<std::vector<std::int32_t>> heights;  // by column, entry 0 without one
+  std::vector<std::vector<std::uint8_t>> marks;
 };
 
-// One field of a height line: an optional "-" and decimal digits, within 32 bits.
-bool parseHeight(std::string_view field, std::int32_t& out) {
-  const char* begin = field.data();
-  const char* end = begin + field.size();
-  if (begin != end && *begin == '+') return false;
-  const auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc() && ptr == end;
+// A height line without its end: fields of an optional "-" and decimal digits within
+// 32 bits, one space after each but the last; exactly `rows` of them into out[1..rows].
+bool parseHeightLine(std::string_view line, std::int32_t* out, std::size_t rows) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  for (std::size_t k = 1; k <= rows; ++k) {
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const char* const digits = p;
+    std::int64_t value = 0;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10 && p - digits < 11) {
+      value = value * 10 + (*p - '0');
+      ++p;
+    }
+    if (p == digits) return false;
+    if (negative) value = -value;
+    if (value < kInt32Min || value > kInt32Max) return false;
+    out[k] = static_cast<std::int32_t>(value);
+    if (k < rows) {
+      if (p == end || *p != ' ') return false;
+      ++p;
+    }
+  }
+  return p == end;
 }
 
 }  // namespace
@@ -188,36 +205,27 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
 
   const auto columns = static_cast<std::size_t>(f.width);
   const auto rows = static_cast<std::size_t>(f.height);
-  f.heights.resize(columns * rows);
-  f.marks.resize(columns * rows);
+  f.heights.resize(columns + 1);
+  f.marks.resize(columns + 1);
   for (int block = 0; block < 2; ++block) {
     host.setProgressMax(host.read(Param::edWidth));
-    for (std::size_t x = 0; x < columns; ++x) {
-      host.setProgress(static_cast<int>(x + 1));
+    for (std::size_t x = 1; x <= columns; ++x) {
+      host.setProgress(static_cast<int>(x));
       host.processMessages();
       if (!reader.next(line)) return readError();
       if (block == 1) {
-        std::uint8_t* marks = f.marks.data() + x * rows;
-        for (std::size_t y = 0; y < rows && y < line.size(); ++y)
-          marks[y] = line[y] == '#';
+        auto& marks = f.marks[x];
+        marks.assign(rows + 1, 0);
+        for (std::size_t y = 1; y <= rows && y <= line.size(); ++y)
+          marks[y] = line[y - 1] == '#';
         continue;
       }
       // The space after the last value is written by the program; a line without it
       // keeps its last value whole.
       if (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-      std::int32_t* heights = f.heights.data() + x * rows;
-      std::size_t count = 0;
-      bool valid = !line.empty();
-      while (valid && !line.empty()) {
-        const std::size_t space = line.find(' ');
-        const std::string_view field = line.substr(0, space);
-        valid = count < rows && parseHeight(field, heights[count]);
-        ++count;
-        line.remove_prefix(space == std::string_view::npos ? line.size() : space + 1);
-        if (space != std::string_view::npos && line.empty())
-          valid = false;  // a trailing empty field
-      }
-      if (!valid || count != rows)
+      auto& heights = f.heights[x];
+      heights.resize(rows + 1);
+      if (!parseHeightLine(line, heights.data(), rows))
         return fail(QStringLiteral("wiersz %1 nie zawiera %2 wysokości (liczb całkowitych "
                                    "oddzielonych spacjami).")
                         .arg(reader.lineNumber())
@@ -228,15 +236,7 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
 
   // The file is whole: now it becomes the terrain.
   TerrainState& t = sim.terrain;
-  ResizeTerrain(sim, f.width, f.height);
-  for (std::size_t x = 0; x < columns; ++x) {
-    auto& heights = t.Heights.column(static_cast<int>(x + 1));
-    auto& marks = t.RiverFlags.column(static_cast<int>(x + 1));
-    std::copy_n(f.heights.data() + x * rows, rows, heights.begin() + 1);
-    std::copy_n(f.marks.data() + x * rows, rows, marks.begin() + 1);
-  }
-  f.heights = {};
-  f.marks = {};
+  ReplaceGrid(sim, std::move(f.heights), std::move(f.marks));
   t.MaxHeight = f.maxHeight;
   t.WaterLevel = f.waterLevel;
   host.write(Param::edNeighbour, f.neighbour);

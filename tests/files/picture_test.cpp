@@ -83,6 +83,20 @@ TEST(Import, WidePictureGivesItsLeftPart) {
   EXPECT_EQ(rig.t.Heights(3999, 120), 0);
 }
 
+// Some picture readers refuse sizes from 16384 on.
+TEST(Import, PictureWiderThan16384GivesItsLeftPart) {
+  QTemporaryDir dir;
+  QImage image(16500, 24, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const QString path = dir.filePath("bardzo_szeroki.bmp");
+  ASSERT_TRUE(image.save(path, "bmp"));
+  Rig rig;
+  ASSERT_EQ(ImportHeightmap(rig.sim, path), std::nullopt);
+  EXPECT_EQ(rig.t.TerrainWidth, 4000);
+  EXPECT_EQ(rig.t.TerrainHeight, 24);
+  EXPECT_EQ(rig.t.Heights(4000, 24), 255);
+}
+
 TEST(Import, PngAndJpegAreReadToo) {
   QTemporaryDir dir;
   for (const char* format : {"png", "jpg"}) {

@@ -9,10 +9,25 @@
 #include <string>
 
 #include "core/simulation.h"
+#include "tests/support/fake_host.h"
 
 namespace korvalen::bench {
 
 using Clock = std::chrono::steady_clock;
+
+inline constexpr int kSide = 4000;
+
+// A side x side terrain made by `generate`, logging nothing, for a whole benchmark run:
+// every benchmark meets memory already allocated and touched, as a user's second
+// generation does.
+inline testing::Rig* makeBigRig(void (*generate)(Simulation&)) {
+  auto* rig = new testing::Rig;
+  rig->host.keepLog = false;
+  rig->host[Param::edWidth] = kSide;
+  rig->host[Param::edHeight] = kSide;
+  generate(rig->sim);
+  return rig;
+}
 
 inline double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();

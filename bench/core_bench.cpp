@@ -9,19 +9,8 @@
 namespace korvalen::bench {
 namespace {
 
-constexpr int kSide = 4000;
-
-// One 4000 x 4000 terrain for the whole run, so that every benchmark meets memory that
-// is already allocated and touched, as a user's second generation does.
 testing::Rig& bigRig() {
-  static testing::Rig* rig = [] {
-    auto* r = new testing::Rig;
-    r->host.keepLog = false;
-    r->host[Param::edWidth] = kSide;
-    r->host[Param::edHeight] = kSide;
-    GenerateLinear(r->sim);
-    return r;
-  }();
+  static testing::Rig* rig = makeBigRig(GenerateLinear);
   return *rig;
 }
 

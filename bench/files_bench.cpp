@@ -16,8 +16,6 @@
 namespace korvalen::bench {
 namespace {
 
-constexpr int kSide = 4000;
-
 QTemporaryDir& folder() {
   static QTemporaryDir dir;
   return dir;
@@ -26,11 +24,7 @@ QTemporaryDir& folder() {
 // A 4000 x 4000 trigonometric terrain with a river mark on every seventh cell.
 testing::Rig& bigRig() {
   static testing::Rig* rig = [] {
-    auto* r = new testing::Rig;
-    r->host.keepLog = false;
-    r->host[Param::edWidth] = kSide;
-    r->host[Param::edHeight] = kSide;
-    GenerateTrigonometric(r->sim);
+    testing::Rig* r = makeBigRig(GenerateTrigonometric);
     for (int x = 1; x <= kSide; ++x)
       for (int y = x % 7 + 1; y <= kSide; y += 7)
         r->t.RiverFlags(x, y) = 1;

@@ -39,7 +39,8 @@ void MapPicture::resize(int width, int height) {
   stagedMask_ = 0;
   if (width == width_ && height == height_ && data_) return;
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  data_.reset();  // the old buffer goes before the new one comes: a lower peak
+  data_.reset();         // the old buffer goes before the new one comes: a lower peak
+  width_ = height_ = 0;  // an empty picture, should the new buffer not come
   data_.reset(allocatePixels(bytes == 0 ? 4 : bytes));
   width_ = width;
   height_ = height;

@@ -4,6 +4,22 @@
 
 namespace korvalen {
 
+namespace {
+
+// Out of memory half way through a resize: no grid at all rather than sizes that the
+// storage lacks.
+void dropGrid(Simulation& sim) {
+  TerrainState& t = sim.terrain;
+  t.TerrainWidth = t.TerrainHeight = 0;
+  sim.imHeight.resize(0, 0);
+  sim.imWater.resize(0, 0);
+  t.Heights.resize(0, 0);
+  t.RiverFlags.resize(0, 0);
+  sim.host.mapsResized();
+}
+
+}  // namespace
+
 void AllocateTerrain(Simulation& sim) {
   ResizeTerrain(sim, sim.host.read(Param::edWidth), sim.host.read(Param::edHeight));
 }
@@ -15,13 +31,19 @@ void ResizeTerrain(Simulation& sim, int width, int height) {
   width = std::clamp(width, 1, kMaxTerrainSide);
   height = std::clamp(height, 1, kMaxTerrainSide);
 
+  // Whatever happens below, the grid that suspended loops knew is gone.
+  ++t.gridEpoch;
+  try {
+    sim.imHeight.resize(width, height);
+    sim.imWater.resize(width, height);
+    t.Heights.resize(width, height);
+    t.RiverFlags.resize(width, height);
+  } catch (...) {
+    dropGrid(sim);
+    throw;
+  }
   t.TerrainWidth = width;
   t.TerrainHeight = height;
-  sim.imHeight.resize(width, height);
-  sim.imWater.resize(width, height);
-  t.Heights.resize(width, height);
-  t.RiverFlags.resize(width, height);
-  ++t.gridEpoch;
   sim.host.mapsResized();
 }
 
@@ -35,13 +57,18 @@ void ReplaceGrid(Simulation& sim, std::vector<std::vector<std::int32_t>>&& heigh
     heights[static_cast<std::size_t>(x)][0] = t.Heights(x, 0);
     flags[static_cast<std::size_t>(x)][0] = t.RiverFlags(x, 0);
   }
+  ++t.gridEpoch;
   t.Heights.adopt(std::move(heights));
   t.RiverFlags.adopt(std::move(flags));
+  try {
+    sim.imHeight.resize(width, height);
+    sim.imWater.resize(width, height);
+  } catch (...) {
+    dropGrid(sim);
+    throw;
+  }
   t.TerrainWidth = width;
   t.TerrainHeight = height;
-  sim.imHeight.resize(width, height);
-  sim.imWater.resize(width, height);
-  ++t.gridEpoch;
   sim.host.mapsResized();
 }
 

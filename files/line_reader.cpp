@@ -43,6 +43,7 @@ bool LineReader::fill() {
 }
 
 bool LineReader::next(std::string_view& line) {
+  if (failed_) return false;
   long_.clear();
   bool spilled = false;
   for (;;) {
@@ -69,7 +70,7 @@ bool LineReader::next(std::string_view& line) {
       spilled = true;
       begin_ = end_ = 0;
     }
-    if (!fill() && available == 0 && !spilled) return false;
+    if (!fill() && ((available == 0 && !spilled) || failed_)) return false;
   }
 }
 

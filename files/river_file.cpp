@@ -43,8 +43,9 @@ bool parseHeightLine(std::string_view line, std::int32_t* out, std::size_t rows)
     if (negative) ++p;
     const char* const digits = p;
     std::int64_t value = 0;
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10 && p - digits < 11) {
-      value = value * 10 + (*p - '0');
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10) {
+      // Past 2^31 the field is too large whatever follows; leading zeros are fine.
+      if (value <= kInt32Max + 1) value = value * 10 + (*p - '0');
       ++p;
     }
     if (p == digits) return false;

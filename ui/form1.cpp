@@ -76,9 +76,8 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
-  GenerateLinear(sim_);
+  guarded([&] { GenerateLinear(sim_); });
   sim_.random.seedFromClock();
-  publishNow();
 }
 
 // ---- Host ----
@@ -289,38 +288,52 @@ void TForm1::imMouseMove(int px, int py) {
 }
 
 void TForm1::imMouseDown(int px, int py) {
-  RainAtPixel(sim_, px, py);
-  publishNow();
+  guarded([&] { RainAtPixel(sim_, px, py); });
 }
 
 void TForm1::btRainClick() {
-  RainAtRandomCell(sim_);
+  guarded([&] { RainAtRandomCell(sim_); });
+}
+
+void TForm1::guarded(const std::function<void()>& operation) {
+  QString failure;
+  try {
+    operation();
+  } catch (const std::bad_alloc&) {
+    failure = QStringLiteral("Za mało pamięci, aby dokończyć tę operację.");
+  } catch (const std::exception& e) {
+    failure = QStringLiteral("Operacja nie powiodła się: %1").arg(QString::fromLocal8Bit(e.what()));
+  }
+  if (!failure.isEmpty()) {
+    setStatus("");
+    setProgress(0);
+  }
   publishNow();
+  if (!failure.isEmpty()) dialogs_.showError(this, failure);
 }
 
 void TForm1::report(const std::optional<QString>& error) {
-  publishNow();
   if (error) dialogs_.showError(this, *error);
 }
 
 void TForm1::btOpenClick() {
   const QString path = dialogs_.openFile(this, OpenDialog1);
-  if (!path.isEmpty()) report(OpenRiverFile(sim_, path));
+  if (!path.isEmpty()) guarded([&] { report(OpenRiverFile(sim_, path)); });
 }
 
 void TForm1::btSaveClick() {
   const QString path = dialogs_.saveFile(this, SaveDialog1);
-  if (!path.isEmpty()) report(SaveRiverFile(sim_, path));
+  if (!path.isEmpty()) guarded([&] { report(SaveRiverFile(sim_, path)); });
 }
 
 void TForm1::btImportClick() {
   const QString path = dialogs_.openFile(this, OpenPictureDialog1);
-  if (!path.isEmpty()) report(ImportHeightmap(sim_, path));
+  if (!path.isEmpty()) guarded([&] { report(ImportHeightmap(sim_, path)); });
 }
 
 void TForm1::exportMap(const MapPicture& map) {
   const QString path = dialogs_.saveFile(this, SavePictureDialog1);
-  if (!path.isEmpty()) report(ExportMap(map, path));
+  if (!path.isEmpty()) guarded([&] { report(ExportMap(map, path)); });
 }
 
 void TForm1::btExportDepthClick() {
@@ -332,13 +345,11 @@ void TForm1::btExportWaterClick() {
 }
 
 void TForm1::btGenClick() {
-  GenerateChosen(sim_);
-  publishNow();
+  guarded([&] { GenerateChosen(sim_); });
 }
 
 void TForm1::btRedrawClick() {
-  RedrawMaps(sim_);
-  publishNow();
+  guarded([&] { RedrawMaps(sim_); });
 }
 
 }  // namespace korvalen

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -140,6 +141,9 @@ class TForm1 : public QWidget, public Host {
   QSpinBox* spinFor(Param param) const;
   void exportMap(const MapPicture& map);
   void report(const std::optional<QString>& error);
+  // Runs a handler's operation; should it fail (memory running out), the error box
+  // says so instead of the program ending.
+  void guarded(const std::function<void()>& operation);
 
   Simulation sim_;
   Dialogs& dialogs_;

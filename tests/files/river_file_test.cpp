@@ -196,6 +196,16 @@ TEST(RiverFile, LineEndsOfEveryKindAndByte26) {
   EXPECT_EQ(rig.t.RiverFlags(2, 1), 0);
 }
 
+TEST(RiverFile, HeightsMayHaveLeadingZeros) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("zera.txt");
+  writeAll(path, smallFile("2\n2\n40\n0\n7\n7\n7\n", "000000000007 -0002 \n3 4 \n#.\n.#\n"));
+  Rig rig;
+  ASSERT_EQ(OpenRiverFile(rig.sim, path), std::nullopt);
+  EXPECT_EQ(rig.t.Heights(1, 1), 7);
+  EXPECT_EQ(rig.t.Heights(1, 2), -2);
+}
+
 TEST(RiverFile, ParameterLinesAreClampedByTheirControls) {
   QTemporaryDir dir;
   const QString path = dir.filePath("p.txt");

@@ -1,0 +1,156 @@
+// The window as the core's Host: parameters read from the controls, and the status
+// line, log, chart and maps that the core writes.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QSlider>
+#include <QSpinBox>
+
+#include "ui/basin_chart.h"
+#include "ui/form1.h"
+#include "ui/map_view.h"
+
+namespace korvalen {
+
+namespace {
+
+// Maps, log and chart are repainted at most this often while an operation pumps events.
+constexpr qint64 kFrameMs = 16;
+// Pending events are fetched at most this often (see processMessages).
+constexpr qint64 kPumpNs = 250'000;
+
+QString fromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QSpinBox* TForm1::spinFor(Param param) const {
+  switch (param) {
+    case Param::edWidth:
+      return edWidth;
+    case Param::edHeight:
+      return edHeight;
+    case Param::edInclination:
+      return edInclination;
+    case Param::edNeighbour:
+      return edNeighbour;
+    case Param::edErosion:
+      return edErosion;
+    case Param::edAvalanche:
+      return edAvalanche;
+    case Param::edSection:
+      return edSection;
+    case Param::edSafety:
+      return edSafety;
+    case Param::edImportHeight:
+      return edImportHeight;
+    default:
+      return nullptr;
+  }
+}
+
+int TForm1::read(Param param) {
+  if (QSpinBox* spin = spinFor(param)) return spin->value();
+  switch (param) {
+    case Param::edGen:
+      // The chosen item, or none when the typed text is none of the items.
+      return edGen->findText(edGen->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    case Param::edLevel:
+      return edLevel->value();
+    case Param::edRain:
+      return edRain->isChecked() ? 1 : 0;
+    case Param::edBreak:
+      return edBreak->isChecked() ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+void TForm1::write(Param param, int value) {
+  if (QSpinBox* spin = spinFor(param)) {
+    spin->setValue(value);  // brought into the control's range
+    return;
+  }
+  switch (param) {
+    case Param::edGen:
+      edGen->setCurrentIndex(value);
+      break;
+    case Param::edLevel:
+      edLevel->setValue(value);
+      break;
+    case Param::edRain:
+      edRain->setChecked(value != 0);
+      break;
+    case Param::edBreak:
+      edBreak->setChecked(value != 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm1::log(std::string_view line) {
+  logStore_.append(line);
+}
+
+char TForm1::decimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode())
+                                                       : '.';
+}
+
+void TForm1::setStatus(std::string_view text) {
+  edStat->setText(fromUtf8(text));
+}
+
+void TForm1::setProgressMax(int maximum) {
+  edProg->setMaximum(maximum);
+}
+
+void TForm1::setProgress(int position) {
+  edProg->setValue(position);
+}
+
+void TForm1::processMessages() {
+  // Asking the system for events costs a few microseconds, as much as a whole step of a
+  // river; a step comes every few microseconds. Events are therefore fetched at most
+  // every kPumpNs: a quarter of a millisecond later than they could be, which nobody
+  // can notice, and the walk runs at the speed of its own work.
+  if (sincePump_.nsecsElapsed() < kPumpNs) return;
+  sincePump_.restart();
+  if (sincePublish_.elapsed() >= kFrameMs) publishNow();
+  QCoreApplication::processEvents();
+}
+
+void TForm1::showError(std::string_view message) {
+  dialogs_.showError(this, fromUtf8(message));
+}
+
+void TForm1::chartClear() {
+  Chart1->clearPoints();
+}
+
+void TForm1::chartAppend(double y) {
+  Chart1->appendPoint(y);
+}
+
+void TForm1::mapsResized() {
+  for (MapView* view : {imHeight, imWater}) {
+    view->followPicture();
+    view->parentWidget()->resize(view->width(), view->height() + 2);
+  }
+}
+
+void TForm1::publishNow() {
+  sincePublish_.restart();
+  if (edInfo->isVisible()) edInfo->publish();
+  Chart1->publish();
+  imHeight->update();
+  imWater->update();
+}
+
+}  // namespace korvalen

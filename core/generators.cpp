@@ -84,6 +84,10 @@ class ColumnMaker {
 // colours of a column that repeats the one before are copied when nothing else changed.
 class NewColumnPainter {
  public:
+  // keepColumns: whether columns can repeat the one before, so that keeping the
+  // colours of the last column pays.
+  explicit NewColumnPainter(bool keepColumns) : keepColumns_(keepColumns) {}
+
   void paint(Simulation& sim, int x, int position, bool repeated) {
     const TerrainState& t = sim.terrain;
     const int rows = t.TerrainHeight;
@@ -99,6 +103,7 @@ class NewColumnPainter {
       return;
     }
     compute(t, t.Heights.column(x).data() + 1, rows, position, depth, water);
+    if (!keepColumns_) return;
     key_ = key;
     depth_.assign(depth, depth + count);
     water_.assign(water, water + count);
@@ -131,6 +136,7 @@ class NewColumnPainter {
     }
   }
 
+  bool keepColumns_;
   Key key_;
   std::vector<MapColor> depth_;
   std::vector<MapColor> water_;
@@ -176,7 +182,7 @@ void generate(Simulation& sim, Shape shape) {
   const int columns = t.TerrainWidth;
   const int rows = t.TerrainHeight;
   ColumnMaker maker(shape, rows);
-  NewColumnPainter painter;
+  NewColumnPainter painter(shape != Shape::Trigonometric);
   GridWatch watch(t);
   for (int x = 1; x <= columns; ++x) {
     host.setProgress(x);

@@ -60,6 +60,15 @@ bool parseHeightLine(std::string_view line, std::int32_t* out, std::size_t rows)
   return p == end;
 }
 
+// Ends an operation that failed: the status line is cleared, and the message names the
+// file and the cause.
+std::optional<QString> failure(Host& host, const QString& what, const QString& path,
+                               const QString& cause) {
+  host.setStatus("");
+  host.setProgress(0);
+  return QStringLiteral("%1 %2: %3").arg(what, quotedPath(path), cause);
+}
+
 }  // namespace
 
 std::optional<std::int32_t> parseHeaderInteger(std::string_view text) {
@@ -96,10 +105,8 @@ std::optional<std::int32_t> parseHeaderInteger(std::string_view text) {
 std::optional<QString> SaveRiverFile(Simulation& sim, const QString& path) {
   Host& host = sim.host;
   TerrainState& t = sim.terrain;
-  const auto fail = [&](const QString& cause) -> std::optional<QString> {
-    host.setStatus("");
-    host.setProgress(0);
-    return QStringLiteral("Nie można zapisać pliku %1: %2").arg(quotedPath(path), cause);
+  const auto fail = [&](const QString& cause) {
+    return failure(host, QStringLiteral("Nie można zapisać pliku"), path, cause);
   };
 
   host.setStatus("Zapisuję plik...");
@@ -166,10 +173,8 @@ std::optional<QString> SaveRiverFile(Simulation& sim, const QString& path) {
 
 std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
   Host& host = sim.host;
-  const auto fail = [&](const QString& cause) -> std::optional<QString> {
-    host.setStatus("");
-    host.setProgress(0);
-    return QStringLiteral("Nie można otworzyć pliku %1: %2").arg(quotedPath(path), cause);
+  const auto fail = [&](const QString& cause) {
+    return failure(host, QStringLiteral("Nie można otworzyć pliku"), path, cause);
   };
 
   host.setStatus("Otwieram plik...");

@@ -3,17 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QLocale>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSlider>
-#include <QSpinBox>
 #include <QSplitter>
 #include <algorithm>
 
@@ -85,9 +77,8 @@ void TForm1::applyMinimumSize() {
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  static bool placed = false;
-  if (!placed) {
-    placed = true;
+  if (!placed_) {
+    placed_ = true;
     if (const QScreen* screen = this->screen()) {
       QRect area = frameGeometry();
       area.moveCenter(screen->availableGeometry().center());

@@ -149,6 +149,7 @@ class TForm1 : public QWidget, public Host {
   Dialogs& dialogs_;
   LogStore logStore_;
   int logWidth_ = 203;
+  bool placed_ = false;  // centred on the screen at the first showing
   QElapsedTimer sincePublish_;
   QElapsedTimer sincePump_;
 };

@@ -1,7 +1,13 @@
 #include "files/file_errors.h"
 
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace korvalen {
 
@@ -11,48 +17,92 @@ QString quotedPath(const QString& path) {
 
 namespace {
 
-QString missingPlace(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.absoluteDir().exists()) return QStringLiteral("folder nie istnieje.");
-  if (info.isDir()) return QStringLiteral("to jest folder, nie plik.");
-  return {};
+QString folderOf(const QString& path) {
+  return QFileInfo(path).absolutePath();
+}
+
+bool folderExists(const QString& path) {
+  return QFileInfo(folderOf(path)).isDir();
+}
+
+// Whether this process may create files in the folder of `path`; errno tells why not.
+bool folderWritable(const QString& path, int& error) {
+  if (::faccessat(AT_FDCWD, QFile::encodeName(folderOf(path)).constData(), W_OK, AT_EACCESS) == 0)
+    return true;
+  error = errno;
+  return false;
+}
+
+bool lacksSpace(const QString& path, long long bytes) {
+  struct statvfs disk {};
+  if (::statvfs(QFile::encodeName(folderOf(path)).constData(), &disk) != 0) return false;
+  const auto available =
+      static_cast<long long>(disk.f_bavail) * static_cast<long long>(disk.f_frsize);
+  return available < bytes;
 }
 
 }  // namespace
 
-QString fileErrorCause(const QFileDevice& file, const QString& path) {
-  switch (file.error()) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError: {
-      const QString place = missingPlace(path);
-      if (!place.isEmpty()) return place;
-      if (!(file.openMode() & QIODevice::WriteOnly) && !QFileInfo::exists(path))
-        return QStringLiteral("plik nie istnieje.");
-      return QStringLiteral("brak dostępu do pliku.");
-    }
-    case QFileDevice::ReadError:
-      return QStringLiteral("błąd odczytu.");
-    case QFileDevice::WriteError:
-      return QStringLiteral("błąd zapisu (być może brak miejsca na dysku).");
-    case QFileDevice::ResourceError:
-      return QStringLiteral("brak zasobów systemu (miejsca na dysku lub pamięci).");
-    default: {
-      const QString place = missingPlace(path);
-      if (!place.isEmpty()) return place;
-      if (!QFileInfo::exists(path)) return QStringLiteral("plik nie istnieje.");
-      return QStringLiteral("błąd wejścia/wyjścia (%1).").arg(file.errorString());
-    }
+QString fileErrorCause(int error, const QString& path, FileAccess access) {
+  const bool writing = access == FileAccess::Write;
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("brak miejsca na dysku.");
+    case EROFS:
+      return QStringLiteral("dysk jest tylko do odczytu.");
+    case EACCES:
+    case EPERM:
+      if (!writing) return QStringLiteral("brak uprawnień do odczytu pliku.");
+      if (QFileInfo::exists(path)) return QStringLiteral("brak uprawnień do zapisu pliku.");
+      return QStringLiteral("brak uprawnień do zapisu w folderze.");
+    case EISDIR:
+      return QStringLiteral("to jest folder, nie plik.");
+    case ENOENT:
+    case ENOTDIR:
+      return folderExists(path) ? QStringLiteral("plik nie istnieje.")
+                                : QStringLiteral("folder nie istnieje.");
+    case ENOMEM:
+      return QStringLiteral("za mało pamięci.");
+    case EIO:
+      return writing ? QStringLiteral("błąd zapisu na dysku.")
+                     : QStringLiteral("błąd odczytu z dysku.");
+    case EFBIG:
+      return QStringLiteral("plik jest za duży dla tego dysku.");
+    case ENAMETOOLONG:
+      return QStringLiteral("nazwa pliku jest za długa.");
+    case ELOOP:
+      return QStringLiteral("za dużo dowiązań symbolicznych w ścieżce.");
+    case EMFILE:
+    case ENFILE:
+      return QStringLiteral("za dużo otwartych plików.");
+    default:
+      return writing ? QStringLiteral("błąd zapisu (kod systemu %1).").arg(error)
+                     : QStringLiteral("błąd odczytu (kod systemu %1).").arg(error);
   }
 }
 
-QString pictureErrorCause(const QImageReader& reader, const QString& path) {
+QString saveErrorCause(int error, const QString& path, long long bytes) {
+  const QFileInfo target(path);
+  if (target.isDir()) return fileErrorCause(EISDIR, path, FileAccess::Write);
+  if (!folderExists(path)) return QStringLiteral("folder nie istnieje.");
+  if (error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO)
+    return fileErrorCause(error, path, FileAccess::Write);
+  if (target.exists() && !target.isWritable())
+    return QStringLiteral("brak uprawnień do zapisu pliku.");
+  int folderError = 0;
+  if (!folderWritable(path, folderError)) {
+    return folderError == EROFS ? fileErrorCause(EROFS, path, FileAccess::Write)
+                                : QStringLiteral("brak uprawnień do zapisu w folderze.");
+  }
+  // What was written is gone with the temporary file, so the space may look free again.
+  if (lacksSpace(path, bytes)) return fileErrorCause(ENOSPC, path, FileAccess::Write);
+  if (error != 0) return fileErrorCause(error, path, FileAccess::Write);
+  return QStringLiteral("błąd zapisu.");
+}
+
+QString pictureErrorCause(const QImageReader& reader, const QString&) {
   switch (reader.error()) {
-    case QImageReader::FileNotFoundError: {
-      const QString place = missingPlace(path);
-      return place.isEmpty() ? QStringLiteral("plik nie istnieje.") : place;
-    }
-    case QImageReader::DeviceError:
-      return QStringLiteral("nie można odczytać pliku.");
     case QImageReader::UnsupportedFormatError:
       return QStringLiteral("to nie jest obraz w znanym formacie.");
     case QImageReader::InvalidDataError:

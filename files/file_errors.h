@@ -1,14 +1,25 @@
 #pragma once
 
-#include <QFileDevice>
 #include <QImageReader>
 #include <QString>
 
 namespace korvalen {
 
-// Why a file or a picture could not be read or written, in Polish: the system's own
-// messages would reach the user in English.
-QString fileErrorCause(const QFileDevice& file, const QString& path);
+// Why a file could not be read or written, in Polish. The system's and Qt's own texts
+// are English, so every cause is told from the error number of the call that failed,
+// and, where that number leaves it open, from a look at the file and its folder.
+
+enum class FileAccess { Read, Write };
+
+// The cause of a failure with error number `error` (errno) on `path`.
+QString fileErrorCause(int error, const QString& path, FileAccess access);
+
+// The cause of a failed save of `bytes` bytes to `path`, where Qt refused before or
+// without a system call failing (a folder in the way, a file it found read-only):
+// the file and its folder are looked at first, then `error`, then the free space.
+QString saveErrorCause(int error, const QString& path, long long bytes);
+
+// Why Qt's picture reader refused a picture.
 QString pictureErrorCause(const QImageReader& reader, const QString& path);
 
 // „path”

@@ -10,8 +10,11 @@ constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 constexpr char kEndOfFile = 26;
 }  // namespace
 
-LineReader::LineReader(QIODevice& device)
-    : device_(device), buffer_(std::make_unique<char[]>(kBufferBytes)) {}
+LineReader::LineReader(QIODevice& device, std::size_t maxLineBytes)
+    : device_(device),
+      maxLine_(maxLineBytes),
+      bufferBytes_(std::max(kBufferBytes, maxLineBytes + 3)),
+      buffer_(std::make_unique_for_overwrite<char[]>(bufferBytes_)) {}
 
 bool LineReader::fill() {
   if (eof_) return false;
@@ -20,7 +23,7 @@ bool LineReader::fill() {
   if (kept > 0 && begin_ > 0) std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
   begin_ = 0;
   end_ = kept;
-  const qint64 got = device_.read(buffer_.get() + end_, static_cast<qint64>(kBufferBytes - end_));
+  const qint64 got = device_.read(buffer_.get() + end_, static_cast<qint64>(bufferBytes_ - end_));
   if (got < 0) {
     failed_ = true;
     eof_ = true;
@@ -43,34 +46,36 @@ bool LineReader::fill() {
 }
 
 bool LineReader::next(std::string_view& line) {
-  if (failed_) return false;
-  long_.clear();
-  bool spilled = false;
+  if (failed_ || tooLong_) return false;
+  // A CR may stand before the LF; the line is measured again once its CRs are out.
+  const std::size_t rawLimit = maxLine_ + 1;
   for (;;) {
     const char* start = buffer_.get() + begin_;
     const std::size_t available = end_ - begin_;
-    const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
-    const std::size_t length = lf != nullptr ? static_cast<std::size_t>(lf - start) : available;
-    if (lf != nullptr || (eof_ && (available > 0 || spilled))) {
+    const auto* lf =
+        static_cast<const char*>(std::memchr(start, '\n', std::min(available, rawLimit + 1)));
+    if (lf == nullptr && available > rawLimit) {
+      tooLong_ = true;
+      return false;
+    }
+    if (lf != nullptr || (eof_ && available > 0)) {
+      const std::size_t length = lf != nullptr ? static_cast<std::size_t>(lf - start) : available;
       std::string_view piece(start, length);
       begin_ += length + (lf != nullptr ? 1 : 0);
-      if (spilled || piece.find('\r') != std::string_view::npos) {
-        long_.append(piece);
-        long_.erase(std::remove(long_.begin(), long_.end(), '\r'), long_.end());
-        line = long_;
-      } else {
-        line = piece;
+      if (piece.find('\r') != std::string_view::npos) {
+        clean_.assign(piece);
+        clean_.erase(std::remove(clean_.begin(), clean_.end(), '\r'), clean_.end());
+        piece = clean_;
       }
+      if (piece.size() > maxLine_) {
+        tooLong_ = true;
+        return false;
+      }
+      line = piece;
       ++lineNumber_;
       return true;
     }
-    if (available == kBufferBytes) {
-      // A line longer than the buffer: carry it over in a string of its own.
-      long_.append(start, available);
-      spilled = true;
-      begin_ = end_ = 0;
-    }
-    if (!fill() && ((available == 0 && !spilled) || failed_)) return false;
+    if (!fill() && (failed_ || end_ == begin_)) return false;
   }
 }
 

@@ -9,14 +9,17 @@ namespace korvalen {
 
 // Reads a text file line by line through a large buffer. A line ends at LF; every CR
 // is dropped (a CR before LF belongs to the line end, a lone CR counts for nothing);
-// byte 26 ends the file.
+// byte 26 ends the file. A line longer than the reader's limit is refused as soon as
+// its first bytes past the limit arrive: a file with an endless line is never read on.
 class LineReader {
  public:
-  explicit LineReader(QIODevice& device);
+  LineReader(QIODevice& device, std::size_t maxLineBytes);
 
-  // The next line, without its end; false at the end of the file or on a read error.
+  // The next line, without its end; false at the end of the file, on a read error or
+  // at a line that is too long.
   bool next(std::string_view& line);
   bool failed() const { return failed_; }
+  bool tooLong() const { return tooLong_; }
   // Number of lines returned so far: the number of the last one, counted from 1.
   long long lineNumber() const { return lineNumber_; }
 
@@ -24,13 +27,16 @@ class LineReader {
   bool fill();
 
   QIODevice& device_;
+  std::size_t maxLine_;
+  std::size_t bufferBytes_;
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
   bool failed_ = false;
+  bool tooLong_ = false;
   long long lineNumber_ = 0;
-  std::string long_;  // a line that did not fit in the buffer, or had CRs taken out
+  std::string clean_;  // a line with its CRs taken out
 };
 
 }  // namespace korvalen

@@ -2,9 +2,9 @@
 
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include "files/file_errors.h"
+#include "files/target_file.h"
 
 namespace korvalen {
 
@@ -16,15 +16,15 @@ std::optional<QString> ExportMap(const MapPicture& map, const QString& path) {
   const QImage view(map.bits(), map.width(), map.height(),
                     static_cast<qsizetype>(map.bytesPerLine()), QImage::Format_RGBX8888);
   const QImage image = view.convertToFormat(QImage::Format_RGB32);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return std::optional<QString>(fail(fileErrorCause(file, path)));
+  if (image.isNull() && !view.isNull())
+    return std::optional<QString>(fail(QStringLiteral("za mało pamięci.")));
+  TargetFile file(path);
+  if (!file.open()) return std::optional<QString>(fail(file.failure()));
   QImageWriter writer(&file, "bmp");
-  if (!writer.write(image)) {
+  if (!writer.write(image) || !file.finish()) {
     file.cancelWriting();
-    return std::optional<QString>(fail(QStringLiteral("błąd zapisu obrazu.")));
+    return std::optional<QString>(fail(file.failure()));
   }
-  if (!file.commit()) return std::optional<QString>(fail(fileErrorCause(file, path)));
   return std::nullopt;
 }
 

@@ -1,7 +1,6 @@
 #include "files/river_file.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QStringDecoder>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -9,6 +8,8 @@
 #include "core/redraw.h"
 #include "files/file_errors.h"
 #include "files/line_reader.h"
+#include "files/source_file.h"
+#include "files/target_file.h"
 
 namespace korvalen {
 
@@ -17,11 +18,23 @@ namespace {
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
+// The longest line a river file has: a column of the highest terrain, each height of at
+// most 11 characters ("-2147483648") followed by a space.
+constexpr std::size_t kMaxLineBytes = std::size_t{kMaxTerrainSide} * 12;
+
+// A line as it is quoted in a message: UTF-8 where it is valid UTF-8, otherwise one
+// character per byte; long lines shortened.
 QString lineText(std::string_view line) {
-  constexpr std::size_t kShown = 40;
-  QString text =
-      QString::fromLatin1(line.data(), static_cast<qsizetype>(std::min(line.size(), kShown)));
-  if (line.size() > kShown) text += QStringLiteral("…");
+  constexpr qsizetype kShown = 40;
+  const QByteArray bytes(line.data(), static_cast<qsizetype>(line.size()));
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(bytes);
+  if (utf8.hasError()) text = QString::fromLatin1(bytes);
+  if (text.size() > kShown) {
+    qsizetype cut = kShown;
+    if (text[cut - 1].isHighSurrogate()) --cut;
+    text = text.left(cut) + QStringLiteral("…");
+  }
   return text;
 }
 
@@ -110,8 +123,8 @@ std::optional<QString> SaveRiverFile(Simulation& sim, const QString& path) {
   };
 
   host.setStatus("Zapisuję plik...");
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(fileErrorCause(file, path));
+  TargetFile file(path);
+  if (!file.open()) return fail(file.failure());
 
   std::string text;
   const auto number = [&](long long v) {
@@ -159,13 +172,13 @@ std::optional<QString> SaveRiverFile(Simulation& sim, const QString& path) {
           text += flags[static_cast<std::size_t>(y)] != 0 ? '#' : '.';
       }
       text += "\r\n";
-      if (!flush()) return fail(fileErrorCause(file, path));
+      if (!flush()) return fail(file.failure());
     }
   }
   if (file.write(text.data(), static_cast<qint64>(text.size())) !=
           static_cast<qint64>(text.size()) ||
-      !file.commit())
-    return fail(fileErrorCause(file, path));
+      !file.finish())
+    return fail(file.failure());
   host.setStatus("");
   host.setProgress(0);
   return std::nullopt;
@@ -178,14 +191,19 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
   };
 
   host.setStatus("Otwieram plik...");
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return fail(fileErrorCause(file, path));
-  LineReader reader(file);
+  QString cause;
+  const std::unique_ptr<SourceFile> file = SourceFile::open(path, cause);
+  if (!file) return fail(cause);
+  LineReader reader(*file, kMaxLineBytes);
   std::string_view line;
   const auto readError = [&]() {
-    return reader.failed() ? fail(fileErrorCause(file, path))
-                           : fail(QStringLiteral("plik kończy się przed wierszem %1.")
-                                      .arg(reader.lineNumber() + 1));
+    if (reader.failed()) return fail(file->readFailure());
+    if (reader.tooLong())
+      return fail(QStringLiteral("wiersz %1 jest dłuższy niż %2 znaków, a żaden wiersz pliku "
+                                 "rzeki nie bywa tak długi.")
+                      .arg(reader.lineNumber() + 1)
+                      .arg(kMaxLineBytes));
+    return fail(QStringLiteral("plik kończy się przed wierszem %1.").arg(reader.lineNumber() + 1));
   };
 
   FileTerrain f;
@@ -238,7 +256,7 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
                         .arg(f.height));
     }
   }
-  file.close();
+  file->close();
 
   // The file is whole: now it becomes the terrain.
   TerrainState& t = sim.terrain;

@@ -29,8 +29,9 @@ class FailingDevice : public QIODevice {
   qint64 given_ = 0;
 };
 
-std::vector<std::string> linesOf(QIODevice& device, bool* failed = nullptr) {
-  LineReader reader(device);
+std::vector<std::string> linesOf(QIODevice& device, bool* failed = nullptr,
+                                 std::size_t maxLine = 100) {
+  LineReader reader(device, maxLine);
   std::vector<std::string> lines;
   std::string_view line;
   while (reader.next(line))
@@ -46,14 +47,48 @@ TEST(LineReader, EndsOfEveryKind) {
   EXPECT_EQ(linesOf(buffer), (std::vector<std::string>{"a", "b", "cd", "", "last"}));
 }
 
-TEST(LineReader, LineLongerThanTheBufferComesWhole) {
-  QByteArray bytes = QByteArray(3 << 20, 'x') + "\r\nend\n";
+// A device with no end: it gives `byte` for as long as it is read, and counts.
+class EndlessDevice : public QIODevice {
+ public:
+  explicit EndlessDevice(char byte) : byte_(byte) { open(QIODevice::ReadOnly); }
+  qint64 given = 0;
+
+ protected:
+  qint64 readData(char* data, qint64 max) override {
+    std::memset(data, byte_, static_cast<std::size_t>(max));
+    given += max;
+    return max;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  char byte_;
+};
+
+TEST(LineReader, LineUpToTheLimitComesWholeOneLongerIsRefused) {
+  const std::size_t limit = 3 << 20;  // longer than the reader's usual buffer
+  QByteArray bytes = QByteArray(limit, 'x') + "\r\n" + QByteArray(limit + 1, 'y') + "\nend\n";
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
-  const auto lines = linesOf(buffer);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].size(), 3u << 20);
-  EXPECT_EQ(lines[1], "end");
+  LineReader reader(buffer, limit);
+  std::string_view line;
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line.size(), limit);
+  EXPECT_FALSE(reader.next(line));
+  EXPECT_TRUE(reader.tooLong());
+  EXPECT_FALSE(reader.failed());
+  EXPECT_EQ(reader.lineNumber(), 1);
+}
+
+TEST(LineReader, EndlessLineIsRefusedWithoutReadingOn) {
+  for (const char byte : {'0', '\r', '\0'}) {
+    EndlessDevice device(byte);
+    LineReader reader(device, 48000);
+    std::string_view line;
+    EXPECT_FALSE(reader.next(line));
+    EXPECT_TRUE(reader.tooLong());
+    EXPECT_LE(device.given, 4 << 20);
+  }
 }
 
 TEST(LineReader, ReadFailureIsNotAnEndOfFile) {

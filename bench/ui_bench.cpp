@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QSpinBox>
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -66,8 +67,35 @@ void BM_PumpLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PumpLoop)->ArgName("log_shown")->Arg(0)->Arg(1)->Iterations(300000);
 
+// A walk's log lines into a small log, past its budget many times over: the time per
+// line, dropping the oldest blocks included, and the most the log ever held.
+void BM_LogBound(benchmark::State& state) {
+  const std::size_t budget = std::size_t{8} << 20;
+  LogStore log(budget);
+  const std::string lineA = "Droga na stos: [1234, 2345]";
+  const std::string lineB = "Generowanie drogi: [1234, 2345] 0,25, 0,25, 0,25, 0,25";
+  std::size_t most = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    log.append(lineA);
+    log.append(lineB);
+    most = std::max(most, log.bytes());
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto lines = 2 * static_cast<double>(state.iterations());
+  state.counters["us_per_line"] = 1e6 * seconds / lines;
+  state.counters["budgets_appended"] = static_cast<double>(state.iterations()) *
+                                       static_cast<double>(lineA.size() + lineB.size()) /
+                                       static_cast<double>(budget);
+  state.counters["bytes_over_budget"] = static_cast<double>(most) / static_cast<double>(budget);
+  state.counters["lines_dropped"] = static_cast<double>(log.droppedLines());
+}
+BENCHMARK(BM_LogBound)->Iterations(3'000'000);
+
+// A step logs two lines, so the lines a long walk's log dropped count half a step each.
 std::size_t walkIterations(const LogStore& log) {
-  std::size_t n = 0;
+  std::size_t n = log.droppedLines() / 2;
   for (std::size_t i = 0; i < log.lineCount(); ++i)
     if (log.line(i).starts_with("Generowanie drogi")) ++n;
   return n;

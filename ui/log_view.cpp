@@ -6,52 +6,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <cstring>
 
 namespace korvalen {
-
-void LogStore::append(std::string_view line) {
-  longest_ = std::max(longest_, line.size());
-  if (line.size() > kBlockBytes) {
-    // Kept apart; the record points past the blocks.
-    oversized_.emplace_back(line);
-    lines_.push_back({~std::uint64_t{0} - (oversized_.size() - 1), 0});
-    return;
-  }
-  if (kBlockBytes - used_ < line.size()) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
-    used_ = 0;
-  }
-  std::memcpy(blocks_.back().get() + used_, line.data(), line.size());
-  lines_.push_back(
-      {(std::uint64_t{blocks_.size() - 1} << 32) | used_, static_cast<std::uint32_t>(line.size())});
-  used_ += line.size();
-}
-
-void LogStore::clear() {
-  blocks_.clear();
-  blocks_.shrink_to_fit();
-  oversized_.clear();
-  oversized_.shrink_to_fit();
-  lines_.clear();
-  lines_.shrink_to_fit();
-  used_ = kBlockBytes;
-  longest_ = 0;
-}
-
-std::string_view LogStore::line(std::size_t i) const {
-  const Line& l = lines_[i];
-  const std::size_t block = l.begin >> 32;
-  if (block >= blocks_.size()) return oversized_[~l.begin];
-  return {blocks_[block].get() + (l.begin & 0xFFFFFFFFu), l.length};
-}
-
-std::size_t LogStore::bytes() const {
-  std::size_t total = blocks_.size() * kBlockBytes + lines_.capacity() * sizeof(Line);
-  for (const std::string& s : oversized_)
-    total += s.capacity();
-  return total;
-}
 
 LogView::LogView(const LogStore& store, QWidget* parent)
     : QAbstractScrollArea(parent), store_(store) {
@@ -63,36 +19,64 @@ LogView::LogView(const LogStore& store, QWidget* parent)
   viewport()->setCursor(Qt::IBeamCursor);
 }
 
+std::size_t LogView::base() const {
+  return std::max<std::size_t>(store_.droppedLines(), 1);
+}
+
+std::size_t LogView::indexOf(std::size_t position) const {
+  const std::size_t first = base();
+  return position < first ? 0 : position - first;
+}
+
+std::size_t LogView::shownLines() const {
+  const std::size_t first = base();
+  return shownEnd_ > first ? std::min(shownEnd_ - first, store_.lineCount()) : 0;
+}
+
 int LogView::lineHeight() const {
   return fontMetrics().height();
 }
 
+void LogView::sync() {
+  // Dropped lines move every line up; the view then catches up at once, rather than at
+  // the next publish, so that its scroll range never counts lines that are gone.
+  if (base() != syncedBase_) publish();
+}
+
 void LogView::publish() {
-  if (store_.lineCount() == shown_) return;
+  const std::size_t now = base();
+  const std::size_t end = now + store_.lineCount();
+  if (end == shownEnd_ && now == syncedBase_) return;
   QScrollBar* bar = verticalScrollBar();
   const bool atEnd = bar->value() >= bar->maximum();
-  shown_ = store_.lineCount();
+  const std::size_t top = static_cast<std::size_t>(bar->value()) + syncedBase_;
+  syncedBase_ = now;
+  shownEnd_ = end;
   updateScrollBars();
-  if (atEnd) bar->setValue(bar->maximum());
+  // The same line stays at the top, or the note when that line was dropped.
+  bar->setValue(atEnd ? bar->maximum()
+                      : static_cast<int>(std::min<std::size_t>(indexOf(top), INT32_MAX)));
   viewport()->update();
 }
 
 void LogView::reset() {
-  shown_ = std::min(shown_, store_.lineCount());
+  syncedBase_ = base();
+  shownEnd_ = std::min(shownEnd_, base() + store_.lineCount());
   selecting_ = false;
-  anchor_ = cursor_ = 0;
+  anchor_ = cursor_ = base();
   updateScrollBars();
   viewport()->update();
 }
 
 QString LogView::lineText(std::size_t i) const {
+  if (i >= store_.lineCount()) return {};
   const std::string_view line = store_.line(i);
   return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 void LogView::updateScrollBars() {
   const int visible = std::max(1, viewport()->height() / lineHeight());
-  const auto count = static_cast<int>(std::min<std::size_t>(shown_, INT32_MAX));
+  const auto count = static_cast<int>(std::min<std::size_t>(shownLines(), INT32_MAX));
   verticalScrollBar()->setRange(0, std::max(0, count - visible));
   verticalScrollBar()->setPageStep(visible);
   const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
@@ -104,23 +88,26 @@ void LogView::updateScrollBars() {
 
 void LogView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  sync();
   updateScrollBars();
 }
 
 std::size_t LogView::lineAt(int y) const {
   const std::size_t first = static_cast<std::size_t>(verticalScrollBar()->value());
   const std::size_t line = first + static_cast<std::size_t>(std::max(0, y) / lineHeight());
-  return shown_ == 0 ? 0 : std::min(line, shown_ - 1);
+  const std::size_t shown = shownLines();
+  return shown == 0 ? 0 : std::min(line, shown - 1);
 }
 
 void LogView::paintEvent(QPaintEvent*) {
+  sync();
   QPainter painter(viewport());
   const int height = lineHeight();
   const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
   const std::size_t last =
-      std::min(shown_, first + static_cast<std::size_t>(viewport()->height() / height + 2));
-  const std::size_t selFrom = std::min(anchor_, cursor_);
-  const std::size_t selTo = std::max(anchor_, cursor_);
+      std::min(shownLines(), first + static_cast<std::size_t>(viewport()->height() / height + 2));
+  const std::size_t selFrom = indexOf(std::min(anchor_, cursor_));
+  const std::size_t selTo = indexOf(std::max(anchor_, cursor_));
   const int left = 2 - horizontalScrollBar()->value();
   for (std::size_t i = first; i < last; ++i) {
     const int top = static_cast<int>(i - first) * height;
@@ -136,8 +123,9 @@ void LogView::paintEvent(QPaintEvent*) {
 }
 
 void LogView::mousePressEvent(QMouseEvent* event) {
-  if (shown_ == 0) return;
-  const std::size_t line = lineAt(event->position().toPoint().y());
+  sync();
+  if (shownLines() == 0) return;
+  const std::size_t line = positionOf(lineAt(event->position().toPoint().y()));
   if (event->button() == Qt::LeftButton) {
     if (!(event->modifiers() & Qt::ShiftModifier) || !selecting_) anchor_ = line;
     cursor_ = line;
@@ -148,17 +136,20 @@ void LogView::mousePressEvent(QMouseEvent* event) {
 }
 
 void LogView::mouseMoveEvent(QMouseEvent* event) {
-  if ((event->buttons() & Qt::LeftButton) && selecting_) {
-    cursor_ = lineAt(event->position().toPoint().y());
+  sync();
+  if ((event->buttons() & Qt::LeftButton) && selecting_ && shownLines() > 0) {
+    cursor_ = positionOf(lineAt(event->position().toPoint().y()));
     viewport()->update();
   }
 }
 
 void LogView::moveCursor(std::ptrdiff_t by, bool extend) {
-  if (shown_ == 0) return;
-  const auto last = static_cast<std::ptrdiff_t>(shown_ - 1);
-  const auto to = std::clamp(static_cast<std::ptrdiff_t>(cursor_) + by, std::ptrdiff_t{0}, last);
-  cursor_ = static_cast<std::size_t>(to);
+  const std::size_t shown = shownLines();
+  if (shown == 0) return;
+  const auto last = static_cast<std::ptrdiff_t>(shown - 1);
+  const auto from = static_cast<std::ptrdiff_t>(std::min(indexOf(cursor_), shown - 1));
+  const auto to = std::clamp(from + by, std::ptrdiff_t{0}, last);
+  cursor_ = positionOf(static_cast<std::size_t>(to));
   if (!extend || !selecting_) anchor_ = cursor_;
   selecting_ = true;
   QScrollBar* bar = verticalScrollBar();
@@ -169,22 +160,27 @@ void LogView::moveCursor(std::ptrdiff_t by, bool extend) {
 }
 
 void LogView::selectAll() {
-  if (shown_ == 0) return;
+  const std::size_t shown = shownLines();
+  if (shown == 0) return;
   selecting_ = true;
-  anchor_ = 0;
-  cursor_ = shown_ - 1;
+  anchor_ = positionOf(0);
+  cursor_ = positionOf(shown - 1);
   viewport()->update();
 }
 
 QString LogView::selectedText() const {
-  if (!selecting_ || shown_ == 0) return {};
+  const std::size_t shown = shownLines();
+  if (!selecting_ || shown == 0) return {};
+  const std::size_t from = indexOf(std::min(anchor_, cursor_));
+  const std::size_t to = std::min(indexOf(std::max(anchor_, cursor_)), shown - 1);
   QStringList lines;
-  for (std::size_t i = std::min(anchor_, cursor_); i <= std::max(anchor_, cursor_); ++i)
+  for (std::size_t i = from; i <= to; ++i)
     lines << lineText(i);
   return lines.join(QLatin1Char('\n'));
 }
 
 void LogView::keyPressEvent(QKeyEvent* event) {
+  sync();
   const bool extend = event->modifiers() & Qt::ShiftModifier;
   if (event->matches(QKeySequence::Copy)) {
     QApplication::clipboard()->setText(selectedText());
@@ -199,9 +195,9 @@ void LogView::keyPressEvent(QKeyEvent* event) {
   } else if (event->key() == Qt::Key_PageDown) {
     moveCursor(verticalScrollBar()->pageStep(), extend);
   } else if (event->key() == Qt::Key_Home && (event->modifiers() & Qt::ControlModifier)) {
-    moveCursor(-static_cast<std::ptrdiff_t>(shown_), extend);
+    moveCursor(-static_cast<std::ptrdiff_t>(shownLines()), extend);
   } else if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier)) {
-    moveCursor(static_cast<std::ptrdiff_t>(shown_), extend);
+    moveCursor(static_cast<std::ptrdiff_t>(shownLines()), extend);
   } else {
     QAbstractScrollArea::keyPressEvent(event);
   }

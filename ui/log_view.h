@@ -2,40 +2,11 @@
 
 #include <QAbstractScrollArea>
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <cstddef>
+
+#include "ui/log_store.h"
 
 namespace korvalen {
-
-// The information log's lines, kept compactly. A walk appends two lines per step,
-// millions in all, so an append copies the text into a block and records where it
-// lies; full blocks are never moved again.
-class LogStore {
- public:
-  void append(std::string_view line);
-  void clear();
-  std::size_t lineCount() const { return lines_.size(); }
-  std::string_view line(std::size_t i) const;
-  // The longest line's length in bytes, over the lines measured so far.
-  std::size_t longestLine() const { return longest_; }
-  // Bytes held, for the memory goal.
-  std::size_t bytes() const;
-
- private:
-  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-  struct Line {
-    std::uint64_t begin;  // block index << 32 | offset in the block
-    std::uint32_t length;
-  };
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t used_ = kBlockBytes;      // bytes used in the last block
-  std::vector<std::string> oversized_;  // lines longer than a block
-  std::vector<Line> lines_;
-  std::size_t longest_ = 0;
-};
 
 // Shows the lines of a LogStore that have been published, painting only those in
 // sight: the view costs nothing per line appended. Lines are selected with the mouse
@@ -50,7 +21,7 @@ class LogView : public QAbstractScrollArea {
   // After the store was emptied.
   void reset();
 
-  std::size_t shownLines() const { return shown_; }
+  std::size_t shownLines() const;
   QString lineText(std::size_t i) const;
   QString selectedText() const;
   void selectAll();
@@ -63,17 +34,28 @@ class LogView : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The selection and the shown lines are kept as positions: a line's number counting
+  // the dropped lines too, plus one, so that a position keeps naming the same line while
+  // the store drops older ones. Position base() is index 0, the note once lines were
+  // dropped; the positions of dropped lines fall on it too.
+  std::size_t base() const;
+  std::size_t indexOf(std::size_t position) const;
+  std::size_t positionOf(std::size_t index) const { return index + base(); }
+  // Publishes when the store dropped lines since the view last looked.
+  void sync();
+
   int lineHeight() const;
   std::size_t lineAt(int y) const;
   void updateScrollBars();
   void moveCursor(std::ptrdiff_t by, bool extend);
 
   const LogStore& store_;
-  std::size_t shown_ = 0;
+  std::size_t shownEnd_ = 1;  // position after the last shown line
+  std::size_t syncedBase_ = 1;
   // The selection: the lines from anchor_ to cursor_, both included; none when empty.
   bool selecting_ = false;
-  std::size_t anchor_ = 0;
-  std::size_t cursor_ = 0;
+  std::size_t anchor_ = 1;
+  std::size_t cursor_ = 1;
 };
 
 }  // namespace korvalen

@@ -6,6 +6,7 @@
 
 #include "core/log_line.h"
 #include "core/shading.h"
+#include "core/stop_request.h"
 
 namespace korvalen {
 
@@ -168,7 +169,7 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
       replaced = true;
       return flag;
     }
-    if (t.StopFlag != 0) break;
+    if (ReadStopFlag(t)) break;
   }
   return flag;
 }
@@ -176,6 +177,7 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
 }  // namespace detail
 
 std::uint8_t ErosionPass(Simulation& sim, const VisitList& visits, std::uint8_t flag) {
+  const StopReader reading(sim.terrain);
   GridWatch watch(sim.terrain);
   bool replaced = false;
   return detail::erosionPass(sim, watch, visits, flag, replaced);

@@ -9,6 +9,7 @@
 #include "core/log_line.h"
 #include "core/number_format.h"
 #include "core/shading.h"
+#include "core/stop_request.h"
 #include "core/visit_list.h"
 
 namespace korvalen {
@@ -49,6 +50,7 @@ struct Walk {
   enum class Phase { Walking, Branching, Eroding } phase = Phase::Walking;
   std::array<int, 2> picks{kNone, kNone};
   int nextPick = 0;
+  bool stopBranches = false;  // Stop! was read when the split came to start its branches
 };
 
 // All the walks of one river. Branches are kept on a list of their own rather than on
@@ -104,13 +106,15 @@ class River {
   }
 
   void branchOn(Walk& walk) {
+    // One stop check for the split: a click that it consumed stops both branches.
+    if (walk.nextPick == 0) walk.stopBranches = ReadStopFlag(t_);
     while (walk.nextPick < 2) {
       const int direction = walk.picks[static_cast<std::size_t>(walk.nextPick++)];
       if (direction == kNone) continue;
       const Cell start = neighbour(walk.cell, direction);
       // No branch starts outside the storage, while Stop! is held, or beyond the depth
       // that bounds a river's memory.
-      if (!t_.Heights.inStorage(start.x, start.y) || t_.StopFlag != 0 ||
+      if (!t_.Heights.inStorage(start.x, start.y) || walk.stopBranches || t_.StopFlag != 0 ||
           walks_.size() >= kMaxBranchDepth)
         continue;
       begin(start, walk.flag);  // `walk` is not used after this: the list may move
@@ -216,7 +220,7 @@ class River {
     }
     if (t_.Heights(next.x, next.y) <= t_.WaterLevel && host_.read(Param::edBreak) != 0)
       return Outcome::End;
-    if (t_.StopFlag != 0) return Outcome::End;
+    if (ReadStopFlag(t_)) return Outcome::End;
     walk.cell = next;
     return Outcome::Continue;
   }
@@ -235,6 +239,7 @@ class River {
 
 std::uint8_t RunRiver(Simulation& sim, int x, int y, std::uint8_t flag) {
   if (!sim.terrain.Heights.inStorage(x, y)) return flag;
+  const StopReader reading(sim.terrain);
   River river(sim);
   return river.run({x, y}, flag);
 }

@@ -10,6 +10,15 @@ namespace korvalen {
 // The largest width and height of a terrain.
 inline constexpr int kMaxTerrainSide = 4000;
 
+// What a click of Stop! needs besides StopFlag (core/stop_request.h).
+struct StopRequest {
+  std::uint64_t reads = 0;         // stop checks made by rivers and erosion passes
+  std::uint64_t readsAtPress = 0;  // ... when Stop! was last pressed
+  int readers = 0;                 // rivers and erosion passes running
+  bool clearOnRead = false;        // a release waits for the next check
+  bool closing = false;
+};
+
 // The one terrain of the program: heights and river marks of every cell and the
 // numbers that go with them. Cells are (x, y) with 1 <= x <= TerrainWidth (columns,
 // left to right) and 1 <= y <= TerrainHeight (rows, top to bottom).
@@ -22,6 +31,7 @@ struct TerrainState {
   std::int32_t WaterLevel = 0;  // cells at or below it are sea
   std::int32_t BasinCount = 0;
   std::uint8_t StopFlag = 0;
+  StopRequest stopRequest;
 
   // Changes whenever the grid is replaced. A loop that lets the window handle events
   // compares it after each pump: a handler that ran there may have replaced the grid

@@ -8,10 +8,12 @@
 #include <QSlider>
 #include <QSplitter>
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/generators.h"
 #include "core/rain.h"
 #include "core/redraw.h"
+#include "core/stop_request.h"
 #include "files/heightmap_import.h"
 #include "files/map_export.h"
 #include "files/river_file.h"
@@ -89,7 +91,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  sim_.terrain.StopFlag = 1;
+  StopForClosing(sim_.terrain);
   event->accept();
 }
 
@@ -104,11 +106,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::btStopMouseDown() {
-  sim_.terrain.StopFlag = 1;
+  PressStop(sim_.terrain);
 }
 
 void TForm1::btStopMouseUp() {
-  sim_.terrain.StopFlag = 0;
+  ReleaseStop(sim_.terrain);
 }
 
 void TForm1::edLevelChange(int position) {
@@ -152,8 +154,11 @@ void TForm1::guarded(const std::function<void()>& operation) {
     operation();
   } catch (const std::bad_alloc&) {
     failure = QStringLiteral("Za mało pamięci, aby dokończyć tę operację.");
-  } catch (const std::exception& e) {
-    failure = QStringLiteral("Operacja nie powiodła się: %1").arg(QString::fromLocal8Bit(e.what()));
+  } catch (const std::length_error&) {
+    failure = QStringLiteral("Za mało pamięci, aby dokończyć tę operację.");
+  } catch (const std::exception&) {
+    // The exception's own text is English and meant for programmers.
+    failure = QStringLiteral("Operacja nie powiodła się z powodu nieoczekiwanego błędu.");
   }
   if (!failure.isEmpty()) {
     setStatus("");

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/terrain_state.h"
+
+namespace korvalen {
+
+// StopFlag is set while Stop! is held. A click is as short as a press and a release
+// that reach the program together, while a river pumps events; were the release to
+// clear the flag at once, the river would never see it. So the release clears it only
+// once a river that was running at the press has read it, or at once when none runs.
+
+// Read by a river walk or an erosion pass at each of its stop checks.
+inline bool ReadStopFlag(TerrainState& t) {
+  StopRequest& s = t.stopRequest;
+  ++s.reads;
+  const bool set = t.StopFlag != 0;
+  if (s.clearOnRead) {
+    t.StopFlag = 0;
+    s.clearOnRead = false;
+  }
+  return set;
+}
+
+inline void PressStop(TerrainState& t) {
+  t.StopFlag = 1;
+  t.stopRequest.clearOnRead = false;
+  t.stopRequest.readsAtPress = t.stopRequest.reads;
+}
+
+inline void ReleaseStop(TerrainState& t) {
+  StopRequest& s = t.stopRequest;
+  if (s.closing) return;  // the flag stays set for whatever still runs
+  if (s.readers == 0 || s.reads != s.readsAtPress) {
+    t.StopFlag = 0;
+  } else {
+    s.clearOnRead = true;
+  }
+}
+
+// The window is closing: everything that runs stops at its next check, for good.
+inline void StopForClosing(TerrainState& t) {
+  t.StopFlag = 1;
+  t.stopRequest.closing = true;
+  t.stopRequest.clearOnRead = false;
+}
+
+// Marks a river or an erosion pass as running, for as long as it lives.
+class StopReader {
+ public:
+  explicit StopReader(TerrainState& t) : s_(t.stopRequest) { ++s_.readers; }
+  ~StopReader() { --s_.readers; }
+  StopReader(const StopReader&) = delete;
+  StopReader& operator=(const StopReader&) = delete;
+
+ private:
+  StopRequest& s_;
+};
+
+}  // namespace korvalen

@@ -49,6 +49,10 @@ bool passesSlideOn(const TerrainState& t, Cell c) {
          t.Heights(c.x, c.y) > t.WaterLevel;
 }
 
+void touch(Simulation& sim, Cell c) {
+  if (sim.recorder != nullptr) sim.recorder->touch(c.x, c.y);
+}
+
 void paint(Simulation& sim, Cell c, MapColor depth, MapColor water) {
   sim.imHeight.setPixel(c.x - 1, c.y - 1, depth);
   sim.imWater.setPixel(c.x - 1, c.y - 1, water);
@@ -92,6 +96,7 @@ std::uint8_t landslide(Simulation& sim, GridWatch& watch, int x, int y, std::uin
     if (i64{bankHeight} < i64{host.read(Param::edAvalanche)} + cellHeight) continue;
 
     const std::int32_t slid = slide(bankHeight, cellHeight);
+    touch(sim, n);
     t.Heights.set(n.x, n.y, slid);
     t.RiverFlags(n.x, n.y) = 1;
     if (slid <= t.WaterLevel) {
@@ -125,6 +130,7 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
     line.clear();
     appendCellLine(line, "Erozja i lawiny: ", c.x, c.y);
     host.log(line);
+    touch(sim, c);
     t.RiverFlags(c.x, c.y) = 1;
 
     std::int32_t h = HeightGrid::saturate(i64{t.Heights(c.x, c.y)} - host.read(Param::edErosion));
@@ -132,7 +138,8 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
     if (h < 0) {
       // The whole grid rises so that the dug cell stands at 0; row 0 stays.
       const i64 lift = -i64{h};
-      t.Heights.raise(lift);
+      const i64 raised = t.Heights.raise(lift);
+      if (sim.recorder != nullptr) sim.recorder->raised(raised);
       t.MaxHeight = HeightGrid::saturate(t.MaxHeight + lift);
       t.WaterLevel = HeightGrid::saturate(t.WaterLevel + lift);
       h = t.Heights(c.x, c.y);
@@ -155,6 +162,7 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
       try {
         std::int32_t slid = slide(bankHeight, cellHeight);
         if (slid < 1) slid = 1;
+        touch(sim, n);
         t.Heights.set(n.x, n.y, slid);
         sim.imHeight.setPixel(n.x - 1, n.y - 1, bankGreen(t, slid));
         sim.imWater.setPixel(n.x - 1, n.y - 1, Shader(t).river(cellHeight));

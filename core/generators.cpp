@@ -165,6 +165,7 @@ void generate(Simulation& sim, Shape shape) {
   host.setStatus("Generuję teren...");
   const auto resetBasins = [&] {
     t.BasinCount = 0;
+    if (sim.recorder != nullptr) sim.recorder->clearingChart();
     host.chartClear();
   };
   if (shape == Shape::Linear) {

@@ -52,8 +52,13 @@ class HeightGrid {
     cells_(x, y) = static_cast<std::int32_t>(stored);
   }
 
-  // Every cell of rows 1..height, and of no other row, rises by v >= 0.
-  void raise(std::int64_t v) { lift_ = std::min(lift_ + v, kLiftLimit); }
+  // Every cell of rows 1..height, and of no other row, rises by v (falls, for v < 0).
+  // Returns what the lift really changed by: past kLiftLimit a raise changes nothing.
+  std::int64_t raise(std::int64_t v) {
+    const std::int64_t before = lift_;
+    lift_ = std::clamp(lift_ + v, -kLiftLimit, kLiftLimit);
+    return lift_ - before;
+  }
 
   // Applies the lift to the stored values, so that a whole-grid loop can work on the
   // columns directly. One pass over the grid, only after a raise.

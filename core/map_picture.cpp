@@ -1,7 +1,9 @@
 #include "core/map_picture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,14 +18,19 @@ namespace korvalen {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Below this a picture takes small pages: a huge page for a small map would hold far
+// more memory than the map, and an undo history keeps many maps.
+constexpr std::size_t kHugePicture = std::size_t{16} << 20;
+constexpr std::size_t kCacheLine = 64;
 
 // Huge pages keep a walk down a column, a page per row, within the TLB.
 std::uint32_t* allocatePixels(std::size_t bytes) {
-  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  void* p = std::aligned_alloc(kHugePage, rounded);
+  const std::size_t align = bytes >= kHugePicture ? kHugePage : kCacheLine;
+  const std::size_t rounded = (bytes + align - 1) / align * align;
+  void* p = std::aligned_alloc(align, rounded);
   if (p == nullptr) throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  madvise(p, rounded, MADV_HUGEPAGE);
+  if (align == kHugePage) madvise(p, rounded, MADV_HUGEPAGE);
 #endif
   return static_cast<std::uint32_t*>(p);
 }
@@ -47,6 +54,17 @@ void MapPicture::resize(int width, int height) {
   staged_.assign(static_cast<std::size_t>(kBlock) * static_cast<std::size_t>(height), 0);
   staged_.shrink_to_fit();
   ++generation_;
+}
+
+void MapPicture::swap(MapPicture& other) {
+  completeStaged();
+  other.completeStaged();
+  std::swap(data_, other.data_);
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
+  std::swap(staged_, other.staged_);
+  std::swap(stagedFirst_, other.stagedFirst_);
+  generation_ = other.generation_ = std::max(generation_, other.generation_) + 1;
 }
 
 MapColor* MapPicture::stageColumn(int px) {

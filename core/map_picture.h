@@ -27,6 +27,10 @@ class MapPicture {
   MapPicture(const MapPicture&) = delete;
   MapPicture& operator=(const MapPicture&) = delete;
 
+  // Exchanges the pixels of two pictures, sizes included, without copying them. Both
+  // count as given a new buffer.
+  void swap(MapPicture& other);
+
   // Gives the picture a new size. The content is left undefined when the size
   // changes: every caller paints every pixel afterwards.
   void resize(int width, int height);

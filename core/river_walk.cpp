@@ -189,6 +189,7 @@ class River {
       appendGeneral(line_, p[i], separator);
     }
     host_.log(line_);
+    if (sim_.recorder != nullptr) sim_.recorder->touch(c.x, c.y);
     sim_.imWater.setPixel(c.x - 1, c.y - 1, RiverPathColor);
     if (t_.RiverFlags(c.x, c.y) != 0) walk.flag = 0;
     if (!watch_.pump(host_)) {

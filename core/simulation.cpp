@@ -24,6 +24,48 @@ void AllocateTerrain(Simulation& sim) {
   ResizeTerrain(sim, sim.host.read(Param::edWidth), sim.host.read(Param::edHeight));
 }
 
+namespace {
+
+void allocate(Simulation& sim, int width, int height) {
+  TerrainState& t = sim.terrain;
+  sim.imHeight.resize(width, height);
+  sim.imWater.resize(width, height);
+  t.Heights.resize(width, height);
+  t.RiverFlags.resize(width, height);
+}
+
+// Row 0 is the one part of a grid that a new terrain does not fill: it keeps what it
+// held wherever both grids have it.
+void keepRowZero(TerrainState& t, const HeightGrid& heights,
+                 const ColumnGrid<std::uint8_t>& flags) {
+  for (int x = 1; x <= t.Heights.width() && x <= flags.width(); ++x) {
+    t.Heights.set(x, 0, heights(x, 0));
+    t.RiverFlags(x, 0) = flags(x, 0);
+  }
+}
+
+// Replaces the grid and maps by `build`'s, handing the old ones to the recorder; should
+// `build` fail, the old ones come back.
+template <class Build>
+void replaceRecorded(Simulation& sim, Build build) {
+  TerrainBuffers old;
+  SwapTerrain(sim, old);
+  try {
+    build();
+  } catch (...) {
+    SwapTerrain(sim, old);
+    throw;
+  }
+  keepRowZero(sim.terrain, old.heights, old.flags);
+  sim.recorder->keep(std::move(old));
+}
+
+bool recording(const Simulation& sim) {
+  return sim.recorder != nullptr && sim.recorder->recording();
+}
+
+}  // namespace
+
 void ResizeTerrain(Simulation& sim, int width, int height) {
   TerrainState& t = sim.terrain;
   // The controls keep their values in range; whatever a host reads, the grid has at
@@ -33,14 +75,15 @@ void ResizeTerrain(Simulation& sim, int width, int height) {
 
   // Whatever happens below, the grid that suspended loops knew is gone.
   ++t.gridEpoch;
-  try {
-    sim.imHeight.resize(width, height);
-    sim.imWater.resize(width, height);
-    t.Heights.resize(width, height);
-    t.RiverFlags.resize(width, height);
-  } catch (...) {
-    dropGrid(sim);
-    throw;
+  if (recording(sim)) {
+    replaceRecorded(sim, [&] { allocate(sim, width, height); });
+  } else {
+    try {
+      allocate(sim, width, height);
+    } catch (...) {
+      dropGrid(sim);
+      throw;
+    }
   }
   t.TerrainWidth = width;
   t.TerrainHeight = height;
@@ -53,19 +96,28 @@ void ReplaceGrid(Simulation& sim, std::vector<std::vector<std::int32_t>>&& heigh
   const int width = static_cast<int>(heights.size()) - 1;
   const int height = width >= 1 ? static_cast<int>(heights[1].size()) - 1 : 0;
   if (width < 1 || height < 1 || flags.size() != heights.size()) return;
-  for (int x = 1; x <= width && x <= t.TerrainWidth; ++x) {
-    heights[static_cast<std::size_t>(x)][0] = t.Heights(x, 0);
-    flags[static_cast<std::size_t>(x)][0] = t.RiverFlags(x, 0);
-  }
   ++t.gridEpoch;
-  t.Heights.adopt(std::move(heights));
-  t.RiverFlags.adopt(std::move(flags));
-  try {
-    sim.imHeight.resize(width, height);
-    sim.imWater.resize(width, height);
-  } catch (...) {
-    dropGrid(sim);
-    throw;
+  if (recording(sim)) {
+    replaceRecorded(sim, [&] {
+      t.Heights.adopt(std::move(heights));
+      t.RiverFlags.adopt(std::move(flags));
+      sim.imHeight.resize(width, height);
+      sim.imWater.resize(width, height);
+    });
+  } else {
+    for (int x = 1; x <= width && x <= t.TerrainWidth; ++x) {
+      heights[static_cast<std::size_t>(x)][0] = t.Heights(x, 0);
+      flags[static_cast<std::size_t>(x)][0] = t.RiverFlags(x, 0);
+    }
+    t.Heights.adopt(std::move(heights));
+    t.RiverFlags.adopt(std::move(flags));
+    try {
+      sim.imHeight.resize(width, height);
+      sim.imWater.resize(width, height);
+    } catch (...) {
+      dropGrid(sim);
+      throw;
+    }
   }
   t.TerrainWidth = width;
   t.TerrainHeight = height;

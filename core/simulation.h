@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/change_recorder.h"
 #include "core/host.h"
 #include "core/map_picture.h"
 #include "core/random_source.h"
@@ -19,10 +20,13 @@ struct Simulation {
   MapPicture imWater;   // the water map
   Host& host;
   RandomSource& random;
+  // Told of every change, when set: the window's undo history.
+  ChangeRecorder* recorder = nullptr;
 };
 
 // Sizes the grid to edWidth x edHeight in place, keeping the values that fit, and gives
-// both maps that size. Paints nothing.
+// both maps that size. Paints nothing. While a recorder records, the grid and maps as
+// they were go to it instead, and the new ones keep only row 0 of the old.
 void AllocateTerrain(Simulation& sim);
 
 // The same for a size given by the caller, brought into 1..kMaxTerrainSide.

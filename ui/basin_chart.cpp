@@ -49,6 +49,22 @@ void BasinChart::appendPoint(double y) {
   changed_ = true;
 }
 
+std::vector<double> BasinChart::valuesFrom(std::size_t from) const {
+  std::vector<double> values;
+  for (auto i = static_cast<qsizetype>(from); i < points_.size(); ++i)
+    values.push_back(points_[i].y());
+  return values;
+}
+
+void BasinChart::truncate(std::size_t count) {
+  if (static_cast<qsizetype>(count) >= points_.size()) return;
+  points_.resize(static_cast<qsizetype>(count));
+  maxY_ = 0;
+  for (const QPointF& p : points_)
+    maxY_ = std::max(maxY_, p.y());
+  changed_ = true;
+}
+
 void BasinChart::publish() {
   if (!changed_) return;
   changed_ = false;

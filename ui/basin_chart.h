@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointF>
 #include <QtCharts/QChartView>
+#include <vector>
 
 class QChart;
 class QLineSeries;
@@ -21,6 +22,11 @@ class BasinChart : public QChartView {
   void clearPoints();
   // Appends (X = points before it, Y = y).
   void appendPoint(double y);
+  std::size_t size() const { return static_cast<std::size_t>(points_.size()); }
+  // The Y values of the points from number `from` on.
+  std::vector<double> valuesFrom(std::size_t from) const;
+  // Keeps the first `count` points.
+  void truncate(std::size_t count);
   // Gives the series the points appended or cleared since the last call.
   void publish();
 

@@ -59,6 +59,9 @@ class TForm1 : public QWidget, public Host {
   void showError(std::string_view message) override;
   void chartClear() override;
   void chartAppend(double y) override;
+  std::size_t chartSize() override;
+  std::vector<double> chartTail(std::size_t from) override;
+  void chartTruncate(std::size_t count) override;
   void mapsResized() override;
 
   // Repaints maps, log and chart now rather than at the next frame.

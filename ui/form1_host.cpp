@@ -138,6 +138,18 @@ void TForm1::chartAppend(double y) {
   Chart1->appendPoint(y);
 }
 
+std::size_t TForm1::chartSize() {
+  return Chart1->size();
+}
+
+std::vector<double> TForm1::chartTail(std::size_t from) {
+  return Chart1->valuesFrom(from);
+}
+
+void TForm1::chartTruncate(std::size_t count) {
+  Chart1->truncate(count);
+}
+
 void TForm1::mapsResized() {
   for (MapView* view : {imHeight, imWater}) {
     view->followPicture();

@@ -50,6 +50,15 @@ class FakeHost : public Host {
     calls.push_back("chartClear");
   }
   void chartAppend(double y) override { chart.push_back(y); }
+  std::size_t chartSize() override { return chart.size(); }
+  std::vector<double> chartTail(std::size_t from) override {
+    return from < chart.size()
+               ? std::vector<double>(chart.begin() + static_cast<long>(from), chart.end())
+               : std::vector<double>{};
+  }
+  void chartTruncate(std::size_t count) override {
+    if (count < chart.size()) chart.resize(count);
+  }
   void mapsResized() override {
     ++mapsResizedCount;
     calls.push_back("mapsResized");

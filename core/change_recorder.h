@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/terrain_buffers.h"
+
+namespace korvalen {
+
+// What the operations tell a recorder of their changes (an undo history) just before
+// they make them. Every operation works the same whether a recorder listens or not.
+class ChangeRecorder {
+ public:
+  virtual ~ChangeRecorder() = default;
+
+  // Whether a change is being recorded now: only then does the grid's storage go to
+  // keep() when the terrain is replaced, rather than being reused in place.
+  virtual bool recording() const = 0;
+  // Cell (x, y), row 0 included, is about to change its height, its mark or its pixels.
+  virtual void touch(int x, int y) = 0;
+  // Every cell of the grid has just risen by `amount`.
+  virtual void raised(std::int64_t amount) = 0;
+  // The grid and maps that a new terrain has just replaced.
+  virtual void keep(TerrainBuffers&& replaced) = 0;
+  // The chart of basins is about to be emptied.
+  virtual void clearingChart() = 0;
+};
+
+}  // namespace korvalen

@@ -21,6 +21,7 @@ class NoDialogs : public Dialogs {
   void showError(QWidget*, const QString&) override {}
   QString openFile(QWidget*, FileDialog&) override { return {}; }
   QString saveFile(QWidget*, FileDialog&) override { return {}; }
+  SaveAnswer askToSave(QWidget*, const QString&) override { return SaveAnswer::Discard; }
 };
 
 // A shown window over a 4000 x 4000 terrain, for the whole run.

@@ -89,6 +89,7 @@ void UndoHistory::end() {
                        step->chartCleared || sim_.host.chartSize() != step->chartPrefix ||
                        !(step->other == scalarsOf(sim_.terrain));
   if (!changed) return;
+  ++version_;
   step->raise = -step->raise;  // the other side lies below by what the step raised
   step->cells.shrink_to_fit();
   for (const StepPtr& dropped : undone_)
@@ -203,6 +204,7 @@ bool UndoHistory::undo() {
   done_.pop_back();
   kept_ -= step->bytes();
   exchange(*step);
+  ++version_;
   kept_ += step->bytes();
   undone_.push_back(std::move(step));
   keepWithinBudget();
@@ -215,6 +217,7 @@ bool UndoHistory::redo() {
   undone_.pop_back();
   kept_ -= step->bytes();
   exchange(*step);
+  ++version_;
   kept_ += step->bytes();
   done_.push_back(std::move(step));
   keepWithinBudget();

@@ -41,6 +41,8 @@ class UndoHistory final : public ChangeRecorder {
   bool undo();
   bool redo();
 
+  // Grows whenever the terrain became another: at each step kept, undone or redone.
+  std::uint64_t version() const { return version_; }
   std::size_t undoSteps() const { return done_.size(); }
   std::size_t redoSteps() const { return undone_.size(); }
   std::size_t bytes() const;
@@ -67,6 +69,7 @@ class UndoHistory final : public ChangeRecorder {
   std::deque<StepPtr> done_;    // oldest first
   std::deque<StepPtr> undone_;  // the next to redo last
   std::size_t kept_ = 0;        // bytes of the steps in done_ and undone_
+  std::uint64_t version_ = 0;
   // Cells touched by the open step, one bit each over (width + 1) x (height + 1).
   std::vector<std::uint64_t> touched_;
   int touchedWidth_ = -1;

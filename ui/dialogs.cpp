@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace korvalen {
@@ -46,6 +47,21 @@ QString QtDialogs::openFile(QWidget* parent, FileDialog& dialog) {
 
 QString QtDialogs::saveFile(QWidget* parent, FileDialog& dialog) {
   return run(parent, dialog, QFileDialog::AcceptSave);
+}
+
+SaveAnswer QtDialogs::askToSave(QWidget* parent, const QString& question) {
+  // Buttons of our own: Qt's standard ones are captioned in English.
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Korvalen"), question,
+                  QMessageBox::NoButton, parent);
+  QPushButton* save = box.addButton(QStringLiteral("Zapisz"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("Nie zapisuj"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return SaveAnswer::Save;
+  if (box.clickedButton() == discard) return SaveAnswer::Discard;
+  return SaveAnswer::Cancel;
 }
 
 }  // namespace korvalen

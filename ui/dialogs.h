@@ -16,6 +16,9 @@ struct FileDialog {
   QString lastPath;
 };
 
+// What the user answers to whether a changed terrain is saved first.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 // The window's modal dialogs, behind an interface so that tests never block on one.
 class Dialogs {
  public:
@@ -25,6 +28,8 @@ class Dialogs {
   // A file to open or to save to; empty when the user cancels.
   virtual QString openFile(QWidget* parent, FileDialog& dialog) = 0;
   virtual QString saveFile(QWidget* parent, FileDialog& dialog) = 0;
+  // "Zapisz", "Nie zapisuj" or "Anuluj" to `question`.
+  virtual SaveAnswer askToSave(QWidget* parent, const QString& question) = 0;
 };
 
 class QtDialogs : public Dialogs {
@@ -32,6 +37,7 @@ class QtDialogs : public Dialogs {
   void showError(QWidget* parent, const QString& message) override;
   QString openFile(QWidget* parent, FileDialog& dialog) override;
   QString saveFile(QWidget* parent, FileDialog& dialog) override;
+  SaveAnswer askToSave(QWidget* parent, const QString& question) override;
 };
 
 // "Pliki tekstowe|*.txt|Wszystkie pliki|*.*" as Qt writes it:

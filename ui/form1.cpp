@@ -19,6 +19,8 @@
 #include "files/river_file.h"
 #include "ui/basin_chart.h"
 #include "ui/map_view.h"
+#include "ui/undo_controls.h"
+#include "ui/unsaved_changes.h"
 
 namespace korvalen {
 
@@ -48,6 +50,11 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
     map->onPress = [this](int px, int py) { imMouseDown(px, py); };
   connect(edHide, &QCheckBox::clicked, this, &TForm1::edHideClick);
   connect(edLevel, &QSlider::valueChanged, this, &TForm1::edLevelChange);
+  connect(undo_, &UndoControls::undoRequested, this, &TForm1::undoClick);
+  connect(undo_, &UndoControls::redoRequested, this, &TForm1::redoClick);
+  unsaved_ = std::make_unique<UnsavedChanges>(
+      *this, dialogs_, [this] { return undo_->history().version(); },
+      [this] { return saveTerrain(); });
 
   sincePublish_.start();
   sincePump_.start();
@@ -91,6 +98,10 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (!unsaved_->mayDiscard()) {
+    event->ignore();
+    return;
+  }
   StopForClosing(sim_.terrain);
   event->accept();
 }
@@ -141,14 +152,23 @@ void TForm1::imMouseMove(int px, int py) {
 }
 
 void TForm1::imMouseDown(int px, int py) {
-  guarded([&] { RainAtPixel(sim_, px, py); });
+  changing([&] { RainAtPixel(sim_, px, py); });
 }
 
 void TForm1::btRainClick() {
-  guarded([&] { RainAtRandomCell(sim_); });
+  changing([&] { RainAtRandomCell(sim_); });
+}
+
+void TForm1::changing(const std::function<void()>& operation) {
+  guarded([&] {
+    const UndoStep step(undo_->history());
+    operation();
+  });
 }
 
 void TForm1::guarded(const std::function<void()>& operation) {
+  ++busy_;
+  undo_->refresh(true);
   QString failure;
   try {
     operation();
@@ -164,6 +184,9 @@ void TForm1::guarded(const std::function<void()>& operation) {
     setStatus("");
     setProgress(0);
   }
+  --busy_;
+  undo_->refresh(busy_ > 0);
+  if (unsaved_) unsaved_->refresh();
   publishNow();
   if (!failure.isEmpty()) dialogs_.showError(this, failure);
 }
@@ -173,18 +196,41 @@ void TForm1::report(const std::optional<QString>& error) {
 }
 
 void TForm1::btOpenClick() {
+  if (!unsaved_->mayDiscard()) return;
   const QString path = dialogs_.openFile(this, OpenDialog1);
-  if (!path.isEmpty()) guarded([&] { report(OpenRiverFile(sim_, path)); });
+  if (path.isEmpty()) return;
+  bool opened = false;
+  changing([&] {
+    const std::optional<QString> error = OpenRiverFile(sim_, path);
+    opened = !error;
+    report(error);
+  });
+  if (opened) unsaved_->saved(path, undo_->history().version());
+}
+
+bool TForm1::saveTerrain() {
+  const QString path = dialogs_.saveFile(this, SaveDialog1);
+  if (path.isEmpty()) return false;
+  // A rain that runs while the file is written ends after it: it is not in the file.
+  const std::uint64_t version = undo_->history().version();
+  bool saved = false;
+  guarded([&] {
+    const std::optional<QString> error = SaveRiverFile(sim_, path);
+    saved = !error;
+    report(error);
+  });
+  if (saved) unsaved_->saved(path, version);
+  return saved;
 }
 
 void TForm1::btSaveClick() {
-  const QString path = dialogs_.saveFile(this, SaveDialog1);
-  if (!path.isEmpty()) guarded([&] { report(SaveRiverFile(sim_, path)); });
+  saveTerrain();
 }
 
 void TForm1::btImportClick() {
+  if (!unsaved_->mayDiscard()) return;
   const QString path = dialogs_.openFile(this, OpenPictureDialog1);
-  if (!path.isEmpty()) guarded([&] { report(ImportHeightmap(sim_, path)); });
+  if (!path.isEmpty()) changing([&] { report(ImportHeightmap(sim_, path)); });
 }
 
 void TForm1::exportMap(const MapPicture& map) {
@@ -201,7 +247,16 @@ void TForm1::btExportWaterClick() {
 }
 
 void TForm1::btGenClick() {
-  guarded([&] { GenerateChosen(sim_); });
+  if (read(Param::edGen) < 0 || !unsaved_->mayDiscard()) return;
+  changing([&] { GenerateChosen(sim_); });
+}
+
+void TForm1::undoClick() {
+  if (busy_ == 0) guarded([&] { undo_->history().undo(); });
+}
+
+void TForm1::redoClick() {
+  if (busy_ == 0) guarded([&] { undo_->history().redo(); });
 }
 
 void TForm1::btRedrawClick() {

@@ -29,6 +29,8 @@ namespace korvalen {
 
 class BasinChart;
 class MapView;
+class UndoControls;
+class UnsavedChanges;
 
 // The program's one window. It holds every control, implements the core's Host over
 // them, and its handlers start every operation.
@@ -66,6 +68,9 @@ class TForm1 : public QWidget, public Host {
 
   // Repaints maps, log and chart now rather than at the next frame.
   void publishNow();
+
+  UndoControls& undoControls() { return *undo_; }
+  UnsavedChanges& unsavedChanges() { return *unsaved_; }
 
   // Controls, under their names.
   QWidget* Panel1;
@@ -130,6 +135,8 @@ class TForm1 : public QWidget, public Host {
   void btImportClick();
   void btExportDepthClick();
   void btExportWaterClick();
+  void undoClick();
+  void redoClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -147,10 +154,17 @@ class TForm1 : public QWidget, public Host {
   // Runs a handler's operation; should it fail (memory running out), the error box
   // says so instead of the program ending.
   void guarded(const std::function<void()>& operation);
+  // The same for an operation that may change the terrain: one step of the undo history.
+  void changing(const std::function<void()>& operation);
+  // The save dialog and the save; true once the terrain is saved.
+  bool saveTerrain();
 
   Simulation sim_;
   Dialogs& dialogs_;
   LogStore logStore_;
+  UndoControls* undo_ = nullptr;
+  std::unique_ptr<UnsavedChanges> unsaved_;
+  int busy_ = 0;  // handlers running, nested ones included
   int logWidth_ = 203;
   bool placed_ = false;  // centred on the screen at the first showing
   QElapsedTimer sincePublish_;

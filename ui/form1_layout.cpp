@@ -21,6 +21,7 @@
 #include "ui/basin_chart.h"
 #include "ui/form1.h"
 #include "ui/map_view.h"
+#include "ui/undo_controls.h"
 #include "ui/wrapped_check_box.h"
 
 namespace korvalen {
@@ -284,6 +285,7 @@ void TForm1::buildTopPages() {
                     QStringLiteral("Rysuje na nowo rzeki i głębokości."), {456, 6, 75, 44});
   additional->anchorRight(btRedraw, false);
 
+  undo_ = new UndoControls(sim_, *PageControl2, *this, kPageWidth);
   PageControl2->setCurrentWidget(tabSim);
 }
 

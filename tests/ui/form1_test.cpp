@@ -19,6 +19,7 @@
 
 #include "core/shading.h"
 #include "tests/support/fake_host.h"
+#include "tests/ui/recording_dialogs.h"
 #include "ui/basin_chart.h"
 #include "ui/form1.h"
 #include "ui/map_view.h"
@@ -27,23 +28,7 @@ using namespace korvalen;
 
 namespace {
 
-// Errors are recorded; each file dialog answers with the next scripted name (an empty
-// one cancels) and records its title.
-class RecordingDialogs : public Dialogs {
- public:
-  void showError(QWidget*, const QString& message) override { errors << message; }
-  QString openFile(QWidget*, FileDialog& dialog) override { return answer(dialog); }
-  QString saveFile(QWidget*, FileDialog& dialog) override { return answer(dialog); }
-  QStringList errors;
-  QStringList answers;
-  QStringList titles;
-
- private:
-  QString answer(FileDialog& dialog) {
-    titles << dialog.title;
-    return answers.isEmpty() ? QString() : answers.takeFirst();
-  }
-};
+using testing::RecordingDialogs;
 
 MapColor green(unsigned g) {
   return g << 8;
@@ -80,8 +65,8 @@ class Form1Test : public QObject {
     QStringList top;
     for (int i = 0; i < f.PageControl2->count(); ++i)
       top << f.PageControl2->tabText(i);
-    QCOMPARE(top,
-             QStringList({"Plik", "Generator", "Symulator", "Import", "Eksport", "Dodatkowe"}));
+    QCOMPARE(top, QStringList({"Plik", "Generator", "Symulator", "Import", "Eksport", "Dodatkowe",
+                               "Edycja"}));
     QCOMPARE(f.PageControl2->currentWidget(), f.tabSim);
     QStringList lower;
     for (int i = 0; i < f.PageControl1->count(); ++i)
@@ -344,6 +329,7 @@ class Form1Test : public QObject {
     f.edGen->setCurrentIndex(2);
     f.btGen->click();
     dialogs_.answers = {path};
+    dialogs_.saveAnswers = {SaveAnswer::Discard};
     f.btOpen->click();
     QVERIFY(dialogs_.errors.isEmpty());
     QCOMPARE(f.terrain().MaxHeight, 200);

@@ -1,0 +1,290 @@
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <vector>
+
+#include "tests/support/fake_host.h"
+#include "tests/ui/recording_dialogs.h"
+#include "ui/basin_chart.h"
+#include "ui/form1.h"
+#include "ui/map_view.h"
+#include "ui/undo_controls.h"
+#include "ui/unsaved_changes.h"
+
+using namespace korvalen;
+using testing::RecordingDialogs;
+
+namespace {
+
+// Everything an undo must give back: grid, marks, scalars, both maps and the chart.
+struct State {
+  int width = 0, height = 0;
+  std::int32_t maxHeight = 0, waterLevel = 0, basins = 0;
+  std::vector<std::int32_t> heights;
+  std::vector<std::uint8_t> flags;
+  std::vector<MapColor> depth, water;
+  QList<QPointF> chart;
+  bool operator==(const State&) const = default;
+};
+
+State capture(TForm1& f) {
+  State s;
+  TerrainState& t = f.terrain();
+  s.width = t.TerrainWidth;
+  s.height = t.TerrainHeight;
+  s.maxHeight = t.MaxHeight;
+  s.waterLevel = t.WaterLevel;
+  s.basins = t.BasinCount;
+  for (int x = 1; x <= t.TerrainWidth; ++x)
+    for (int y = 1; y <= t.TerrainHeight; ++y) {
+      s.heights.push_back(t.Heights(x, y));
+      s.flags.push_back(t.RiverFlags(x, y));
+      s.depth.push_back(f.simulation().imHeight.pixel(x - 1, y - 1));
+      s.water.push_back(f.simulation().imWater.pixel(x - 1, y - 1));
+    }
+  s.chart = f.Chart1->points();
+  return s;
+}
+
+long walkSteps(const TForm1& f) {
+  long steps = 0;
+  for (std::size_t i = 0; i < f.logStore().lineCount(); ++i)
+    if (f.logStore().line(i).starts_with("Generowanie drogi")) ++steps;
+  return steps;
+}
+
+}  // namespace
+
+class ChangesTest : public QObject {
+  Q_OBJECT
+
+  testing::ScriptedRandom random_;
+  RecordingDialogs dialogs_;
+  std::unique_ptr<TForm1> form_;
+  QTemporaryDir dir_;
+
+  QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+  // A level terrain on which a river wanders for thousands of steps.
+  void levelTerrain() {
+    TForm1& f = *form_;
+    f.edWidth->setValue(400);
+    f.edHeight->setValue(400);
+    f.edInclination->setValue(1);
+    dialogs_.saveAnswers = {SaveAnswer::Discard};
+    f.btGen->click();
+  }
+
+ private slots:
+  void init() {
+    random_ = {};
+    dialogs_ = {};
+    form_ = std::make_unique<TForm1>(random_, dialogs_);
+  }
+  void cleanup() { form_.reset(); }
+
+  void titleShowsTheFileAndChanges() {
+    TForm1& f = *form_;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen"));
+    f.btRain->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen*"));
+    dialogs_.answers = {path("rzeka.txt")};
+    f.btSave->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt"));
+    f.btRain->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt*"));
+    f.undoControls().btUndo->click();  // an undo is a change too
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt*"));
+    QVERIFY(dialogs_.questions.isEmpty());
+  }
+
+  void questionBeforeReplacingAChangedTerrain_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("answer");
+    const struct {
+      const char* name;
+      SaveAnswer answer;
+    } answers[] = {{"cancel", SaveAnswer::Cancel},
+                   {"discard", SaveAnswer::Discard},
+                   {"save", SaveAnswer::Save}};
+    for (const QString operation : {"generate", "open", "import"})
+      for (const auto& a : answers)
+        QTest::newRow(qPrintable(operation + QLatin1Char(' ') + QLatin1String(a.name)))
+            << operation << static_cast<int>(a.answer);
+  }
+  void questionBeforeReplacingAChangedTerrain() {
+    QFETCH(QString, operation);
+    QFETCH(int, answer);
+    TForm1& f = *form_;
+    const QString file = path("plik.txt");
+    const QString picture = path("obraz.bmp");
+    f.edGen->setCurrentIndex(2);
+    f.btGen->click();  // a terrain that is not the start terrain, saved to `file`
+    dialogs_.answers = {file};
+    f.btSave->click();
+    QImage image(30, 30, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QVERIFY(image.save(picture, "bmp"));
+    f.edGen->setCurrentIndex(0);
+    f.btRain->click();
+    QVERIFY(f.unsavedChanges().modified());
+    const State changed = capture(f);
+    const int dialogsBefore = static_cast<int>(dialogs_.titles.size());
+
+    dialogs_.saveAnswers = {static_cast<SaveAnswer>(answer)};
+    if (answer == static_cast<int>(SaveAnswer::Save)) dialogs_.answers << path("zapis.txt");
+    QPushButton* button = f.btGen;
+    if (operation == "open") {
+      dialogs_.answers << file;
+      button = f.btOpen;
+    } else if (operation == "import") {
+      dialogs_.answers << picture;
+      button = f.btImport;
+    }
+    button->click();
+
+    QCOMPARE(dialogs_.questions, QStringList{QStringLiteral("Zapisać zmiany w terenie?")});
+    QVERIFY(dialogs_.errors.isEmpty());
+    if (answer == static_cast<int>(SaveAnswer::Cancel)) {
+      QCOMPARE(capture(f), changed);
+      QCOMPARE(dialogs_.titles.size(), dialogsBefore);  // no file dialog either
+      QVERIFY(f.unsavedChanges().modified());
+      return;
+    }
+    QVERIFY(capture(f) != changed);
+    if (answer == static_cast<int>(SaveAnswer::Save)) {
+      QCOMPARE(dialogs_.titles.at(dialogsBefore), QStringLiteral("Zapisz rzekę"));
+      QVERIFY(QFile::exists(path("zapis.txt")));
+    }
+    const QString name = operation == "open" ? QStringLiteral("plik.txt")
+                         : answer == static_cast<int>(SaveAnswer::Save)
+                             ? QStringLiteral("zapis.txt")
+                             : QStringLiteral("plik.txt");
+    QCOMPARE(f.windowTitle(),
+             QStringLiteral("Korvalen — ") + name + (operation == "open" ? "" : "*"));
+  }
+
+  void closingAsksOnlyForAChangedTerrain() {
+    TForm1& f = *form_;
+    f.show();
+    f.btRain->click();
+    dialogs_.saveAnswers = {SaveAnswer::Cancel};
+    QVERIFY(!f.close());
+    QVERIFY(f.isVisible());
+    QCOMPARE(f.terrain().StopFlag, 0);
+    dialogs_.saveAnswers = {SaveAnswer::Discard};
+    QVERIFY(f.close());
+    QCOMPARE(f.terrain().StopFlag, 1);
+    QCOMPARE(dialogs_.questions.size(), 2);
+  }
+
+  void eachKindOfStepIsUndoneAndRedoneExactly_data() {
+    QTest::addColumn<QString>("operation");
+    for (const char* operation : {"rain", "generate", "import", "open"})
+      QTest::newRow(operation) << QString::fromLatin1(operation);
+  }
+  void eachKindOfStepIsUndoneAndRedoneExactly() {
+    QFETCH(QString, operation);
+    TForm1& f = *form_;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    const QString file = path("plik.txt");
+    const QString picture = path("obraz.bmp");
+    f.edWidth->setValue(50);
+    f.edHeight->setValue(40);
+    f.btGen->click();
+    dialogs_.answers = {file};
+    f.btSave->click();
+    QImage image(35, 45, QImage::Format_RGB32);
+    for (int y = 0; y < 45; ++y)
+      for (int x = 0; x < 35; ++x)
+        image.setPixel(x, y, qRgb(x * 7, y * 5, (x * y) % 256));
+    QVERIFY(image.save(picture, "bmp"));
+    f.edGen->setCurrentIndex(2);
+    dialogs_.saveAnswers = {SaveAnswer::Discard, SaveAnswer::Discard};
+    f.btGen->click();
+    for (int i = 0; i < 3; ++i)
+      f.btRain->click();  // rivers, their chart points and some marks
+
+    const State before = capture(f);
+    if (operation == "rain") {
+      f.btRain->click();
+    } else if (operation == "generate") {
+      f.edGen->setCurrentIndex(1);
+      f.btGen->click();
+    } else if (operation == "import") {
+      dialogs_.answers = {picture};
+      f.btImport->click();
+    } else {
+      dialogs_.answers = {file};
+      f.btOpen->click();
+    }
+    QVERIFY(dialogs_.errors.isEmpty());
+    const State after = capture(f);
+    QVERIFY(after != before);
+
+    QVERIFY(f.undoControls().btUndo->isEnabled());
+    f.undoControls().btUndo->click();
+    QVERIFY(capture(f) == before);
+    QVERIFY(f.undoControls().btRedo->isEnabled());
+    QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+    if (capture(f) != after) f.undoControls().redoAction->trigger();  // no active window here
+    QVERIFY(capture(f) == after);
+    QCOMPARE(f.imWater->size(), QSize(after.width, after.height));
+  }
+
+  void undoIsRefusedWhileAnOperationRuns() {
+    TForm1& f = *form_;
+    levelTerrain();
+    f.btRain->click();
+    const std::size_t steps = f.undoControls().history().undoSteps();
+    bool enabledMeanwhile = true;
+    std::size_t stepsMeanwhile = 0;
+    QTimer::singleShot(0, &f, [&] {
+      enabledMeanwhile =
+          f.undoControls().btUndo->isEnabled() || f.undoControls().undoAction->isEnabled();
+      f.undoControls().undoAction->trigger();
+      f.undoClick();
+      stepsMeanwhile = f.undoControls().history().undoSteps();
+    });
+    f.btRain->click();
+    QVERIFY(!enabledMeanwhile);
+    QCOMPARE(stepsMeanwhile, steps);
+    QCOMPARE(f.undoControls().history().undoSteps(), steps + 1);
+    QVERIFY(f.undoControls().btUndo->isEnabled());
+  }
+
+  // Press and release reach the window within one pump of the walk.
+  void clickOfStopStopsTheWalkingRiver() {
+    TForm1& f = *form_;
+    levelTerrain();
+    f.imMouseDown(200, 200);
+    const long whole = walkSteps(f);
+    QVERIFY2(whole > 5000, qPrintable(QString::number(whole)));
+
+    levelTerrain();
+    random_ = {};  // the same river again
+    f.edClear->trigger();
+    const QPointF at(5, 5);
+    QCoreApplication::postEvent(
+        f.btStop, new QMouseEvent(QEvent::MouseButtonPress, at, f.btStop->mapToGlobal(at),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        f.btStop, new QMouseEvent(QEvent::MouseButtonRelease, at, f.btStop->mapToGlobal(at),
+                                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    f.imMouseDown(200, 200);
+    const long stopped = walkSteps(f);
+    QVERIFY2(stopped < whole / 4, qPrintable(QStringLiteral("%1 of %2").arg(stopped).arg(whole)));
+    QCOMPARE(f.terrain().StopFlag, 0);
+  }
+};
+
+QTEST_MAIN(ChangesTest)
+#include "changes_test.moc"

@@ -1,0 +1,79 @@
+#include "ui/undo_controls.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "ui/anchored_page.h"
+
+namespace korvalen {
+
+namespace {
+
+QPushButton* button(QWidget* page, const char* name, const QString& text, const QString& hint,
+                    QRect geometry) {
+  auto* b = new QPushButton(text, page);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setGeometry(geometry);
+  b->setToolTip(hint);
+  b->setAccessibleName(text);
+  b->setAccessibleDescription(hint);
+  return b;
+}
+
+QString megabytes(std::size_t bytes) {
+  return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 1)
+      .replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+}  // namespace
+
+UndoControls::UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, int pageWidth)
+    : QObject(&window), history_(sim) {
+  auto* page = new AnchoredPage(pageWidth);
+  page->setObjectName(QStringLiteral("tabEdit"));
+  tabEdit = page;
+  btUndo = button(page, "btUndo", QStringLiteral("Cofnij"),
+                  QStringLiteral("Cofa ostatnią zmianę terenu: deszcz, generowanie, import "
+                                 "lub otwarcie pliku (Ctrl+Z)."),
+                  {3, 6, 75, 44});
+  btRedo =
+      button(page, "btRedo", QStringLiteral("Ponów"),
+             QStringLiteral("Ponawia ostatnią cofniętą zmianę terenu (Ctrl+Y)."), {84, 6, 75, 44});
+  edHistory = new QLabel(page);
+  edHistory->setObjectName(QStringLiteral("edHistory"));
+  edHistory->setGeometry(168, 6, pageWidth - 171, 44);
+  edHistory->setWordWrap(true);
+  edHistory->setAccessibleName(QStringLiteral("Historia zmian"));
+  pages.addTab(page, QStringLiteral("Edycja"));
+
+  // Keys for the whole window, whichever page is shown.
+  undoAction = new QAction(QStringLiteral("Cofnij"), &window);
+  undoAction->setShortcut(QKeySequence::Undo);
+  redoAction = new QAction(QStringLiteral("Ponów"), &window);
+  redoAction->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  window.addAction(undoAction);
+  window.addAction(redoAction);
+  connect(btUndo, &QPushButton::clicked, this, &UndoControls::undoRequested);
+  connect(undoAction, &QAction::triggered, this, &UndoControls::undoRequested);
+  connect(btRedo, &QPushButton::clicked, this, &UndoControls::redoRequested);
+  connect(redoAction, &QAction::triggered, this, &UndoControls::redoRequested);
+  refresh(false);
+}
+
+void UndoControls::refresh(bool busy) {
+  const bool undo = !busy && history_.canUndo();
+  const bool redo = !busy && history_.canRedo();
+  btUndo->setEnabled(undo);
+  undoAction->setEnabled(undo);
+  btRedo->setEnabled(redo);
+  redoAction->setEnabled(redo);
+  edHistory->setText(QStringLiteral("Zmiany do cofnięcia: %1, do ponowienia: %2 (pamięć: %3 MB).")
+                         .arg(history_.undoSteps())
+                         .arg(history_.redoSteps())
+                         .arg(megabytes(history_.bytes())));
+}
+
+}  // namespace korvalen

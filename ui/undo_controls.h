@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+
+#include "core/undo_history.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace korvalen {
+
+// The page "Edycja" with "Cofnij" and "Ponów", their keys (Ctrl+Z; Ctrl+Y or
+// Ctrl+Shift+Z) and the undo history behind them. The window runs the undo and the redo
+// when asked, as it runs every operation.
+class UndoControls : public QObject {
+  Q_OBJECT
+ public:
+  UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, int pageWidth);
+
+  UndoHistory& history() { return history_; }
+  // Enables what can be done now: nothing while an operation runs.
+  void refresh(bool busy);
+
+  QWidget* tabEdit;
+  QPushButton* btUndo;
+  QPushButton* btRedo;
+  QLabel* edHistory;
+  QAction* undoAction;
+  QAction* redoAction;
+
+ signals:
+  void undoRequested();
+  void redoRequested();
+
+ private:
+  UndoHistory history_;
+};
+
+}  // namespace korvalen

@@ -1,9 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <vector>
+
 #include "bench/baseline.h"
 #include "core/erosion.h"
 #include "core/generators.h"
 #include "core/redraw.h"
+#include "core/undo_history.h"
 #include "tests/support/fake_host.h"
 
 namespace korvalen::bench {
@@ -84,6 +88,71 @@ void BM_Raise(benchmark::State& state) {
   GenerateLinear(rig.sim);
 }
 BENCHMARK(BM_Raise)->Iterations(50);
+
+// A generation as the window runs it, as a step of the undo history: the old terrain
+// goes to the history, and the new one is made in the storage of the oldest terrain the
+// history forgets. Measured once the history is full, as after a user's first few
+// generations: until then each new terrain takes fresh memory, a page fault a page.
+void BM_LinearRecorded(benchmark::State& state) {
+  testing::Rig& rig = bigRig();
+  UndoHistory history(rig.sim);
+  const auto generate = [&] {
+    const UndoStep step(history);
+    GenerateLinear(rig.sim);
+  };
+  for (int i = 0; i < 6; ++i)
+    generate();
+  runAgainstMemset(state, rig.sim, generate);
+  state.counters["history_MB"] = static_cast<double>(history.bytes()) / 1e6;
+}
+BENCHMARK(BM_LinearRecorded)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Copies every byte of the terrain and its maps: what an undo that restored a copy of
+// the terrain would cost at the least.
+double memcpyTerrain(Simulation& sim, std::vector<char>& into) {
+  const auto start = Clock::now();
+  char* out = into.data();
+  const TerrainState& t = sim.terrain;
+  for (int x = 1; x <= t.TerrainWidth; ++x) {
+    const auto& heights = t.Heights.column(x);
+    const auto& flags = t.RiverFlags.column(x);
+    out = static_cast<char*>(std::memcpy(out, heights.data(), heights.size() * 4)) +
+          heights.size() * 4;
+    out = static_cast<char*>(std::memcpy(out, flags.data(), flags.size())) + flags.size();
+  }
+  for (const MapPicture* map : {&sim.imHeight, &sim.imWater})
+    out = static_cast<char*>(std::memcpy(out, map->bits(), map->byteCount())) + map->byteCount();
+  benchmark::ClobberMemory();
+  return secondsSince(start);
+}
+
+// Undoing and redoing a 4000 x 4000 generation, against a memcpy of the terrain.
+void BM_UndoGeneration(benchmark::State& state) {
+  testing::Rig& rig = bigRig();
+  UndoHistory history(rig.sim);
+  {
+    const UndoStep step(history);
+    GenerateTrigonometric(rig.sim);
+  }
+  std::vector<char> copy(terrainBytes(rig.sim));
+  double undoSeconds = 0;
+  double copySeconds = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    if (!history.undo()) state.SkipWithError("nothing to undo");
+    undoSeconds += secondsSince(start);
+    start = Clock::now();
+    if (!history.redo()) state.SkipWithError("nothing to redo");
+    undoSeconds += secondsSince(start);
+    state.PauseTiming();
+    copySeconds += 2 * memcpyTerrain(rig.sim, copy);
+    state.ResumeTiming();
+  }
+  state.counters["ratio"] = undoSeconds / copySeconds;
+  state.counters["memcpy_ms"] = 1000 * copySeconds / 2 / static_cast<double>(state.iterations());
+  GenerateLinear(rig.sim);
+}
+BENCHMARK(BM_UndoGeneration)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvalen::bench

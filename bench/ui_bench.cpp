@@ -12,6 +12,7 @@
 #include "core/random_source.h"
 #include "tests/support/fake_host.h"
 #include "ui/form1.h"
+#include "ui/undo_controls.h"
 
 namespace korvalen::bench {
 namespace {
@@ -133,6 +134,47 @@ void BM_RainLinear(benchmark::State& state) {
   rainOn(state, GenerateLinear);
 }
 BENCHMARK(BM_RainLinear)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Rains recorded as undo steps, as the window runs them, and rains not recorded, taken
+// in turn on the same terrain: what recording adds to a step of the walk.
+void BM_RainRecording(benchmark::State& state) {
+  TForm1& form = bigWindow();
+  if (form.edHide->isChecked()) form.edHide->click();
+  GenerateLinear(form.simulation());
+  form.edClear->trigger();
+  MersenneRandom random;
+  Simulation& sim = form.simulation();
+  UndoHistory& history = form.undoControls().history();
+  std::size_t iterations[2] = {0, 0};
+  double seconds[2] = {0, 0};
+  for (auto _ : state) {
+    for (int recorded = 0; recorded < 2; ++recorded) {
+      const int x = random.below(4000) + 1;
+      const int y = random.below(4000) + 1;
+      const auto start = std::chrono::steady_clock::now();
+      if (recorded != 0) {
+        const UndoStep step(history);
+        RainAt(sim, x, y);
+      } else {
+        RainAt(sim, x, y);
+      }
+      seconds[recorded] +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      state.PauseTiming();
+      iterations[recorded] += walkIterations(form.logStore());
+      form.edClear->trigger();
+      state.ResumeTiming();
+    }
+  }
+  const auto perIteration = [&](int i) {
+    return 1e6 * seconds[i] / static_cast<double>(std::max<std::size_t>(iterations[i], 1));
+  };
+  state.counters["us_per_iteration"] = perIteration(0);
+  state.counters["us_per_iteration_recorded"] = perIteration(1);
+  state.counters["ratio"] = perIteration(1) / perIteration(0);
+  state.counters["undo_steps"] = static_cast<double>(history.undoSteps());
+}
+BENCHMARK(BM_RainRecording)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void BM_RainTrigonometric(benchmark::State& state) {
   rainOn(state, GenerateTrigonometric);

@@ -126,6 +126,12 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
   std::string line;
   for (std::size_t i = 0; i < visits.size(); ++i) {
     const Cell c{visits.x(i), visits.y(i)};
+    if (sim.recorder != nullptr && i + 1 < visits.size()) {
+      // The next cell's pixels are read back before they are painted when the change is
+      // recorded; their memory comes in meanwhile.
+      sim.imHeight.prefetch(visits.x(i + 1) - 1, visits.y(i + 1) - 1);
+      sim.imWater.prefetch(visits.x(i + 1) - 1, visits.y(i + 1) - 1);
+    }
     if (!inStorage(t, c)) continue;
     line.clear();
     appendCellLine(line, "Erozja i lawiny: ", c.x, c.y);

@@ -72,6 +72,10 @@ class HeightGrid {
     lift_ = 0;
   }
 
+  // For storage whose heights no longer matter, about to be filled anew: the lift is
+  // dropped rather than applied.
+  void forgetLift() { lift_ = 0; }
+
   // The column as stored, entries 0..height; only for loops that settled the grid first.
   std::vector<std::int32_t>& column(int x) { return cells_.column(x); }
   const std::vector<std::int32_t>& column(int x) const { return cells_.column(x); }

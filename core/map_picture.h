@@ -52,6 +52,13 @@ class MapPicture {
     return at(px, py) & kColorMask;
   }
 
+  // Asks for the pixel's memory ahead of a read that is to come. Without a branch: GCC
+  // drops a prefetch that stands alone behind this many conditions.
+  void prefetch(int px, int py) const {
+    const std::size_t at = contains(px, py) ? offset(px, py) : 0;
+    if (data_) __builtin_prefetch(data_.get() + at);
+  }
+
   // The colours of column px, rows 0..height() - 1, to be filled by the caller before
   // its next call on this picture. Null for a column outside the picture.
   MapColor* stageColumn(int px);

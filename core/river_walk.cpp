@@ -140,6 +140,9 @@ class River {
 
   Outcome iterate(Walk& walk) {
     const Cell c = walk.cell;
+    // The path's pixel is read back before it is painted when the change is recorded; its
+    // memory comes in meanwhile.
+    if (sim_.recorder != nullptr) sim_.imWater.prefetch(c.x - 1, c.y - 1);
     // 1. Bookkeeping.
     const std::int32_t count = walk.visits.visit(c.x, c.y);
     line_.clear();
@@ -189,7 +192,7 @@ class River {
       appendGeneral(line_, p[i], separator);
     }
     host_.log(line_);
-    if (sim_.recorder != nullptr) sim_.recorder->touch(c.x, c.y);
+    if (sim_.recorder != nullptr) sim_.recorder->touchPath(c.x, c.y);
     sim_.imWater.setPixel(c.x - 1, c.y - 1, RiverPathColor);
     if (t_.RiverFlags(c.x, c.y) != 0) walk.flag = 0;
     if (!watch_.pump(host_)) {

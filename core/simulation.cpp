@@ -49,6 +49,7 @@ void keepRowZero(TerrainState& t, const HeightGrid& heights,
 template <class Build>
 void replaceRecorded(Simulation& sim, Build build) {
   TerrainBuffers old;
+  sim.recorder->recycle(old, TerrainBytes(sim));
   SwapTerrain(sim, old);
   try {
     build();

@@ -4,13 +4,26 @@
 
 namespace korvalen {
 
-std::size_t TerrainBuffers::bytes() const {
-  std::size_t total = depth.byteCount() + water.byteCount();
-  for (int x = 1; x <= flags.width(); ++x) {
+namespace {
+
+std::size_t gridBytes(const HeightGrid& heights, const ColumnGrid<std::uint8_t>& flags) {
+  std::size_t total = 0;
+  for (int x = 1; x <= flags.width(); ++x)
     total += static_cast<std::size_t>(flags.entries(x));
+  for (int x = 1; x <= heights.width(); ++x)
     total += static_cast<std::size_t>(heights.entries(x)) * sizeof(std::int32_t);
-  }
   return total;
+}
+
+}  // namespace
+
+std::size_t TerrainBuffers::bytes() const {
+  return depth.byteCount() + water.byteCount() + gridBytes(heights, flags);
+}
+
+std::size_t TerrainBytes(const Simulation& sim) {
+  return sim.imHeight.byteCount() + sim.imWater.byteCount() +
+         gridBytes(sim.terrain.Heights, sim.terrain.RiverFlags);
 }
 
 void TerrainBuffers::swap(TerrainBuffers& other) {

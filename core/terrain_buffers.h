@@ -25,6 +25,9 @@ struct TerrainBuffers {
   std::size_t bytes() const;
 };
 
+// The bytes the simulation's grid and maps take.
+std::size_t TerrainBytes(const Simulation& sim);
+
 // Exchanges the simulation's grid and maps with `other`'s; TerrainWidth and
 // TerrainHeight follow the grid, and the grid counts as replaced. The window is told
 // that the maps changed.

@@ -25,6 +25,28 @@ class UndoHistory final : public ChangeRecorder {
  public:
   static constexpr std::size_t kDefaultBudget = std::size_t{1} << 30;
 
+  // What a rain changed cell by cell, as it stands on the other side of the step. A river
+  // walking only paints its path on the water map, so most cells it meets need only
+  // their water pixel; cells are kept as (x << 16 | y).
+  struct CellRecord {
+    std::uint32_t cell;
+    std::int32_t height;
+    MapColor depth, water;
+    std::uint8_t flag;
+  };
+  struct PathRecord {
+    std::uint32_t cell;
+    MapColor water;
+  };
+  struct Records {
+    std::vector<CellRecord> cells;  // each cell once
+    std::vector<PathRecord> path;   // in the order painted, repeats included
+    bool empty() const { return cells.empty() && path.empty(); }
+    std::size_t bytes() const {
+      return cells.capacity() * sizeof(CellRecord) + path.capacity() * sizeof(PathRecord);
+    }
+  };
+
   explicit UndoHistory(Simulation& sim, std::size_t budgetBytes = kDefaultBudget);
   ~UndoHistory() override;
   UndoHistory(const UndoHistory&) = delete;
@@ -50,7 +72,9 @@ class UndoHistory final : public ChangeRecorder {
   // ChangeRecorder
   bool recording() const override { return busy(); }
   void touch(int x, int y) override;
+  void touchPath(int x, int y) override;
   void raised(std::int64_t amount) override;
+  void recycle(TerrainBuffers& into, std::size_t bytes) override;
   void keep(TerrainBuffers&& replaced) override;
   void clearingChart() override;
 
@@ -60,7 +84,10 @@ class UndoHistory final : public ChangeRecorder {
 
   void exchange(Step& step);
   void forgetTouched();
+  std::size_t touchedBit(int x, int y);
+  bool isTouched(std::size_t bit) const;
   void keepWithinBudget();
+  void forget(std::deque<StepPtr>& steps, bool oldest, TerrainBuffers* storage);
 
   Simulation& sim_;
   std::size_t budget_;
@@ -70,6 +97,8 @@ class UndoHistory final : public ChangeRecorder {
   std::deque<StepPtr> undone_;  // the next to redo last
   std::size_t kept_ = 0;        // bytes of the steps in done_ and undone_
   std::uint64_t version_ = 0;
+  // Storage for the records of the next step (see begin()).
+  Records scratch_;
   // Cells touched by the open step, one bit each over (width + 1) x (height + 1).
   std::vector<std::uint64_t> touched_;
   int touchedWidth_ = -1;

@@ -6,8 +6,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // No display name: Qt would append it to every window title, which names the program
+  // already.
   QApplication::setApplicationName(QStringLiteral("Korvalen"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Korvalen"));
 
   korvalen::MersenneRandom random;
   korvalen::QtDialogs dialogs;

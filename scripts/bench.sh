@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks; extra arguments go to Google Benchmark.
+# Builds and runs the benchmarks of the core, the window and the file formats; extra
+# arguments go to Google Benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-exec build/bench/korvalen_bench "$@"
+for bench in korvalen_bench korvalen_ui_bench korvalen_files_bench; do
+  build/bench/$bench "$@"
+done

@@ -1,11 +1,16 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <png.h>
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "bench/baseline.h"
 #include "core/generators.h"
@@ -97,6 +102,25 @@ void BM_Open(benchmark::State& state) {
 }
 BENCHMARK(BM_Open)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// What an import takes beyond what was resident before it, over the terrain it makes.
+// The peak is forgotten first, so that it is the import's own; memory freed before is
+// handed back to the system, so that the import cannot reuse it unseen.
+class ImportPeak {
+ public:
+  ImportPeak() {
+    malloc_trim(0);
+    before_ = residentBytes();
+    std::ofstream("/proc/self/clear_refs") << "5";
+  }
+  double overTerrain(const Simulation& sim) const {
+    return static_cast<double>(peakResidentBytes() - before_) /
+           static_cast<double>(terrainBytes(sim));
+  }
+
+ private:
+  std::size_t before_ = 0;
+};
+
 void BM_Import(benchmark::State& state) {
   testing::Rig& rig = bigRig();
   const QString path = folder().filePath("obraz.bmp");
@@ -111,11 +135,16 @@ void BM_Import(benchmark::State& state) {
   }
   double importSeconds = 0;
   double decodeSeconds = 0;
+  double peak = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const ImportPeak measure;
+    state.ResumeTiming();
     auto start = Clock::now();
     if (ImportHeightmap(rig.sim, path)) state.SkipWithError("import failed");
     importSeconds += secondsSince(start);
     state.PauseTiming();
+    peak = std::max(peak, measure.overTerrain(rig.sim));
     start = Clock::now();
     QImageReader::setAllocationLimit(1024);
     QImage decoded = QImageReader(path).read();
@@ -124,8 +153,76 @@ void BM_Import(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["ratio"] = importSeconds / decodeSeconds;
+  // The terrain is there before: this is what the reading takes.
+  state.counters["peak_over_terrain"] = peak;
 }
 BENCHMARK(BM_Import)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void appendToFile(png_structp png, png_bytep data, std::size_t size) {
+  std::fwrite(data, 1, size, static_cast<std::FILE*>(png_get_io_ptr(png)));
+}
+
+// A 30000 x 30000 RGB picture of a few MB: a pattern in the corner a terrain takes, one
+// colour elsewhere. Decoded whole, it would take 3.6 GB.
+QString hugePng() {
+  constexpr int kHugeSide = 30000;
+  const QString path = folder().filePath("ogromny.png");
+  if (QFile::exists(path)) return path;
+  std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, file, appendToFile, [](png_structp) {});
+  png_set_IHDR(png, info, kHugeSide, kHugeSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, 0, PNG_FILTER_NONE);
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  std::vector<png_byte> row(std::size_t{kHugeSide} * 3, 90);
+  for (int y = 0; y < kHugeSide; ++y) {
+    if (y < kSide) {
+      for (int x = 0; x < kSide; ++x) {
+        const auto at = static_cast<std::size_t>(x) * 3;
+        row[at] = static_cast<png_byte>(x % 256);
+        row[at + 1] = static_cast<png_byte>(y % 256);
+        row[at + 2] = static_cast<png_byte>((x ^ y) % 256);
+      }
+    } else if (y == kSide) {
+      std::fill(row.begin(), row.end(), png_byte{90});
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+  return path;
+}
+
+// The import of a picture declared far larger than a terrain, from a terrain of the
+// smallest kind: what it takes, the new terrain included, over that terrain. The 64 MB
+// the import may use besides are not subtracted: the goal is at most 1.5 plus
+// 64 MB / terrain_MB.
+void BM_ImportHugePng(benchmark::State& state) {
+  const QString path = hugePng();
+  double peak = 0;
+  double terrainMegabytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto rig = std::make_unique<testing::Rig>();
+    rig->host.keepLog = false;
+    const ImportPeak measure;
+    state.ResumeTiming();
+    if (ImportHeightmap(rig->sim, path)) state.SkipWithError("import failed");
+    state.PauseTiming();
+    peak = std::max(peak, measure.overTerrain(rig->sim));
+    terrainMegabytes = static_cast<double>(terrainBytes(rig->sim)) / (1024 * 1024);
+    rig.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak_over_terrain"] = peak;
+  state.counters["terrain_MB"] = terrainMegabytes;
+  state.counters["file_MB"] = static_cast<double>(QFile(path).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_ImportHugePng)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvalen::bench

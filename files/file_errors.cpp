@@ -101,15 +101,4 @@ QString saveErrorCause(int error, const QString& path, long long bytes) {
   return QStringLiteral("błąd zapisu.");
 }
 
-QString pictureErrorCause(const QImageReader& reader, const QString&) {
-  switch (reader.error()) {
-    case QImageReader::UnsupportedFormatError:
-      return QStringLiteral("to nie jest obraz w znanym formacie.");
-    case QImageReader::InvalidDataError:
-      return QStringLiteral("obraz jest uszkodzony.");
-    default:
-      return QStringLiteral("nie można odczytać obrazu.");
-  }
-}
-
 }  // namespace korvalen

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImageReader>
 #include <QString>
 
 namespace korvalen {
@@ -18,9 +17,6 @@ QString fileErrorCause(int error, const QString& path, FileAccess access);
 // without a system call failing (a folder in the way, a file it found read-only):
 // the file and its folder are looked at first, then `error`, then the free space.
 QString saveErrorCause(int error, const QString& path, long long bytes);
-
-// Why Qt's picture reader refused a picture.
-QString pictureErrorCause(const QImageReader& reader, const QString& path);
 
 // „path”
 QString quotedPath(const QString& path);

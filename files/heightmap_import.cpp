@@ -1,52 +1,29 @@
 #include "files/heightmap_import.h"
 
-#include <QImage>
-#include <QImageReader>
-#include <algorithm>
+#include <memory>
+#include <variant>
 
 #include "core/shading.h"
 #include "files/file_errors.h"
+#include "files/picture_reader.h"
+#include "files/source_file.h"
 
 namespace korvalen {
 
 namespace {
 
-// Reads the part of the picture that the terrain uses: its left and top kMaxTerrainSide
-// pixels. Qt refuses to decode pictures over a default size, so the limit is raised to
-// what this picture needs, and it is decoded once.
-std::optional<QImage> readUsedPart(const QString& path, QString& error) {
-  QImageReader reader(path);
-  reader.setAutoTransform(false);
-  const QSize size = reader.size();
-  if (!reader.canRead() || !size.isValid() || size.isEmpty()) {
-    error = pictureErrorCause(reader, path);
-    return std::nullopt;
-  }
-  const QRect used(0, 0, std::min(size.width(), kMaxTerrainSide),
-                   std::min(size.height(), kMaxTerrainSide));
-  if (used.size() != size && reader.supportsOption(QImageIOHandler::ClipRect)) {
-    reader.setClipRect(used);
-  } else {
-    const double megabytes = 4.0 * size.width() * size.height() / (1024.0 * 1024.0);
-    const int previous = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(std::max(previous, static_cast<int>(megabytes) + 16));
-    QImage whole;
-    const bool ok = reader.read(&whole);
-    QImageReader::setAllocationLimit(previous);
-    if (!ok) {
-      error = pictureErrorCause(reader, path);
-      return std::nullopt;
-    }
-    if (whole.size() == used.size()) return whole.convertToFormat(QImage::Format_RGB32);
-    // Only the used part is converted: never a second copy of the whole picture.
-    return whole.copy(used).convertToFormat(QImage::Format_RGB32);
-  }
-  QImage part;
-  if (!reader.read(&part)) {
-    error = pictureErrorCause(reader, path);
-    return std::nullopt;
-  }
-  return part.convertToFormat(QImage::Format_RGB32);
+// Reads the part of the picture that the terrain uses, or sets `cause`.
+std::optional<PictureSums> readPicture(const QString& path, QString& cause) {
+  const std::unique_ptr<SourceFile> file = SourceFile::open(path, cause);
+  if (!file) return std::nullopt;
+  std::variant<PictureSums, PictureError> read = ReadPictureSums(*file);
+  if (auto* sums = std::get_if<PictureSums>(&read)) return std::move(*sums);
+  const auto& error = std::get<PictureError>(read);
+  // The system's reason, where a read failed, says more than that it failed.
+  cause = error.failure == PictureFailure::ReadError && !file->readFailure().isEmpty()
+              ? file->readFailure()
+              : describePictureError(error);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -56,15 +33,15 @@ std::optional<QString> ImportHeightmap(Simulation& sim, const QString& path) {
   TerrainState& t = sim.terrain;
   host.setStatus("Ładuję teren...");
   QString error;
-  const std::optional<QImage> picture = readUsedPart(path, error);
+  const std::optional<PictureSums> picture = readPicture(path, error);
   if (!picture) {
     host.setStatus("");
     host.setProgress(0);
     return QStringLiteral("Nie można zaimportować obrazu %1: %2").arg(quotedPath(path), error);
   }
 
-  host.write(Param::edWidth, picture->width());
-  host.write(Param::edHeight, picture->height());
+  host.write(Param::edWidth, picture->usedWidth);
+  host.write(Param::edHeight, picture->usedHeight);
   AllocateTerrain(sim);
   t.MaxHeight = host.read(Param::edImportHeight);
   // The level is held for the whole import: the sea test of every cell agrees with
@@ -86,12 +63,14 @@ std::optional<QString> ImportHeightmap(Simulation& sim, const QString& path) {
     auto& flags = t.RiverFlags.column(x);
     MapColor* depth = sim.imHeight.stageColumn(x - 1);
     MapColor* water = sim.imWater.stageColumn(x - 1);
+    // A pixel outside the picture reads as black.
+    const std::uint16_t* sums =
+        x <= picture->usedWidth
+            ? picture->sums.data() +
+                  static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(picture->usedHeight)
+            : nullptr;
     for (int y = 1; y <= rows; ++y) {
-      // A pixel outside the picture reads as black.
-      QRgb rgb = 0;
-      if (x <= picture->width() && y <= picture->height())
-        rgb = reinterpret_cast<const QRgb*>(picture->constScanLine(y - 1))[x - 1];
-      const std::int64_t sum = qRed(rgb) + qGreen(rgb) + qBlue(rgb);
+      const std::int64_t sum = sums != nullptr && y <= picture->usedHeight ? sums[y - 1] : 0;
       const auto h = static_cast<std::int32_t>(sum * t.MaxHeight / 765);
       heights[static_cast<std::size_t>(y)] = h;
       flags[static_cast<std::size_t>(y)] = 0;

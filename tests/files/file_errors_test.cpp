@@ -11,6 +11,7 @@
 
 #include "core/generators.h"
 #include "files/file_errors.h"
+#include "files/heightmap_import.h"
 #include "files/map_export.h"
 #include "files/river_file.h"
 #include "files/source_file.h"
@@ -83,9 +84,11 @@ TEST(FileErrors, SpecialFilesAreRefusedWithoutWaiting) {
 
     Rig rig;
     GenerateLinear(rig.sim);
-    const std::optional<QString> error = OpenRiverFile(rig.sim, c.path);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_TRUE(error->contains(QString::fromUtf8(c.cause))) << error->toStdString();
+    for (const std::optional<QString>& error :
+         {OpenRiverFile(rig.sim, c.path), ImportHeightmap(rig.sim, c.path)}) {
+      ASSERT_TRUE(error.has_value());
+      EXPECT_TRUE(error->contains(QString::fromUtf8(c.cause))) << error->toStdString();
+    }
     EXPECT_EQ(rig.t.Heights(3, 4), 3);
   }
   QString cause;
@@ -228,6 +231,8 @@ TEST(FileErrors, PermissionsOfTheFileAndOfItsFolder) {
   EXPECT_EQ(cause(SaveRiverFile(rig.sim, readOnly)),
             QStringLiteral("brak uprawnień do zapisu pliku."));
   EXPECT_EQ(cause(OpenRiverFile(rig.sim, unreadable)),
+            QStringLiteral("brak uprawnień do odczytu pliku."));
+  EXPECT_EQ(cause(ImportHeightmap(rig.sim, unreadable)),
             QStringLiteral("brak uprawnień do odczytu pliku."));
   EXPECT_EQ(readAll(readOnly), QByteArray("stara zawartość"));
 }

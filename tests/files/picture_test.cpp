@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <variant>
 
 #include "core/generators.h"
 #include "core/redraw.h"
 #include "core/shading.h"
 #include "files/heightmap_import.h"
 #include "files/map_export.h"
+#include "files/picture_reader.h"
 #include "tests/files/temp_dir.h"
 #include "tests/support/fake_host.h"
 
@@ -156,6 +159,111 @@ TEST(Import, WhatIsNotAReadablePictureIsRefusedBeforeAnythingChanges) {
     EXPECT_EQ(rig.host[Param::edWidth], 300);
     EXPECT_EQ(rig.t.Heights(5, 6), 5);
     EXPECT_EQ(rig.host.status, "");
+  }
+}
+
+QImage testImage(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x * y + (x ^ y) * 31) % 256));
+  return image;
+}
+
+QByteArray saved(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, format));
+  return bytes;
+}
+
+QByteArray cut(const QByteArray& bytes) {
+  return bytes.left(bytes.size() * 3 / 5);
+}
+
+// 8 x 4 pixels of four colours, as giflib writes them: the pixels are bytes 37 to 49.
+const QByteArray kSmallGif(
+    "GIF89a\x08\x00\x04\x00\x91\x00\x00\x00\x00\x00\xFF\xFF\xFF\xC8\x64\x32\x0A\x14\x1E"
+    "\x2C\x00\x00\x00\x00\x08\x00\x04\x00\x00\x02\x0D\xC4\x14\x86\xC1\xCD\x32\x40\x80"
+    "\x72\x04\x8B\x43\x01\x00\x3B",
+    52);
+
+TEST(Import, BadPicturesAreRefusedBeforeAnythingChanges) {
+  const QImage image = testImage(64, 48);
+  const QByteArray bmp55 = saved(testImage(20, 20), "bmp").left(55);
+  QByteArray bmp16384 = bmp55;
+  for (const int at : {18, 22}) {  // width and height
+    bmp16384[at] = 0;
+    bmp16384[at + 1] = 0x40;
+  }
+  QByteArray damagedPng = saved(image, "png");
+  damagedPng[damagedPng.indexOf("IDAT") + 20] ^= 0x55;  // the check sum no longer fits
+  const char* truncated = "obraz jest niepełny: plik kończy się przed końcem danych obrazu.";
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* cause;
+  } cases[] = {
+      {"bmp of 55 bytes", bmp55, truncated},
+      {"bmp declaring 16384 x 16384", bmp16384, truncated},
+      {"gif cut", kSmallGif.left(44), truncated},
+      {"jpeg cut", cut(saved(image, "jpg")), truncated},
+      {"png cut", cut(saved(image, "png")), truncated},
+      {"png damaged", damagedPng, "obraz jest uszkodzony."},
+      {"ppm declaring 30000 x 30000", QByteArray("P6\n30000 30000\n255\n") + QByteArray(300, 'x'),
+       "obraz ma 30000 × 30000 pikseli; odczytanie go wymagałoby 3464 MB pamięci, a import "
+       "może użyć najwyżej 163 MB."},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    Rig rig;
+    GenerateLinear(rig.sim);
+    const MapColor mapped = rig.sim.imWater.pixel(7, 9);
+    const QString path = dir.filePath(QStringLiteral("obraz"));
+    testing::writeAll(path, c.bytes);
+    const std::optional<QString> error = ImportHeightmap(rig.sim, path);
+    ASSERT_TRUE(error.has_value()) << c.name;
+    EXPECT_TRUE(error->contains(QString::fromUtf8(c.cause)))
+        << c.name << ": " << error->toStdString();
+    EXPECT_EQ(rig.t.TerrainWidth, 300) << c.name;
+    EXPECT_EQ(rig.t.TerrainHeight, 200) << c.name;
+    EXPECT_EQ(rig.host[Param::edWidth], 300) << c.name;
+    EXPECT_EQ(rig.host[Param::edHeight], 200) << c.name;
+    EXPECT_EQ(rig.t.Heights(5, 6), 5) << c.name;
+    EXPECT_EQ(rig.sim.imWater.pixel(7, 9), mapped) << c.name;
+    EXPECT_EQ(rig.host.status, "") << c.name;
+  }
+}
+
+// A device that fails part way through, as a disk may.
+class FailingBuffer : public QBuffer {
+ public:
+  FailingBuffer(const QByteArray& bytes, qint64 failAt) : failAt_(failAt) {
+    setData(bytes);
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+
+ protected:
+  qint64 readData(char* data, qint64 size) override {
+    if (pos() >= failAt_) return -1;
+    return QBuffer::readData(data, std::min(size, failAt_ - pos()));
+  }
+
+ private:
+  qint64 failAt_;
+};
+
+TEST(PictureReader, AFailedReadIsNotTakenForTheEndOfTheFile) {
+  const QImage image = testImage(64, 48);
+  const QByteArray pictures[] = {saved(image, "bmp"), saved(image, "png"), saved(image, "jpg"),
+                                 kSmallGif};
+  for (const QByteArray& bytes : pictures) {
+    FailingBuffer device(bytes, bytes.size() / 2);
+    const std::variant<PictureSums, PictureError> result = ReadPictureSums(device);
+    ASSERT_TRUE(std::holds_alternative<PictureError>(result)) << bytes.left(4).toStdString();
+    EXPECT_EQ(std::get<PictureError>(result).failure, PictureFailure::ReadError)
+        << bytes.left(4).toStdString();
   }
 }
 

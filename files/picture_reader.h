@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+namespace korvalen {
+
+// What the import needs of a picture: the brightness of the part the terrain uses.
+struct PictureSums {
+  int width = 0, height = 0;          // as the picture declares
+  int usedWidth = 0, usedHeight = 0;  // min(side, kMaxTerrainSide)
+  // R + G + B (0..765) of the used part, by column: [x * usedHeight + y], 0-based, so
+  // that the import reads each terrain column from one run of memory.
+  std::vector<std::uint16_t> sums;
+};
+
+enum class PictureFailure { NotAPicture, Damaged, Truncated, TooLarge, OutOfMemory, ReadError };
+
+struct PictureError {
+  PictureFailure failure;
+  int width = 0, height = 0;  // TooLarge: the picture's size
+  qint64 neededBytes = 0;     // TooLarge: what reading it would take
+  qint64 budgetBytes = 0;     // TooLarge: what the import may use
+};
+
+// Reads the part of a picture that a terrain takes: its left and top kMaxTerrainSide
+// pixels, and only those where the format allows it. `device` is open for reading and
+// positioned at the picture's start; it may be a file or a buffer. The format is told
+// from the content, never from a name. A picture is read only when that part decodes
+// completely, within the memory the import may use (see importBudgetBytes).
+std::variant<PictureSums, PictureError> ReadPictureSums(QIODevice& device);
+
+// The cause in Polish, ending with ".".
+QString describePictureError(const PictureError& error);
+
+// The memory an import of a picture may take beyond the terrain it makes: half the
+// terrain (about 13 bytes a cell with its maps) and 64 MB.
+qint64 importBudgetBytes(int usedWidth, int usedHeight);
+
+}  // namespace korvalen

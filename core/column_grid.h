@@ -21,6 +21,7 @@ class ColumnGrid {
     for (std::size_t x = 1; x < columnCount; ++x) {
       auto& column = columns_[x];
       const bool shrinking = entries < column.size();
+      column.reserve(entries);  // exactly: a growing column would take up to twice as much
       column.resize(entries, T{});
       if (shrinking) column.shrink_to_fit();
     }

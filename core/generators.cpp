@@ -164,8 +164,8 @@ void generate(Simulation& sim, Shape shape) {
   if (shape == Shape::Trigonometric) host.write(Param::edBreak, 1);
   host.setStatus("Generuję teren...");
   const auto resetBasins = [&] {
-    t.BasinCount = 0;
     if (sim.recorder != nullptr) sim.recorder->clearingChart();
+    t.BasinCount = 0;
     host.chartClear();
   };
   if (shape == Shape::Linear) {

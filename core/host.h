@@ -34,10 +34,11 @@ class Host {
   // Appends (X = points before it, Y = y).
   virtual void chartAppend(double y) = 0;
   virtual std::size_t chartSize() = 0;
-  // The chart's points from number `from` on, as their Y values; and the chart cut back
-  // to its first `count` points. For undoing a change.
+  // The chart's points from number `from` on, as their Y values; and the chart with its
+  // first `from` points followed by `values`, or as it was should that fail. For undoing
+  // a change.
   virtual std::vector<double> chartTail(std::size_t from) = 0;
-  virtual void chartTruncate(std::size_t count) = 0;
+  virtual void chartSetTail(std::size_t from, const std::vector<double>& values) = 0;
 
   // The map pictures were given a new size and buffer.
   virtual void mapsResized() = 0;

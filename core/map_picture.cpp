@@ -23,10 +23,15 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kHugePicture = std::size_t{16} << 20;
 constexpr std::size_t kCacheLine = 64;
 
+std::size_t roundedBytes(std::size_t bytes) {
+  const std::size_t align = bytes >= kHugePicture ? kHugePage : kCacheLine;
+  return (bytes + align - 1) / align * align;
+}
+
 // Huge pages keep a walk down a column, a page per row, within the TLB.
 std::uint32_t* allocatePixels(std::size_t bytes) {
   const std::size_t align = bytes >= kHugePicture ? kHugePage : kCacheLine;
-  const std::size_t rounded = (bytes + align - 1) / align * align;
+  const std::size_t rounded = roundedBytes(bytes);
   void* p = std::aligned_alloc(align, rounded);
   if (p == nullptr) throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -48,7 +53,9 @@ void MapPicture::resize(int width, int height) {
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   data_.reset();         // the old buffer goes before the new one comes: a lower peak
   width_ = height_ = 0;  // an empty picture, should the new buffer not come
+  allocated_ = 0;
   data_.reset(allocatePixels(bytes == 0 ? 4 : bytes));
+  allocated_ = roundedBytes(bytes == 0 ? 4 : bytes);
   width_ = width;
   height_ = height;
   staged_.assign(static_cast<std::size_t>(kBlock) * static_cast<std::size_t>(height), 0);
@@ -62,6 +69,7 @@ void MapPicture::swap(MapPicture& other) {
   std::swap(data_, other.data_);
   std::swap(width_, other.width_);
   std::swap(height_, other.height_);
+  std::swap(allocated_, other.allocated_);
   std::swap(staged_, other.staged_);
   std::swap(stagedFirst_, other.stagedFirst_);
   generation_ = other.generation_ = std::max(generation_, other.generation_) + 1;

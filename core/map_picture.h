@@ -74,6 +74,8 @@ class MapPicture {
   }
   std::size_t bytesPerLine() const { return static_cast<std::size_t>(width_) * 4; }
   std::size_t byteCount() const { return bytesPerLine() * static_cast<std::size_t>(height_); }
+  // The memory the picture holds: its pixels as allocated and its staged columns.
+  std::size_t memoryBytes() const { return allocated_ + staged_.capacity() * sizeof(MapColor); }
 
   // Changes whenever the buffer is replaced, so that a view can re-attach to it.
   std::uint64_t bufferGeneration() const { return generation_; }
@@ -99,6 +101,7 @@ class MapPicture {
   std::unique_ptr<std::uint32_t[], Free> data_;
   int width_ = 0;
   int height_ = 0;
+  std::size_t allocated_ = 0;
   std::uint64_t generation_ = 0;
 
   // Staged columns: kBlock columns of height_ colours each, starting at stagedFirst_.

@@ -50,7 +50,6 @@ struct Walk {
   enum class Phase { Walking, Branching, Eroding } phase = Phase::Walking;
   std::array<int, 2> picks{kNone, kNone};
   int nextPick = 0;
-  bool stopBranches = false;  // Stop! was read when the split came to start its branches
 };
 
 // All the walks of one river. Branches are kept on a list of their own rather than on
@@ -59,7 +58,12 @@ struct Walk {
 // walk that split.
 class River {
  public:
-  explicit River(Simulation& sim) : sim_(sim), t_(sim.terrain), host_(sim.host), watch_(t_) {}
+  explicit River(Simulation& sim)
+      : sim_(sim),
+        t_(sim.terrain),
+        host_(sim.host),
+        watch_(t_),
+        clicksAtStart_(t_.stopRequest.clicksSeen) {}
 
   std::uint8_t run(Cell start, std::uint8_t flag) {
     begin(start, flag);
@@ -88,6 +92,11 @@ class River {
  private:
   enum class Outcome { Continue, End, Split };
 
+  // Whether a check of this river, or of one run while it pumped, saw a click of Stop!.
+  // A click is seen by one check only, so the whole river stops then, its waiting
+  // branches too; Stop! held stops each walk at its own check, as it always did.
+  bool stopped() const { return t_.stopRequest.clicksSeen != clicksAtStart_; }
+
   void begin(Cell start, std::uint8_t flag) {
     host_.setStatus("Tworzę rzekę...");
     walks_.emplace_back();
@@ -106,15 +115,14 @@ class River {
   }
 
   void branchOn(Walk& walk) {
-    // One stop check for the split: a click that it consumed stops both branches.
-    if (walk.nextPick == 0) walk.stopBranches = ReadStopFlag(t_);
+    if (walk.nextPick == 0) ReadStopFlag(t_);
     while (walk.nextPick < 2) {
       const int direction = walk.picks[static_cast<std::size_t>(walk.nextPick++)];
       if (direction == kNone) continue;
       const Cell start = neighbour(walk.cell, direction);
       // No branch starts outside the storage, while Stop! is held, or beyond the depth
       // that bounds a river's memory.
-      if (!t_.Heights.inStorage(start.x, start.y) || walk.stopBranches || t_.StopFlag != 0 ||
+      if (!t_.Heights.inStorage(start.x, start.y) || stopped() || t_.StopFlag != 0 ||
           walks_.size() >= kMaxBranchDepth)
         continue;
       begin(start, walk.flag);  // `walk` is not used after this: the list may move
@@ -224,7 +232,7 @@ class River {
     }
     if (t_.Heights(next.x, next.y) <= t_.WaterLevel && host_.read(Param::edBreak) != 0)
       return Outcome::End;
-    if (ReadStopFlag(t_)) return Outcome::End;
+    if (ReadStopFlag(t_) || stopped()) return Outcome::End;
     walk.cell = next;
     return Outcome::Continue;
   }
@@ -236,6 +244,7 @@ class River {
   std::vector<Walk> walks_;
   std::string line_;
   bool replaced_ = false;
+  std::uint64_t clicksAtStart_;
   std::uint8_t result_ = 0;
 };
 

@@ -35,12 +35,13 @@ void allocate(Simulation& sim, int width, int height) {
 }
 
 // Row 0 is the one part of a grid that a new terrain does not fill: it keeps what it
-// held wherever both grids have it.
+// held wherever both grids have it, and is 0 in new columns, as a resize in place gives.
 void keepRowZero(TerrainState& t, const HeightGrid& heights,
                  const ColumnGrid<std::uint8_t>& flags) {
-  for (int x = 1; x <= t.Heights.width() && x <= flags.width(); ++x) {
-    t.Heights.set(x, 0, heights(x, 0));
-    t.RiverFlags(x, 0) = flags(x, 0);
+  for (int x = 1; x <= t.Heights.width(); ++x) {
+    const bool kept = x <= flags.width();
+    t.Heights.set(x, 0, kept ? heights(x, 0) : 0);
+    t.RiverFlags(x, 0) = kept ? flags(x, 0) : 0;
   }
 }
 

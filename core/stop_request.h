@@ -17,6 +17,7 @@ inline bool ReadStopFlag(TerrainState& t) {
   ++s.reads;
   const bool set = t.StopFlag != 0;
   if (s.clearOnRead) {
+    if (set) ++s.clicksSeen;
     t.StopFlag = 0;
     s.clearOnRead = false;
   }
@@ -47,15 +48,23 @@ inline void StopForClosing(TerrainState& t) {
 }
 
 // Marks a river or an erosion pass as running, for as long as it lives.
+// A click that no check saw by the time the last of them ends (a river that ended for
+// another reason) is let go rather than left for the next river.
 class StopReader {
  public:
-  explicit StopReader(TerrainState& t) : s_(t.stopRequest) { ++s_.readers; }
-  ~StopReader() { --s_.readers; }
+  explicit StopReader(TerrainState& t) : t_(t) { ++t_.stopRequest.readers; }
+  ~StopReader() {
+    StopRequest& s = t_.stopRequest;
+    if (--s.readers == 0 && s.clearOnRead) {
+      t_.StopFlag = 0;
+      s.clearOnRead = false;
+    }
+  }
   StopReader(const StopReader&) = delete;
   StopReader& operator=(const StopReader&) = delete;
 
  private:
-  StopRequest& s_;
+  TerrainState& t_;
 };
 
 }  // namespace korvalen

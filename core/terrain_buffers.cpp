@@ -6,23 +6,25 @@ namespace korvalen {
 
 namespace {
 
+// The memory the columns hold, not just the entries they use.
 std::size_t gridBytes(const HeightGrid& heights, const ColumnGrid<std::uint8_t>& flags) {
   std::size_t total = 0;
   for (int x = 1; x <= flags.width(); ++x)
-    total += static_cast<std::size_t>(flags.entries(x));
+    total += flags.column(x).capacity() + sizeof(std::vector<std::uint8_t>);
   for (int x = 1; x <= heights.width(); ++x)
-    total += static_cast<std::size_t>(heights.entries(x)) * sizeof(std::int32_t);
+    total +=
+        heights.column(x).capacity() * sizeof(std::int32_t) + sizeof(std::vector<std::int32_t>);
   return total;
 }
 
 }  // namespace
 
 std::size_t TerrainBuffers::bytes() const {
-  return depth.byteCount() + water.byteCount() + gridBytes(heights, flags);
+  return depth.memoryBytes() + water.memoryBytes() + gridBytes(heights, flags);
 }
 
 std::size_t TerrainBytes(const Simulation& sim) {
-  return sim.imHeight.byteCount() + sim.imWater.byteCount() +
+  return sim.imHeight.memoryBytes() + sim.imWater.memoryBytes() +
          gridBytes(sim.terrain.Heights, sim.terrain.RiverFlags);
 }
 

@@ -14,6 +14,7 @@ inline constexpr int kMaxTerrainSide = 4000;
 struct StopRequest {
   std::uint64_t reads = 0;         // stop checks made by rivers and erosion passes
   std::uint64_t readsAtPress = 0;  // ... when Stop! was last pressed
+  std::uint64_t clicksSeen = 0;    // checks that found a click's flag and let it go
   int readers = 0;                 // rivers and erosion passes running
   bool clearOnRead = false;        // a release waits for the next check
   bool closing = false;

@@ -1,5 +1,6 @@
 #include "core/undo_history.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace korvalen {
@@ -17,60 +18,27 @@ Scalars scalarsOf(const TerrainState& t) {
   return {t.MaxHeight, t.WaterLevel, t.BasinCount};
 }
 
-using CellRecord = UndoHistory::CellRecord;
-using PathRecord = UndoHistory::PathRecord;
-using Records = UndoHistory::Records;
+// The records of one rain are kept for the next as long as they take no more than this
+// share of the budget: a vector that grew anew for every rain would take fresh memory,
+// a page fault a page.
+constexpr std::size_t kScratchShare = 8;
 
-std::uint32_t packCell(int x, int y) {
-  return static_cast<std::uint32_t>(x) << 16 | static_cast<std::uint32_t>(y);
-}
-int cellX(std::uint32_t cell) {
-  return static_cast<int>(cell >> 16);
-}
-int cellY(std::uint32_t cell) {
-  return static_cast<int>(cell & 0xFFFFu);
-}
-
-CellRecord readCell(const Simulation& sim, std::uint32_t cell) {
-  const int x = cellX(cell), y = cellY(cell);
-  return {cell, sim.terrain.Heights(x, y), sim.imHeight.pixel(x - 1, y - 1),
-          sim.imWater.pixel(x - 1, y - 1), sim.terrain.RiverFlags(x, y)};
-}
-
-PathRecord readPath(const Simulation& sim, std::uint32_t cell) {
-  return {cell, sim.imWater.pixel(cellX(cell) - 1, cellY(cell) - 1)};
-}
-
-// Writes the records into a grid and its maps. A cell on the path that has a full record
-// as well was walked over before anything else of it changed, so the path's water pixel
-// is written last; of a cell walked over more than once, the first. A pixel of row 0
-// lies outside the maps.
-void writeRecords(HeightGrid& heights, ColumnGrid<std::uint8_t>& flags, MapPicture& depth,
-                  MapPicture& water, const Records& records) {
-  for (const CellRecord& r : records.cells) {
-    const int x = cellX(r.cell), y = cellY(r.cell);
-    heights.set(x, y, r.height);
-    flags(x, y) = r.flag;
-    depth.setPixel(x - 1, y - 1, r.depth);
-    water.setPixel(x - 1, y - 1, r.water);
-  }
-  for (auto r = records.path.rbegin(); r != records.path.rend(); ++r)
-    water.setPixel(cellX(r->cell) - 1, cellY(r->cell) - 1, r->water);
-}
-
-// Records kept from one step to the next for reuse: beyond this they are given back.
-constexpr std::size_t kScratchBytes = std::size_t{32} << 20;
+// Records are added this many at a time at least, when they grow.
+constexpr std::size_t kFirstRecords = 64;
 
 }  // namespace
 
 struct UndoHistory::Step {
+  std::uint64_t id = 0;                     // names the terrain after the step
   Scalars other;                            // the scalars on the other side of the step
-  Records records;                          // a rain's cells, as on the other side
+  CellChanges records;                      // a rain's cells, as on the other side
   std::int64_t raise = 0;                   // how far going to the other side raises the grid
   std::unique_ptr<TerrainBuffers> terrain;  // a whole terrain, as on the other side
+  std::unique_ptr<TerrainBuffers> spare;    // made ready for keep(), which must not fail
   std::size_t chartPrefix = 0;              // chart points both sides share
   std::vector<double> chartTail;            // the other side's points after those
   bool chartCleared = false;                // while the step is open
+  bool broken = false;                      // its recording failed or outgrew the budget
 
   std::size_t bytes() const {
     return sizeof(Step) + records.bytes() + chartTail.capacity() * sizeof(double) +
@@ -87,107 +55,125 @@ UndoHistory::~UndoHistory() {
   if (sim_.recorder == this) sim_.recorder = nullptr;
 }
 
+std::uint64_t UndoHistory::version() const {
+  return done_.empty() ? baseId_ : done_.back()->id;
+}
+
 std::size_t UndoHistory::bytes() const {
-  return kept_ + touched_.capacity() * sizeof(std::uint64_t) + (open_ ? open_->bytes() : 0) +
-         scratch_.bytes();
+  return kept_ + recorded_.bytes() + scratch_.bytes() + (open_ ? open_->bytes() : 0);
 }
 
 void UndoHistory::begin() {
-  if (depth_++ > 0) return;
-  open_ = std::make_unique<Step>();
-  // The records of a rain go where those of the rain before went: a vector that grew
-  // anew for every rain would take fresh memory, a page fault a page, as it grew.
-  std::swap(open_->records, scratch_);
-  open_->other = scalarsOf(sim_.terrain);
-  open_->chartPrefix = sim_.host.chartSize();
+  if (depth_ > 0) {
+    ++depth_;
+    return;
+  }
+  auto step = std::make_unique<Step>();
+  step->other = scalarsOf(sim_.terrain);
+  step->chartPrefix = sim_.host.chartSize();
+  std::swap(step->records, scratch_);
+  open_ = std::move(step);
+  depth_ = 1;
 }
 
-void UndoHistory::end() {
+void UndoHistory::end() noexcept {
   if (depth_ == 0 || --depth_ > 0) return;
-  forgetTouched();
   StepPtr step = std::move(open_);
+  recorded_.forget(step->records);
+  try {
+    commit(std::move(step));
+  } catch (...) {
+    forgetEverything();
+  }
+}
+
+void UndoHistory::commit(StepPtr step) {
+  if (step->broken) {
+    forgetEverything();
+    return;
+  }
   const bool changed = !step->records.empty() || step->raise != 0 || step->terrain ||
                        step->chartCleared || sim_.host.chartSize() != step->chartPrefix ||
                        !(step->other == scalarsOf(sim_.terrain));
-  // What the step keeps is a copy of its records just as large as they are.
-  Records kept{{step->records.cells.begin(), step->records.cells.end()},
-               {step->records.path.begin(), step->records.path.end()}};
-  std::swap(step->records, kept);
-  kept.cells.clear();
-  kept.path.clear();
-  if (kept.bytes() <= kScratchBytes) std::swap(scratch_, kept);
+  // The step keeps a copy as large as its records; their storage waits for the next.
+  CellChanges storage = std::move(step->records);
+  if (changed) step->records = storage.compact();
+  storage.cells.clear();
+  storage.path.clear();
+  if (storage.bytes() <= budget_ / kScratchShare) scratch_ = std::move(storage);
   if (!changed) return;
-  ++version_;
   step->raise = -step->raise;  // the other side lies below by what the step raised
+  step->spare.reset();
   while (!undone_.empty())
     forget(undone_, false, nullptr);
-  kept_ += step->bytes();
+  step->id = ++lastId_;
   done_.push_back(std::move(step));
+  kept_ += done_.back()->bytes();
   keepWithinBudget();
 }
 
-// Bit of cell (x, y) in touched_, sized for the grid as it is now.
-std::size_t UndoHistory::touchedBit(int x, int y) {
-  const TerrainState& t = sim_.terrain;
-  if (touchedWidth_ != t.TerrainWidth || touchedHeight_ != t.TerrainHeight) {
-    touchedWidth_ = t.TerrainWidth;
-    touchedHeight_ = t.TerrainHeight;
-    const auto cells =
-        static_cast<std::size_t>(touchedWidth_ + 1) * static_cast<std::size_t>(touchedHeight_ + 1);
-    touched_.assign((cells + 63) / 64, 0);
-  }
-  return static_cast<std::size_t>(x) * static_cast<std::size_t>(touchedHeight_ + 1) +
-         static_cast<std::size_t>(y);
+bool UndoHistory::recordingCells() const {
+  return open_ && !open_->terrain && !open_->broken;
 }
 
-bool UndoHistory::isTouched(std::size_t bit) const {
-  return (touched_[bit / 64] & (std::uint64_t{1} << (bit % 64))) != 0;
+template <class Record>
+bool UndoHistory::add(std::vector<Record>& records, const Record& record) {
+  if (records.size() == records.capacity()) {
+    // About to grow: older steps make room, or this one cannot be kept.
+    const std::size_t growth = std::max(records.capacity(), kFirstRecords) * sizeof(Record);
+    if (!makeRoom(growth)) {
+      abandon();
+      return false;
+    }
+  }
+  try {
+    records.push_back(record);
+  } catch (...) {
+    abandon();
+    throw;
+  }
+  return true;
+}
+
+void UndoHistory::abandon() {
+  recorded_.forget(open_->records);
+  open_->records = {};
+  open_->terrain.reset();
+  open_->spare.reset();
+  open_->broken = true;
 }
 
 void UndoHistory::touch(int x, int y) {
-  if (!open_ || open_->terrain) return;  // a whole terrain is kept already
+  if (!recordingCells()) return;
   const TerrainState& t = sim_.terrain;
   if (x < 1 || x > t.TerrainWidth || y < 0 || y > t.TerrainHeight) return;
-  const std::size_t bit = touchedBit(x, y);
-  if (isTouched(bit)) return;
-  touched_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-  CellRecord r = readCell(sim_, packCell(x, y));
+  recorded_.fit(t.TerrainWidth, t.TerrainHeight);
+  if (recorded_.whole(x, y)) return;
+  CellChanges::Cell r = CellChanges::readCell(sim_, CellChanges::pack(x, y));
   // Before the step the cell stood lower by what the step has raised so far; row 0
   // rises with no raise.
   if (y > 0) r.height = HeightGrid::saturate(std::int64_t{r.height} - open_->raise);
-  open_->records.cells.push_back(r);
+  if (add(open_->records.cells, r)) recorded_.setWhole(x, y);
 }
 
 void UndoHistory::touchPath(int x, int y) {
-  if (!open_ || open_->terrain) return;
+  if (!recordingCells()) return;
   const TerrainState& t = sim_.terrain;
   if (x < 1 || x > t.TerrainWidth || y < 1 || y > t.TerrainHeight) return;
-  // A cell recorded whole keeps its first water pixel there; a cell walked over again
-  // only repeats a small record.
-  if (isTouched(touchedBit(x, y))) return;
-  open_->records.path.push_back(readPath(sim_, packCell(x, y)));
+  recorded_.fit(t.TerrainWidth, t.TerrainHeight);
+  // A cell recorded whole keeps its first water pixel there.
+  if (recorded_.whole(x, y) || recorded_.walked(x, y)) return;
+  if (add(open_->records.path, CellChanges::readPath(sim_, CellChanges::pack(x, y))))
+    recorded_.setWalked(x, y);
 }
 
 void UndoHistory::raised(std::int64_t amount) {
-  if (open_ && !open_->terrain) open_->raise += amount;
-}
-
-void UndoHistory::forget(std::deque<StepPtr>& steps, bool oldest, TerrainBuffers* storage) {
-  StepPtr& step = oldest ? steps.front() : steps.back();
-  kept_ -= step->bytes();
-  if (storage != nullptr && step->terrain && storage->width() == 0) {
-    storage->swap(*step->terrain);
-    storage->heights.forgetLift();
-  }
-  if (oldest) {
-    steps.pop_front();
-  } else {
-    steps.pop_back();
-  }
+  if (recordingCells()) open_->raise += amount;
 }
 
 void UndoHistory::recycle(TerrainBuffers& into, std::size_t bytes) {
-  if (!open_ || open_->terrain) return;  // nothing is kept from this replacement
+  if (!recordingCells()) return;  // nothing is kept from this replacement
+  if (!open_->spare) open_->spare = std::make_unique<TerrainBuffers>();
   // What could be redone goes once this step is kept, and the oldest steps go as far as
   // the terrain kept now needs room.
   while (!undone_.empty())
@@ -199,14 +185,14 @@ void UndoHistory::recycle(TerrainBuffers& into, std::size_t bytes) {
 void UndoHistory::keep(TerrainBuffers&& replaced) {
   // A terrain replaced again within the same step is a state in between: only the
   // terrain from before the step is kept.
-  if (!open_ || open_->terrain) return;
-  auto before = std::make_unique<TerrainBuffers>();
+  if (!recordingCells() || !open_->spare) return;
+  std::unique_ptr<TerrainBuffers> before = std::move(open_->spare);
   before->swap(replaced);
   // What the step changed cell by cell before the terrain was replaced is taken back
   // from the old terrain, which then is the terrain from before the step.
   before->heights.raise(-open_->raise);
-  writeRecords(before->heights, before->flags, before->depth, before->water, open_->records);
-  forgetTouched();
+  open_->records.writeTo(before->heights, before->flags, before->depth, before->water);
+  recorded_.forget(open_->records);
   open_->records.cells.clear();
   open_->records.path.clear();
   open_->raise = 0;
@@ -215,7 +201,7 @@ void UndoHistory::keep(TerrainBuffers&& replaced) {
 }
 
 void UndoHistory::clearingChart() {
-  if (!open_ || open_->chartCleared) return;
+  if (!open_ || open_->broken || open_->chartCleared) return;
   // The chart from before the step: what it holds now, less what the step appended.
   std::vector<double> before = sim_.host.chartTail(0);
   before.resize(std::min(before.size(), open_->chartPrefix));
@@ -224,73 +210,79 @@ void UndoHistory::clearingChart() {
   open_->chartCleared = true;
 }
 
-void UndoHistory::forgetTouched() {
-  if (!open_ || touched_.empty()) return;
-  for (const CellRecord& r : open_->records.cells) {
-    const std::size_t bit =
-        static_cast<std::size_t>(cellX(r.cell)) * static_cast<std::size_t>(touchedHeight_ + 1) +
-        static_cast<std::size_t>(cellY(r.cell));
-    touched_[bit / 64] &= ~(std::uint64_t{1} << (bit % 64));
-  }
-}
-
-void UndoHistory::exchange(Step& step) {
+bool UndoHistory::move(std::deque<StepPtr>& from, std::deque<StepPtr>& to) {
+  if (busy() || from.empty()) return false;
+  Step& step = *from.back();
   TerrainState& t = sim_.terrain;
-  Host& host = sim_.host;
-
-  std::vector<double> tail = host.chartTail(step.chartPrefix);
-  host.chartTruncate(step.chartPrefix);
-  for (const double y : step.chartTail)
-    host.chartAppend(y);
-  step.chartTail = std::move(tail);
-
-  const Scalars now = scalarsOf(t);
-  t.MaxHeight = step.other.maxHeight;
-  t.WaterLevel = step.other.waterLevel;
-  t.BasinCount = step.other.basinCount;
-  step.other = now;
-
-  if (step.terrain) {
-    SwapTerrain(sim_, *step.terrain);
-    return;
+  to.emplace_back();
+  try {
+    std::vector<double> tail = sim_.host.chartTail(step.chartPrefix);
+    CellChanges current = step.terrain ? CellChanges{} : step.records.current(sim_);
+    sim_.host.chartSetTail(step.chartPrefix, step.chartTail);
+    // Nothing below allocates: the step is exchanged whole or, above, not at all.
+    const std::size_t before = step.bytes();
+    step.chartTail = std::move(tail);
+    const Scalars now = scalarsOf(t);
+    t.MaxHeight = step.other.maxHeight;
+    t.WaterLevel = step.other.waterLevel;
+    t.BasinCount = step.other.basinCount;
+    step.other = now;
+    if (step.terrain) {
+      SwapTerrain(sim_, *step.terrain);
+    } else {
+      t.Heights.raise(step.raise);
+      step.raise = -step.raise;
+      step.records.writeTo(t.Heights, t.RiverFlags, sim_.imHeight, sim_.imWater);
+      step.records = std::move(current);
+    }
+    kept_ = kept_ - before + step.bytes();
+  } catch (...) {
+    to.pop_back();
+    throw;
   }
-  Records current;
-  current.cells.reserve(step.records.cells.size());
-  current.path.reserve(step.records.path.size());
-  for (const CellRecord& r : step.records.cells)
-    current.cells.push_back(readCell(sim_, r.cell));
-  for (const PathRecord& r : step.records.path)
-    current.path.push_back(readPath(sim_, r.cell));
-  t.Heights.raise(step.raise);
-  step.raise = -step.raise;
-  writeRecords(t.Heights, t.RiverFlags, sim_.imHeight, sim_.imWater, step.records);
-  step.records = std::move(current);
+  to.back() = std::move(from.back());
+  from.pop_back();
+  keepWithinBudget();
+  return true;
 }
 
 bool UndoHistory::undo() {
-  if (!canUndo()) return false;
-  StepPtr step = std::move(done_.back());
-  done_.pop_back();
-  kept_ -= step->bytes();
-  exchange(*step);
-  ++version_;
-  kept_ += step->bytes();
-  undone_.push_back(std::move(step));
-  keepWithinBudget();
-  return true;
+  return move(done_, undone_);
 }
 
 bool UndoHistory::redo() {
-  if (!canRedo()) return false;
-  StepPtr step = std::move(undone_.back());
-  undone_.pop_back();
+  return move(undone_, done_);
+}
+
+void UndoHistory::forget(std::deque<StepPtr>& steps, bool oldest, TerrainBuffers* storage) {
+  StepPtr& step = oldest ? steps.front() : steps.back();
   kept_ -= step->bytes();
-  exchange(*step);
-  ++version_;
-  kept_ += step->bytes();
-  done_.push_back(std::move(step));
-  keepWithinBudget();
-  return true;
+  // Undoing every step left now reaches the terrain after the step forgotten.
+  if (&steps == &done_ && oldest) baseId_ = step->id;
+  if (storage != nullptr && step->terrain && storage->width() == 0) {
+    storage->swap(*step->terrain);
+    storage->heights.forgetLift();
+  }
+  if (oldest) {
+    steps.pop_front();
+  } else {
+    steps.pop_back();
+  }
+}
+
+void UndoHistory::forgetEverything() {
+  done_.clear();
+  undone_.clear();
+  kept_ = 0;
+  baseId_ = ++lastId_;  // a terrain that no undo reaches
+}
+
+bool UndoHistory::makeRoom(std::size_t extra) {
+  while (!undone_.empty())
+    forget(undone_, false, nullptr);
+  while (!done_.empty() && bytes() + extra > budget_)
+    forget(done_, true, nullptr);
+  return bytes() + extra <= budget_;
 }
 
 void UndoHistory::keepWithinBudget() {

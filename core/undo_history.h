@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/cell_changes.h"
 #include "core/change_recorder.h"
 #include "core/simulation.h"
 
@@ -20,51 +21,34 @@ namespace korvalen {
 //
 // A step is everything between the outermost begin() and its end(): operations that run
 // nested, while another pumps events, belong to the step of the outer one. The history
-// keeps within a memory budget by forgetting its oldest steps.
+// keeps within a memory budget by forgetting its oldest steps; a step that cannot be
+// kept within it, or whose recording failed, is forgotten with all before it, since
+// those could no longer be undone onto the terrain as it is.
 class UndoHistory final : public ChangeRecorder {
  public:
   static constexpr std::size_t kDefaultBudget = std::size_t{1} << 30;
-
-  // What a rain changed cell by cell, as it stands on the other side of the step. A river
-  // walking only paints its path on the water map, so most cells it meets need only
-  // their water pixel; cells are kept as (x << 16 | y).
-  struct CellRecord {
-    std::uint32_t cell;
-    std::int32_t height;
-    MapColor depth, water;
-    std::uint8_t flag;
-  };
-  struct PathRecord {
-    std::uint32_t cell;
-    MapColor water;
-  };
-  struct Records {
-    std::vector<CellRecord> cells;  // each cell once
-    std::vector<PathRecord> path;   // in the order painted, repeats included
-    bool empty() const { return cells.empty() && path.empty(); }
-    std::size_t bytes() const {
-      return cells.capacity() * sizeof(CellRecord) + path.capacity() * sizeof(PathRecord);
-    }
-  };
 
   explicit UndoHistory(Simulation& sim, std::size_t budgetBytes = kDefaultBudget);
   ~UndoHistory() override;
   UndoHistory(const UndoHistory&) = delete;
   UndoHistory& operator=(const UndoHistory&) = delete;
 
-  // An operation that may change the terrain starts or ends.
+  // An operation that may change the terrain starts or ends. end() never throws: it runs
+  // while an operation that failed unwinds.
   void begin();
-  void end();
+  void end() noexcept;
   bool busy() const { return depth_ > 0; }
 
   bool canUndo() const { return !busy() && !done_.empty(); }
   bool canRedo() const { return !busy() && !undone_.empty(); }
-  // Both refuse (false) while an operation runs or when there is nothing to do.
+  // Both refuse (false) while an operation runs or when there is nothing to do. Should
+  // one fail (memory running out), the terrain and the history stay as they were.
   bool undo();
   bool redo();
 
-  // Grows whenever the terrain became another: at each step kept, undone or redone.
-  std::uint64_t version() const { return version_; }
+  // Names the terrain as it is: it changes with every step kept, undone or redone, and
+  // comes back when a step is undone and redone.
+  std::uint64_t version() const;
   std::size_t undoSteps() const { return done_.size(); }
   std::size_t redoSteps() const { return undone_.size(); }
   std::size_t bytes() const;
@@ -82,12 +66,16 @@ class UndoHistory final : public ChangeRecorder {
   struct Step;
   using StepPtr = std::unique_ptr<Step>;
 
-  void exchange(Step& step);
-  void forgetTouched();
-  std::size_t touchedBit(int x, int y);
-  bool isTouched(std::size_t bit) const;
+  bool recordingCells() const;
+  template <class Record>
+  bool add(std::vector<Record>& records, const Record& record);
+  void abandon();
+  void commit(StepPtr step);
+  bool move(std::deque<StepPtr>& from, std::deque<StepPtr>& to);
   void keepWithinBudget();
+  bool makeRoom(std::size_t bytes);
   void forget(std::deque<StepPtr>& steps, bool oldest, TerrainBuffers* storage);
+  void forgetEverything();
 
   Simulation& sim_;
   std::size_t budget_;
@@ -96,13 +84,10 @@ class UndoHistory final : public ChangeRecorder {
   std::deque<StepPtr> done_;    // oldest first
   std::deque<StepPtr> undone_;  // the next to redo last
   std::size_t kept_ = 0;        // bytes of the steps in done_ and undone_
-  std::uint64_t version_ = 0;
-  // Storage for the records of the next step (see begin()).
-  Records scratch_;
-  // Cells touched by the open step, one bit each over (width + 1) x (height + 1).
-  std::vector<std::uint64_t> touched_;
-  int touchedWidth_ = -1;
-  int touchedHeight_ = -1;
+  std::uint64_t lastId_ = 0;    // of the newest terrain named
+  std::uint64_t baseId_ = 0;    // the terrain before the oldest step kept
+  CellChanges scratch_;         // storage for the records of the next step
+  RecordedCells recorded_;
 };
 
 // begin() and end() of one operation, even when it fails half way.

@@ -193,8 +193,13 @@ PictureResult readRuns(PictureInput& in, const Bitmap& bitmap,
       return shortOf(in);
     }
     if (count > 0) {
-      for (unsigned k = 0; k < count; ++k)
+      // Only the pixels that land in a used row and column are put one by one: a file of
+      // runs far past the used part would otherwise cost a step per pixel it describes.
+      const std::int64_t shown =
+          row == nullptr ? 0 : std::clamp<std::int64_t>(usedWidth - x, 0, count);
+      for (unsigned k = 0; k < shown; ++k)
         put(four ? ((k & 1) ? value & 15u : value >> 4u) : value);
+      x += count - shown;
       continue;
     }
     switch (value) {

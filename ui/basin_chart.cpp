@@ -56,9 +56,13 @@ std::vector<double> BasinChart::valuesFrom(std::size_t from) const {
   return values;
 }
 
-void BasinChart::truncate(std::size_t count) {
-  if (static_cast<qsizetype>(count) >= points_.size()) return;
-  points_.resize(static_cast<qsizetype>(count));
+void BasinChart::setTail(std::size_t from, const std::vector<double>& values) {
+  const qsizetype kept = std::min(static_cast<qsizetype>(from), points_.size());
+  // The one step that may fail comes first; the list is not shared after it.
+  points_.reserve(kept + static_cast<qsizetype>(values.size()));
+  points_.resize(kept);
+  for (const double y : values)
+    points_.append(QPointF(static_cast<double>(points_.size()), y));
   maxY_ = 0;
   for (const QPointF& p : points_)
     maxY_ = std::max(maxY_, p.y());

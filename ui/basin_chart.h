@@ -25,8 +25,9 @@ class BasinChart : public QChartView {
   std::size_t size() const { return static_cast<std::size_t>(points_.size()); }
   // The Y values of the points from number `from` on.
   std::vector<double> valuesFrom(std::size_t from) const;
-  // Keeps the first `count` points.
-  void truncate(std::size_t count);
+  // Keeps the first `from` points and appends `values` after them; should memory run
+  // out, the points stay as they were.
+  void setTail(std::size_t from, const std::vector<double>& values);
   // Gives the series the points appended or cleared since the last call.
   void publish();
 

@@ -50,8 +50,8 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
     map->onPress = [this](int px, int py) { imMouseDown(px, py); };
   connect(edHide, &QCheckBox::clicked, this, &TForm1::edHideClick);
   connect(edLevel, &QSlider::valueChanged, this, &TForm1::edLevelChange);
-  connect(undo_, &UndoControls::undoRequested, this, &TForm1::undoClick);
-  connect(undo_, &UndoControls::redoRequested, this, &TForm1::redoClick);
+  connect(undo_.get(), &UndoControls::undoRequested, this, &TForm1::undoClick);
+  connect(undo_.get(), &UndoControls::redoRequested, this, &TForm1::redoClick);
   unsaved_ = std::make_unique<UnsavedChanges>(
       *this, dialogs_, [this] { return undo_->history().version(); },
       [this] { return saveTerrain(); });

@@ -63,7 +63,7 @@ class TForm1 : public QWidget, public Host {
   void chartAppend(double y) override;
   std::size_t chartSize() override;
   std::vector<double> chartTail(std::size_t from) override;
-  void chartTruncate(std::size_t count) override;
+  void chartSetTail(std::size_t from, const std::vector<double>& values) override;
   void mapsResized() override;
 
   // Repaints maps, log and chart now rather than at the next frame.
@@ -162,7 +162,8 @@ class TForm1 : public QWidget, public Host {
   Simulation sim_;
   Dialogs& dialogs_;
   LogStore logStore_;
-  UndoControls* undo_ = nullptr;
+  // Destroyed before sim_, which its history is attached to.
+  std::unique_ptr<UndoControls> undo_;
   std::unique_ptr<UnsavedChanges> unsaved_;
   int busy_ = 0;  // handlers running, nested ones included
   int logWidth_ = 203;

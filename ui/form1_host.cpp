@@ -146,8 +146,8 @@ std::vector<double> TForm1::chartTail(std::size_t from) {
   return Chart1->valuesFrom(from);
 }
 
-void TForm1::chartTruncate(std::size_t count) {
-  Chart1->truncate(count);
+void TForm1::chartSetTail(std::size_t from, const std::vector<double>& values) {
+  Chart1->setTail(from, values);
 }
 
 void TForm1::mapsResized() {

@@ -285,7 +285,7 @@ void TForm1::buildTopPages() {
                     QStringLiteral("Rysuje na nowo rzeki i głębokości."), {456, 6, 75, 44});
   additional->anchorRight(btRedraw, false);
 
-  undo_ = new UndoControls(sim_, *PageControl2, *this, kPageWidth);
+  undo_ = std::make_unique<UndoControls>(sim_, *PageControl2, *this, kPageWidth);
   PageControl2->setCurrentWidget(tabSim);
 }
 

@@ -30,7 +30,7 @@ QString megabytes(std::size_t bytes) {
 }  // namespace
 
 UndoControls::UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, int pageWidth)
-    : QObject(&window), history_(sim) {
+    : history_(sim) {
   auto* page = new AnchoredPage(pageWidth);
   page->setObjectName(QStringLiteral("tabEdit"));
   tabEdit = page;

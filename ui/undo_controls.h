@@ -14,7 +14,8 @@ namespace korvalen {
 
 // The page "Edycja" with "Cofnij" and "Ponów", their keys (Ctrl+Z; Ctrl+Y or
 // Ctrl+Shift+Z) and the undo history behind them. The window runs the undo and the redo
-// when asked, as it runs every operation.
+// when asked, as it runs every operation. The window owns it; its widgets belong to
+// the page.
 class UndoControls : public QObject {
   Q_OBJECT
  public:

@@ -95,5 +95,33 @@ TEST(StopRequest, ClickAtASplitStartsNeitherBranch) {
   EXPECT_EQ(rig.t.StopFlag, 0);
 }
 
+TEST(StopRequest, ClickSeenByABranchStopsTheWholeRiver) {
+  Rig rig;
+  level(rig);
+  rig.host[Param::edSection] = 20;  // splits now and then
+  rig.host.onPump = [&] {
+    if (rig.host.pumps != 300) return;
+    PressStop(rig.t);
+    ReleaseStop(rig.t);
+  };
+  RunRiver(rig.sim, 30, 30, 1);
+  EXPECT_LE(steps(rig), 302);  // the walk that saw it and none after
+  EXPECT_EQ(rig.t.StopFlag, 0);
+}
+
+TEST(StopRequest, ClickNoCheckSawIsLetGoWhenTheRiverEnds) {
+  Rig rig;
+  level(rig);
+  rig.host.onPump = [&] {
+    if (rig.host.pumps != 20) return;
+    PressStop(rig.t);
+    ReleaseStop(rig.t);
+    AllocateTerrain(rig.sim);  // a new terrain: the river ends without another check
+    ++rig.t.gridEpoch;
+  };
+  RunRiver(rig.sim, 30, 30, 1);
+  EXPECT_EQ(rig.t.StopFlag, 0);
+}
+
 }  // namespace
 }  // namespace korvalen

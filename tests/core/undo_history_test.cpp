@@ -221,5 +221,73 @@ TEST(UndoHistory, StepThatChangedNothingIsNotKept) {
   EXPECT_FALSE(history.canUndo());
 }
 
+TEST(UndoHistory, FailedUndoLeavesTheTerrainAndTheHistoryAsTheyWere) {
+  Rig rig;
+  hills(rig);
+  UndoHistory history(rig.sim);
+  rain(rig, history, 30, 25);
+  const Everything afterRain = everything(rig);
+  {
+    const UndoStep step(history);
+    rig.host[Param::edWidth] = 20;
+    rig.host[Param::edHeight] = 20;
+    GenerateLinear(rig.sim);
+    RainAt(rig.sim, 10, 10);
+  }
+  const Everything last = everything(rig);
+  rig.host.chartTailFails = true;
+  EXPECT_THROW(history.undo(), std::bad_alloc);
+  EXPECT_EQ(everything(rig), last);
+  EXPECT_EQ(history.undoSteps(), 2u);
+  EXPECT_EQ(history.redoSteps(), 0u);
+  rig.host.chartTailFails = false;
+  ASSERT_TRUE(history.undo());
+  EXPECT_EQ(everything(rig), afterRain);
+  ASSERT_TRUE(history.undo());
+  ASSERT_TRUE(history.redo());
+  EXPECT_EQ(everything(rig), afterRain);
+}
+
+// A rain whose records would outgrow the budget cannot be undone, and neither can what
+// came before it; what comes after it is recorded again.
+TEST(UndoHistory, StepOutgrowingTheBudgetForgetsTheHistory) {
+  Rig rig;
+  rig.host[Param::edWidth] = 200;
+  rig.host[Param::edHeight] = 200;
+  rig.host[Param::edInclination] = 1;  // level: a river wanders over thousands of cells
+  rig.host[Param::edSafety] = 100000;
+  GenerateLinear(rig.sim);
+  UndoHistory history(rig.sim, 64 * 1024);
+  rain(rig, history, 3, 3);  // a short one, kept
+  ASSERT_EQ(history.undoSteps(), 1u);
+  const std::uint64_t before = history.version();
+  rain(rig, history, 100, 100);
+  EXPECT_EQ(history.undoSteps(), 0u);
+  EXPECT_NE(history.version(), before);
+  EXPECT_LE(history.bytes(), 64u * 1024);
+  rig.host[Param::edSafety] = 1;
+  const Everything beforeLast = everything(rig);
+  rain(rig, history, 50, 50);
+  ASSERT_TRUE(history.undo());
+  EXPECT_EQ(everything(rig), beforeLast);
+}
+
+// Storage taken over from a terrain the history forgets holds that terrain's row 0; new
+// columns get 0 there, as a grid resized in place gives them.
+TEST(UndoHistory, RecycledStorageStartsRowZeroAfresh) {
+  Rig rig;
+  hills(rig);  // 60 x 50, about 40 KB
+  rig.t.Heights.set(55, 0, 777);
+  rig.t.RiverFlags(55, 0) = 1;
+  UndoHistory history(rig.sim, 60'000);
+  for (const int width : {40, 60}) {
+    const UndoStep step(history);
+    rig.host[Param::edWidth] = width;
+    GenerateLinear(rig.sim);
+  }
+  EXPECT_EQ(rig.t.Heights(55, 0), 0);
+  EXPECT_EQ(rig.t.RiverFlags(55, 0), 0);
+}
+
 }  // namespace
 }  // namespace korvalen

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,12 +53,14 @@ class FakeHost : public Host {
   void chartAppend(double y) override { chart.push_back(y); }
   std::size_t chartSize() override { return chart.size(); }
   std::vector<double> chartTail(std::size_t from) override {
+    if (chartTailFails) throw std::bad_alloc();
     return from < chart.size()
                ? std::vector<double>(chart.begin() + static_cast<long>(from), chart.end())
                : std::vector<double>{};
   }
-  void chartTruncate(std::size_t count) override {
-    if (count < chart.size()) chart.resize(count);
+  void chartSetTail(std::size_t from, const std::vector<double>& values) override {
+    chart.resize(std::min(from, chart.size()));
+    chart.insert(chart.end(), values.begin(), values.end());
   }
   void mapsResized() override {
     ++mapsResizedCount;
@@ -75,6 +78,7 @@ class FakeHost : public Host {
   std::function<void()> onPump;
   std::vector<std::string> errors;
   std::vector<double> chart;
+  bool chartTailFails = false;  // as when memory runs out
   int chartClears = 0;
   int mapsResizedCount = 0;
   // Status texts, chart clears, map resizes and errors in the order they happened.

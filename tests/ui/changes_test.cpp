@@ -99,7 +99,12 @@ class ChangesTest : public QObject {
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt"));
     f.btRain->click();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt*"));
-    f.undoControls().btUndo->click();  // an undo is a change too
+    f.undoControls().btUndo->click();  // back to the terrain saved
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt"));
+    f.undoControls().btRedo->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt*"));
+    f.undoControls().btUndo->click();
+    f.undoControls().btUndo->click();  // before the terrain saved: changed again
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt*"));
     QVERIFY(dialogs_.questions.isEmpty());
   }

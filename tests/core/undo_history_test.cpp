@@ -5,58 +5,17 @@
 #include "core/generators.h"
 #include "core/rain.h"
 #include "core/undo_history.h"
+#include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 
 namespace korvalen {
 namespace {
 
+using testing::Everything;
 using testing::Rig;
 
-// Everything a step may change, cell by cell and pixel by pixel.
-struct Everything {
-  int width = 0, height = 0;
-  std::int32_t maxHeight = 0, waterLevel = 0, basinCount = 0;
-  std::vector<std::int32_t> heights;  // rows 0..height of every column
-  std::vector<std::uint8_t> flags;
-  std::vector<MapColor> depth, water;
-  std::vector<double> chart;
-  bool operator==(const Everything&) const = default;
-
-  // Names the first part that differs, for a failing comparison.
-  friend void PrintTo(const Everything& e, std::ostream* os) {
-    *os << e.width << "x" << e.height << " max " << e.maxHeight << " level " << e.waterLevel
-        << " basins " << e.basinCount << " chart " << e.chart.size();
-    const auto sum = [](const auto& v) {
-      long long total = 0;
-      for (std::size_t i = 0; i < v.size(); ++i)
-        total += static_cast<long long>(v[i]) * static_cast<long long>(i % 97 + 1);
-      return total;
-    };
-    *os << " heights#" << sum(e.heights) << " flags#" << sum(e.flags) << " depth#" << sum(e.depth)
-        << " water#" << sum(e.water);
-  }
-};
-
 Everything everything(Rig& rig) {
-  Everything e;
-  const TerrainState& t = rig.t;
-  e.width = t.TerrainWidth;
-  e.height = t.TerrainHeight;
-  e.maxHeight = t.MaxHeight;
-  e.waterLevel = t.WaterLevel;
-  e.basinCount = t.BasinCount;
-  for (int x = 1; x <= t.TerrainWidth; ++x)
-    for (int y = 0; y <= t.TerrainHeight; ++y) {
-      e.heights.push_back(t.Heights(x, y));
-      e.flags.push_back(t.RiverFlags(x, y));
-    }
-  for (int y = 0; y < rig.sim.imHeight.height(); ++y)
-    for (int x = 0; x < rig.sim.imHeight.width(); ++x) {
-      e.depth.push_back(rig.sim.imHeight.pixel(x, y));
-      e.water.push_back(rig.sim.imWater.pixel(x, y));
-    }
-  e.chart = rig.host.chart;
-  return e;
+  return Everything::of(rig.sim, rig.host.chart);
 }
 
 // A hilly terrain on which rivers dig, slide their banks and raise the terrain.

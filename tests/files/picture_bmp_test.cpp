@@ -8,18 +8,12 @@
 #include <variant>
 
 #include "files/picture_reader.h"
+#include "tests/files/picture_fixtures.h"
 
 namespace korvalen {
 namespace {
 
-using PictureResult = std::variant<PictureSums, PictureError>;
-
-PictureResult readBytes(const QByteArray& bytes) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  return ReadPictureSums(buffer);
-}
+using namespace korvalen::testing;
 
 // A bitmap made by hand, field by field.
 struct Bmp {
@@ -114,28 +108,6 @@ std::uint32_t noise(int x, int y) {
   const auto ux = static_cast<std::uint32_t>(x);
   const auto uy = static_cast<std::uint32_t>(y);
   return (ux * 2654435761u + uy * 40503u) ^ (ux * uy * 7919u);
-}
-
-std::string differenceFromQt(const QByteArray& bytes) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  const QImage qt = QImageReader(&buffer).read().convertToFormat(QImage::Format_RGB32);
-  if (qt.isNull()) return "Qt cannot read it";
-  const PictureResult result = readBytes(bytes);
-  if (const auto* error = std::get_if<PictureError>(&result))
-    return QStringLiteral("refused: %1").arg(describePictureError(*error)).toStdString();
-  const PictureSums& ours = std::get<PictureSums>(result);
-  if (ours.width != qt.width() || ours.height != qt.height()) return "another size";
-  for (int y = 0; y < ours.usedHeight; ++y) {
-    for (int x = 0; x < ours.usedWidth; ++x) {
-      const QRgb rgb = qt.pixel(x, y);
-      const int got = ours.sums[static_cast<std::size_t>(x * ours.usedHeight + y)];
-      if (got != qRed(rgb) + qGreen(rgb) + qBlue(rgb))
-        return QStringLiteral("differs at %1, %2").arg(x).arg(y).toStdString();
-    }
-  }
-  return "";
 }
 
 // Run-length rows of 13 pixels each: a run, pixels as they are, a run, the row's end.

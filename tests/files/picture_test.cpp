@@ -12,11 +12,14 @@
 #include "files/heightmap_import.h"
 #include "files/map_export.h"
 #include "files/picture_reader.h"
+#include "tests/files/picture_fixtures.h"
 #include "tests/files/temp_dir.h"
 #include "tests/support/fake_host.h"
 
 namespace korvalen {
 namespace {
+
+using namespace korvalen::testing;
 
 using testing::Rig;
 
@@ -160,22 +163,6 @@ TEST(Import, WhatIsNotAReadablePictureIsRefusedBeforeAnythingChanges) {
     EXPECT_EQ(rig.t.Heights(5, 6), 5);
     EXPECT_EQ(rig.host.status, "");
   }
-}
-
-QImage testImage(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      image.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x * y + (x ^ y) * 31) % 256));
-  return image;
-}
-
-QByteArray saved(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  EXPECT_TRUE(image.save(&buffer, format));
-  return bytes;
 }
 
 QByteArray cut(const QByteArray& bytes) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
 #include "ui/basin_chart.h"
@@ -22,34 +23,10 @@ using testing::RecordingDialogs;
 
 namespace {
 
-// Everything an undo must give back: grid, marks, scalars, both maps and the chart.
-struct State {
-  int width = 0, height = 0;
-  std::int32_t maxHeight = 0, waterLevel = 0, basins = 0;
-  std::vector<std::int32_t> heights;
-  std::vector<std::uint8_t> flags;
-  std::vector<MapColor> depth, water;
-  QList<QPointF> chart;
-  bool operator==(const State&) const = default;
-};
+using State = testing::Everything;
 
 State capture(TForm1& f) {
-  State s;
-  TerrainState& t = f.terrain();
-  s.width = t.TerrainWidth;
-  s.height = t.TerrainHeight;
-  s.maxHeight = t.MaxHeight;
-  s.waterLevel = t.WaterLevel;
-  s.basins = t.BasinCount;
-  for (int x = 1; x <= t.TerrainWidth; ++x)
-    for (int y = 1; y <= t.TerrainHeight; ++y) {
-      s.heights.push_back(t.Heights(x, y));
-      s.flags.push_back(t.RiverFlags(x, y));
-      s.depth.push_back(f.simulation().imHeight.pixel(x - 1, y - 1));
-      s.water.push_back(f.simulation().imWater.pixel(x - 1, y - 1));
-    }
-  s.chart = f.Chart1->points();
-  return s;
+  return State::of(f.simulation(), f.Chart1->valuesFrom(0));
 }
 
 long walkSteps(const TForm1& f) {

@@ -60,6 +60,7 @@ void MapPicture::resize(int width, int height) {
   height_ = height;
   staged_.assign(static_cast<std::size_t>(kBlock) * static_cast<std::size_t>(height), 0);
   staged_.shrink_to_fit();
+  dirty_.resize(width, height);
   ++generation_;
 }
 
@@ -72,6 +73,9 @@ void MapPicture::swap(MapPicture& other) {
   std::swap(allocated_, other.allocated_);
   std::swap(staged_, other.staged_);
   std::swap(stagedFirst_, other.stagedFirst_);
+  std::swap(dirty_, other.dirty_);
+  dirty_.markAll();
+  other.dirty_.markAll();
   generation_ = other.generation_ = std::max(generation_, other.generation_) + 1;
 }
 
@@ -80,6 +84,7 @@ MapColor* MapPicture::stageColumn(int px) {
   const int first = px / kBlock * kBlock;
   if (stagedMask_ != 0 && first != stagedFirst_) writeStaged();
   stagedFirst_ = first;
+  dirty_.markColumn(px);
   const int slot = px - first;
   stagedMask_ |= 1u << slot;
   return staged_.data() + static_cast<std::size_t>(slot) * static_cast<std::size_t>(height_);

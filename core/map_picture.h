@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/dirty_tiles.h"
+
 namespace korvalen {
 
 // A colour as 0x00BBGGRR: red in the lowest byte.
@@ -44,6 +46,7 @@ class MapPicture {
     if (!contains(px, py)) return;
     completeStaged();
     at(px, py) = color | kOpaque;
+    dirty_.mark(px, py);
   }
   // A pixel outside the picture reads as black.
   MapColor pixel(int px, int py) const {
@@ -70,6 +73,7 @@ class MapPicture {
   }
   std::uint8_t* writableBits() {
     completeStaged();
+    dirty_.markAll();
     return reinterpret_cast<std::uint8_t*>(data_.get());
   }
   std::size_t bytesPerLine() const { return static_cast<std::size_t>(width_) * 4; }
@@ -79,6 +83,8 @@ class MapPicture {
 
   // Changes whenever the buffer is replaced, so that a view can re-attach to it.
   std::uint64_t bufferGeneration() const { return generation_; }
+  // The tiles painted since a view last took them; a view keeps them up to date.
+  DirtyTiles& dirtyTiles() const { return dirty_; }
 
  private:
   static constexpr std::uint32_t kOpaque = 0xFF000000u;
@@ -102,6 +108,7 @@ class MapPicture {
   int width_ = 0;
   int height_ = 0;
   std::size_t allocated_ = 0;
+  mutable DirtyTiles dirty_;
   std::uint64_t generation_ = 0;
 
   // Staged columns: kBlock columns of height_ colours each, starting at stagedFirst_.

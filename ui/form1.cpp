@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -19,8 +20,10 @@
 #include "files/river_file.h"
 #include "ui/basin_chart.h"
 #include "ui/map_view.h"
+#include "ui/map_viewport.h"
 #include "ui/undo_controls.h"
 #include "ui/unsaved_changes.h"
+#include "ui/view_page.h"
 
 namespace korvalen {
 
@@ -149,6 +152,7 @@ void TForm1::edClearClick() {
 
 void TForm1::imMouseMove(int px, int py) {
   setToolTip(QStringLiteral("[%1, %2]").arg(px + 1).arg(py + 1));
+  edCell->setText(cellText(px + 1, py + 1));
 }
 
 void TForm1::imMouseDown(int px, int py) {

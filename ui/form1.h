@@ -28,7 +28,10 @@ class QTabWidget;
 namespace korvalen {
 
 class BasinChart;
+class MapLegend;
 class MapView;
+class MapViewport;
+class ViewPage;
 class UndoControls;
 class UnsavedChanges;
 
@@ -70,6 +73,8 @@ class TForm1 : public QWidget, public Host {
   void publishNow();
 
   UndoControls& undoControls() { return *undo_; }
+  MapViewport& viewport() { return *viewport_; }
+  ViewPage& viewPage() { return *viewPage_; }
   UnsavedChanges& unsavedChanges() { return *unsaved_; }
 
   // Controls, under their names.
@@ -89,6 +94,7 @@ class TForm1 : public QWidget, public Host {
   QCheckBox *edRain, *edBreak;
   QLabel* imImport;
   QLabel* edStat;
+  QLabel* edCell;  // the height of the cell under the pointer
   QProgressBar* edProg;
   QSplitter* splitter_;
   QSplitterHandle* edSplit;
@@ -99,6 +105,7 @@ class TForm1 : public QWidget, public Host {
   QWidget *tabDepth, *tabWater, *TabSheet1;
   QScrollArea *ScrollBox1, *ScrollBox2;
   MapView *imHeight, *imWater;
+  MapLegend *depthLegend_, *waterLegend_;
   BasinChart* Chart1;
   FileDialog OpenDialog1{QStringLiteral("Otwórz rzekę"),
                          QStringLiteral("Pliki tekstowe|*.txt|Wszystkie pliki|*.*"),
@@ -147,6 +154,9 @@ class TForm1 : public QWidget, public Host {
   void buildLayout();
   void buildTopPages();
   void buildMapPages();
+  void buildViewport();
+  // The status line's words on cell (x, y): its height, and sea or river.
+  QString cellText(int x, int y) const;
   void applyMinimumSize();
   QSpinBox* spinFor(Param param) const;
   void exportMap(const MapPicture& map);
@@ -165,6 +175,8 @@ class TForm1 : public QWidget, public Host {
   // Destroyed before sim_, which its history is attached to.
   std::unique_ptr<UndoControls> undo_;
   std::unique_ptr<UnsavedChanges> unsaved_;
+  std::unique_ptr<MapViewport> viewport_;
+  std::unique_ptr<ViewPage> viewPage_;
   int busy_ = 0;  // handlers running, nested ones included
   int logWidth_ = 203;
   bool placed_ = false;  // centred on the screen at the first showing

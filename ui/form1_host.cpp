@@ -11,7 +11,9 @@
 
 #include "ui/basin_chart.h"
 #include "ui/form1.h"
+#include "ui/map_legend.h"
 #include "ui/map_view.h"
+#include "ui/map_viewport.h"
 
 namespace korvalen {
 
@@ -151,16 +153,15 @@ void TForm1::chartSetTail(std::size_t from, const std::vector<double>& values) {
 }
 
 void TForm1::mapsResized() {
-  for (MapView* view : {imHeight, imWater}) {
-    view->followPicture();
-    view->parentWidget()->resize(view->width(), view->height() + 2);
-  }
+  viewport_->followPictures();
 }
 
 void TForm1::publishNow() {
   sincePublish_.restart();
   if (edInfo->isVisible()) edInfo->publish();
   Chart1->publish();
+  depthLegend_->follow();
+  waterLegend_->follow();
   imHeight->update();
   imWater->update();
 }

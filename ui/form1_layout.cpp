@@ -121,6 +121,11 @@ void TForm1::buildLayout() {
   auto* statLayout = new QHBoxLayout(edStat);
   statLayout->setContentsMargins(1, 1, 1, 1);
   statLayout->addStretch(1);
+  // What the cell under the pointer holds: its height, and whether it is sea or river.
+  edCell = named(new QLabel(edStat), "edCell");
+  edCell->setAccessibleName(QStringLiteral("Komórka pod wskaźnikiem"));
+  statLayout->addWidget(edCell);
+  statLayout->addSpacing(6);
   edProg = named(new QProgressBar(edStat), "edProg");
   edProg->setFixedSize(294, 17);
   edProg->setRange(0, 100);
@@ -132,6 +137,7 @@ void TForm1::buildLayout() {
 
   buildTopPages();
   buildMapPages();
+  buildViewport();
 
   edInfo = named(new LogView(logStore_, splitter_), "edInfo");
   edInfo->setAccessibleName(QStringLiteral("Informacje"));
@@ -287,43 +293,6 @@ void TForm1::buildTopPages() {
 
   undo_ = std::make_unique<UndoControls>(sim_, *PageControl2, *this, kPageWidth);
   PageControl2->setCurrentWidget(tabSim);
-}
-
-void TForm1::buildMapPages() {
-  PageControl1 = named(new QTabWidget(splitter_), "PageControl1");
-  PageControl1->setTabPosition(QTabWidget::South);
-  const auto mapPage = [this](const char* pageName, const char* boxName, const char* mapName,
-                              const MapPicture& picture, const QString& title, QScrollArea*& box,
-                              MapView*& view) {
-    box = named(new QScrollArea, boxName);
-    box->setFrameShape(QFrame::NoFrame);
-    box->setWidgetResizable(false);
-    // The map sits 2 pixels below the top of its scroll box.
-    auto* holder = new QWidget;
-    view = named(new MapView(picture, holder), mapName);
-    view->move(0, 2);
-    view->setAccessibleName(title);
-    box->setWidget(holder);
-    QWidget* page = named(new QWidget, pageName);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(box);
-    PageControl1->addTab(page, title);
-    view->onMove = [this](int px, int py) { imMouseMove(px, py); };
-    return page;
-  };
-  tabDepth = mapPage("tabDepth", "ScrollBox1", "imHeight", sim_.imHeight,
-                     QStringLiteral("Głębokość"), ScrollBox1, imHeight);
-  tabWater = mapPage("tabWater", "ScrollBox2", "imWater", sim_.imWater, QStringLiteral("Woda"),
-                     ScrollBox2, imWater);
-
-  TabSheet1 = named(new QWidget, "TabSheet1");
-  auto* chartLayout = new QVBoxLayout(TabSheet1);
-  chartLayout->setContentsMargins(0, 0, 0, 0);
-  Chart1 = new BasinChart(TabSheet1);
-  chartLayout->addWidget(Chart1);
-  PageControl1->addTab(TabSheet1, QStringLiteral("Statystyki"));
-  PageControl1->setCurrentWidget(tabWater);
 }
 
 }  // namespace korvalen

@@ -1,0 +1,94 @@
+// The window's map pages: the two maps in their scroll boxes with their legends, the
+// view they share, and what the status line tells of the cell under the pointer.
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/shading.h"
+#include "ui/basin_chart.h"
+#include "ui/form1.h"
+#include "ui/map_legend.h"
+#include "ui/map_view.h"
+#include "ui/map_viewport.h"
+#include "ui/view_page.h"
+
+namespace korvalen {
+
+namespace {
+
+constexpr int kPageWidth = 534;  // a top page's client width at the start size
+
+}  // namespace
+
+void TForm1::buildMapPages() {
+  PageControl1 = new QTabWidget(splitter_);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  PageControl1->setTabPosition(QTabWidget::South);
+  const auto mapPage = [this](const char* pageName, const char* boxName, const char* mapName,
+                              const MapPicture& picture, bool water, const QString& title,
+                              QScrollArea*& box, MapView*& view, MapLegend*& legend) {
+    box = new QScrollArea;
+    box->setObjectName(QString::fromLatin1(boxName));
+    box->setFrameShape(QFrame::NoFrame);
+    box->setWidgetResizable(false);
+    // The map sits 2 pixels below the top of its scroll box.
+    auto* holder = new QWidget;
+    view = new MapView(picture, water, holder);
+    view->setObjectName(QString::fromLatin1(mapName));
+    view->move(0, 2);
+    view->setAccessibleName(title);
+    box->setWidget(holder);
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(pageName));
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(box, 1);
+    legend =
+        new MapLegend(sim_.terrain, water ? MapLegend::Kind::Water : MapLegend::Kind::Depth, page);
+    legend->hide();
+    layout->addWidget(legend);
+    PageControl1->addTab(page, title);
+    view->onMove = [this](int px, int py) { imMouseMove(px, py); };
+    view->onLeave = [this] { edCell->clear(); };
+    return page;
+  };
+  tabDepth = mapPage("tabDepth", "ScrollBox1", "imHeight", sim_.imHeight, false,
+                     QStringLiteral("Głębokość"), ScrollBox1, imHeight, depthLegend_);
+  tabWater = mapPage("tabWater", "ScrollBox2", "imWater", sim_.imWater, true,
+                     QStringLiteral("Woda"), ScrollBox2, imWater, waterLegend_);
+
+  TabSheet1 = new QWidget;
+  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+  auto* chartLayout = new QVBoxLayout(TabSheet1);
+  chartLayout->setContentsMargins(0, 0, 0, 0);
+  Chart1 = new BasinChart(TabSheet1);
+  chartLayout->addWidget(Chart1);
+  PageControl1->addTab(TabSheet1, QStringLiteral("Statystyki"));
+  PageControl1->setCurrentWidget(tabWater);
+}
+
+void TForm1::buildViewport() {
+  viewport_ = std::make_unique<MapViewport>(*ScrollBox1, *imHeight, *ScrollBox2, *imWater);
+  viewPage_ = std::make_unique<ViewPage>(
+      *PageControl2, *this, kPageWidth,
+      ViewPage::Maps{*viewport_, *imHeight, *imWater, *depthLegend_, *waterLegend_, sim_.terrain});
+}
+
+QString TForm1::cellText(int x, int y) const {
+  const TerrainState& t = sim_.terrain;
+  if (!t.inGrid(x, y)) return {};
+  const std::int32_t h = t.Heights(x, y);
+  QString text = QStringLiteral("Wysokość: %1").arg(h);
+  if (SeaTestByLevel(t, h)) {
+    text += QStringLiteral(", morze");
+  } else if (t.RiverFlags(x, y) != 0) {
+    text += QStringLiteral(", rzeka");
+  }
+  return text;
+}
+
+}  // namespace korvalen

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+
+class QScrollArea;
+class QScrollBar;
+class QWheelEvent;
+class QMouseEvent;
+class QWidget;
+
+namespace korvalen {
+
+class MapView;
+
+// One view of the terrain shared by the depth and the water map: the same scale and the
+// same scroll position on both pages, so that switching compares the same place.
+// Ctrl+wheel zooms around the cell under the pointer, Shift+wheel scrolls sideways,
+// dragging with Space held pans (and rains nowhere); fit and 1:1 come from the window.
+class MapViewport : public QObject {
+  Q_OBJECT
+ public:
+  // The scales the view steps through: from fitting 4000 cells into a small page up to
+  // 32 screen pixels per cell.
+  static constexpr double kMinScale = 1.0 / 64;
+  static constexpr double kMaxScale = 32.0;
+
+  MapViewport(QScrollArea& depthBox, MapView& depth, QScrollArea& waterBox, MapView& water);
+  ~MapViewport() override;
+
+  double scale() const { return scale_; }
+  // The next step up or down from the scale shown, around the middle of the page.
+  void zoomIn();
+  void zoomOut();
+  // The whole terrain in the page; one pixel per cell.
+  void fit();
+  void actualSize();
+  // `scale` with the picture's point `cell` (in cells) staying under `where`, a point of
+  // the scroll box's viewport.
+  void zoomTo(double scale, QPointF cell, QPoint where);
+
+  // After the maps were given a new size.
+  void followPictures();
+
+  // Whether Space is held for panning.
+  bool panning() const { return spaceHeld_; }
+
+ signals:
+  void scaleChanged(double scale);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool wheel(MapView& view, QWheelEvent* event);
+  bool mouse(MapView& view, QMouseEvent* event);
+  void resizeViews();
+  void follow(const QScrollArea& fromBox, QScrollBar* from, QScrollBar* to);
+  QScrollArea& shownBox() const;
+  MapView& viewOf(QScrollArea& box) const;
+  bool pointerOverMaps() const;
+
+  QScrollArea& depthBox_;
+  MapView& depth_;
+  QScrollArea& waterBox_;
+  MapView& water_;
+  double scale_ = 1.0;
+  bool following_ = false;  // one scroll box follows the other
+  bool spaceHeld_ = false;
+  bool dragging_ = false;
+  QPoint dragStart_;
+  QPoint scrollStart_;
+};
+
+}  // namespace korvalen

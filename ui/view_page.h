@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace korvalen {
+
+class MapLegend;
+class MapView;
+class MapViewport;
+struct TerrainState;
+
+// The page "Widok": zoom in and out, fit the terrain in the page or show one pixel per
+// cell (with their keys Ctrl++, Ctrl+-, Ctrl+0 and Ctrl+1), how a reduced map joins its
+// cells, the legend and shaded relief. The window owns it; its widgets belong to the page.
+class ViewPage : public QObject {
+  Q_OBJECT
+ public:
+  struct Maps {
+    MapViewport& viewport;
+    MapView& depth;
+    MapView& water;
+    MapLegend& depthLegend;
+    MapLegend& waterLegend;
+    const TerrainState& terrain;
+  };
+  ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps);
+
+  QWidget* tabView;
+  QPushButton *btZoomIn, *btZoomOut, *btFit, *btActual;
+  QLabel* edZoom;
+  QLabel* LabelReduction;
+  QComboBox* edReduction;
+  QCheckBox *edLegend, *edRelief;
+  QAction *zoomInAction, *zoomOutAction, *fitAction, *actualAction;
+
+ private:
+  void showScale(double scale);
+
+  Maps maps_;
+};
+
+}  // namespace korvalen

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/baseline.h"
+#include "bench/big_window.h"
 #include "core/generators.h"
 #include "core/rain.h"
 #include "core/random_source.h"
@@ -16,30 +17,6 @@
 
 namespace korvalen::bench {
 namespace {
-
-class NoDialogs : public Dialogs {
- public:
-  void showError(QWidget*, const QString&) override {}
-  QString openFile(QWidget*, FileDialog&) override { return {}; }
-  QString saveFile(QWidget*, FileDialog&) override { return {}; }
-  SaveAnswer askToSave(QWidget*, const QString&) override { return SaveAnswer::Discard; }
-};
-
-// A shown window over a 4000 x 4000 terrain, for the whole run.
-TForm1& bigWindow() {
-  static MersenneRandom random;
-  static NoDialogs dialogs;
-  static TForm1* form = [] {
-    auto* f = new TForm1(random, dialogs);
-    f->show();
-    f->edWidth->setValue(4000);
-    f->edHeight->setValue(4000);
-    GenerateLinear(f->simulation());
-    f->publishNow();
-    return f;
-  }();
-  return *form;
-}
 
 // What one step of a river walk asks of the window: a pixel, two log lines, a pump.
 void BM_PumpLoop(benchmark::State& state) {

@@ -79,7 +79,7 @@ MapColor Shaded(MapColor colour, std::uint8_t shade) {
   MapColor result = 0;
   for (unsigned shift = 0; shift <= 16; shift += 8) {
     const MapColor channel = (colour >> shift) & 0xFFu;
-    const MapColor lit = (channel * shade + kFlatShade / 2) / kFlatShade;
+    const MapColor lit = (channel * (kFlatShade + shade) + kFlatShade) / (2 * kFlatShade);
     result |= std::min<MapColor>(lit, 255) << shift;
   }
   return result;

@@ -21,8 +21,10 @@ inline constexpr std::uint8_t kFlatShade = 180;
 // it; row 0 of the storage is never read.
 std::uint8_t ShadeAt(const HeightGrid& heights, int width, int height, int x, int y);
 
-// A map colour darkened or lightened by a shade: each channel times shade / kFlatShade,
-// rounded and clamped to 255, so that a flat terrain keeps its colours exactly.
+// A map colour darkened or lightened by a shade, at half strength: each channel times
+// (kFlatShade + shade) / (2 kFlatShade), rounded and clamped to 255. A flat terrain keeps
+// its colours exactly, and a slope turned from the light keeps half of them, so that the
+// map's own colours stay readable under steep relief.
 MapColor Shaded(MapColor colour, std::uint8_t shade);
 
 // The shades of a whole terrain, one byte per cell, stored by column like the grids

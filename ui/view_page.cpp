@@ -79,17 +79,17 @@ ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
                                      "kolory albo bierze pierwszą. Rzeki i droga rzeki zostają "
                                      "widoczne."));
   edReduction->addItems({QStringLiteral("uśrednianie"), QStringLiteral("pierwsza komórka")});
-  edReduction->setGeometry(LabelReduction->geometry().right() + 4, 22, 110, 22);
+  edReduction->setGeometry(LabelReduction->geometry().right() + 4, 22, 88, 22);
   edReduction->setAccessibleName(LabelReduction->text());
   LabelReduction->setBuddy(edReduction);
   edLegend = named(new WrappedCheckBox(QStringLiteral("Legenda"), page), "edLegend",
                    QStringLiteral("Pokazuje obok map skalę ich kolorów."));
-  edLegend->setGeometry(440, 3, 92, 20);
+  edLegend->setGeometry(450, 3, 82, 20);
   edLegend->setAccessibleName(edLegend->text());
   edRelief = named(new WrappedCheckBox(QStringLiteral("Cieniowanie rzeźby"), page), "edRelief",
                    QStringLiteral("Cieniuje mapę głębokości rzeźbą terenu oświetloną z "
                                   "północnego zachodu. Eksport zapisuje mapy bez cieni."));
-  edRelief->setGeometry(440, 22, 92, 30);
+  edRelief->setGeometry(450, 22, 82, 30);
   edRelief->setAccessibleName(edRelief->text());
   pages.addTab(page, QStringLiteral("Widok"));
 

@@ -56,9 +56,9 @@ TEST(Hillshade, ShadedKeepsColoursOnFlatGroundAndScalesEachChannelOnItsOwn) {
                                 MapColor{0x123456}, MapColor{0}})
     EXPECT_EQ(Shaded(colour, kFlatShade), colour) << std::hex << colour;
   // Full light clamps a bright channel without spilling into the next one.
-  EXPECT_EQ(Shaded(0x80FF40, 255), MapColor{0xB5FF5B});
-  EXPECT_EQ(Shaded(0x80FF40, kFlatShade / 2), MapColor{0x408020});
-  EXPECT_EQ(Shaded(0xFFFFFF, 0), MapColor{0});
+  EXPECT_EQ(Shaded(0x80FF40, 255), MapColor{0x9BFF4D});
+  EXPECT_EQ(Shaded(0x80FF40, kFlatShade / 2), MapColor{0x60BF30});
+  EXPECT_EQ(Shaded(0xFFFFFF, 0), MapColor{0x808080});  // turned away: half the colour
 }
 
 struct SlopeCase {

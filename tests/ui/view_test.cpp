@@ -1,0 +1,159 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <cmath>
+
+#include "core/generators.h"
+#include "core/shading.h"
+#include "tests/support/fake_host.h"
+#include "tests/ui/recording_dialogs.h"
+#include "ui/form1.h"
+#include "ui/map_view.h"
+#include "ui/map_viewport.h"
+#include "ui/view_page.h"
+
+using namespace korvalen;
+using testing::RecordingDialogs;
+
+namespace {
+
+void send(QWidget* target, QEvent::Type type, QPoint at) {
+  const QPointF local(at);
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, local, target->mapToGlobal(local), button,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &event);
+}
+
+}  // namespace
+
+class ViewTest : public QObject {
+  Q_OBJECT
+
+  testing::ScriptedRandom random_;
+  RecordingDialogs dialogs_;
+  std::unique_ptr<TForm1> form_;
+
+  // A shown window over a terrain of the given size.
+  TForm1& windowWith(int width, int height) {
+    TForm1& f = *form_;
+    f.resize(800, 600);
+    f.show();
+    if (!QTest::qWaitForWindowExposed(&f)) qWarning("window not exposed");
+    f.edWidth->setValue(width);
+    f.edHeight->setValue(height);
+    GenerateLinear(f.simulation());
+    f.publishNow();
+    return f;
+  }
+
+ private slots:
+  void init() {
+    random_ = {};
+    dialogs_ = {};
+    form_ = std::make_unique<TForm1>(random_, dialogs_);
+  }
+  void cleanup() { form_.reset(); }
+
+  void theLargestTerrainFitsThePage() {
+    TForm1& f = windowWith(4000, 4000);
+    f.viewport().fit();
+    const QSize page = f.ScrollBox2->maximumViewportSize();
+    QVERIFY(f.imWater->width() <= page.width());
+    QVERIFY(f.imWater->height() + 2 <= page.height());
+    QVERIFY(f.imWater->height() + 2 >= page.height() - 1);  // a square terrain fills the height
+    QCOMPARE(f.imHeight->size(), f.imWater->size());
+    QCOMPARE(f.ScrollBox2->verticalScrollBar()->maximum(), 0);
+  }
+
+  void cellUnderThePointerAndRainAtEveryZoom_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1/8") << 0.125;
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("8") << 8.0;
+  }
+  void cellUnderThePointerAndRainAtEveryZoom() {
+    QFETCH(double, scale);
+    TForm1& f = windowWith(300, 200);
+    f.viewport().zoomTo(scale, {0, 0}, {0, 0});
+    f.edSafety->setValue(1);
+    f.terrain().StopFlag = 1;  // a river of one step: its first line names its cell
+    const QPoint at(29, 21);
+    const int x = static_cast<int>(std::floor(at.x() / scale)) + 1;
+    const int y = static_cast<int>(std::floor(at.y() / scale)) + 1;
+    send(f.imWater, QEvent::MouseMove, at);
+    QCOMPARE(f.hint(), QStringLiteral("[%1, %2]").arg(x).arg(y));
+    QCOMPARE(f.edCell->text(),
+             QStringLiteral("Wysokość: %1").arg(y - 1) + (y == 1 ? QStringLiteral(", morze") : ""));
+    send(f.imWater, QEvent::MouseButtonPress, at);
+    QVERIFY(f.logStore().lineCount() > 0);
+    QCOMPARE(QString::fromUtf8(f.logStore().line(0).data(),
+                               static_cast<qsizetype>(f.logStore().line(0).size())),
+             QStringLiteral("Droga na stos: [%1, %2]").arg(y).arg(x));
+  }
+
+  void bothMapsShareTheView() {
+    TForm1& f = windowWith(600, 500);
+    f.viewport().zoomTo(4, {300, 250}, {100, 100});
+    QCOMPARE(f.imHeight->size(), f.imWater->size());
+    QCOMPARE(f.imWater->width(), 2400);
+    const int scrolled = f.ScrollBox2->horizontalScrollBar()->value();
+    QCOMPARE(scrolled, 300 * 4 - 100);
+    f.PageControl1->setCurrentWidget(f.tabDepth);
+    QTRY_COMPARE(f.ScrollBox1->horizontalScrollBar()->value(), scrolled);
+    QCOMPARE(f.ScrollBox1->verticalScrollBar()->value(),
+             f.ScrollBox2->verticalScrollBar()->value());
+    f.ScrollBox1->verticalScrollBar()->setValue(77);
+    QCOMPARE(f.ScrollBox2->verticalScrollBar()->value(), 77);
+  }
+
+  // A river one cell wide, and a walk's single red cell, still show when the terrain is
+  // reduced to a small fraction of a pixel per cell.
+  void aRiverOneCellWideStillShowsWhenFitted() {
+    TForm1& f = windowWith(2000, 2000);
+    MapPicture& water = f.simulation().imWater;
+    for (int y = 0; y < 2000; ++y)
+      water.setPixel(1001, y, RiverShade(f.terrain(), 1000));
+    water.setPixel(1501, 1501, RiverPathColor);
+    f.viewport().fit();
+    QVERIFY(f.viewport().scale() < 0.3);
+    const QImage shown = f.imWater->grab().toImage();
+    const auto blueAt = [&](int x, int y) { return qBlue(shown.pixel(x, y)) == 255; };
+    const int column = static_cast<int>(1001 * f.viewport().scale());
+    int rows = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      rows += blueAt(column, y) || blueAt(column + 1, y) ? 1 : 0;
+    QCOMPARE(rows, shown.height());
+    const double s = f.viewport().scale();
+    bool red = false;
+    for (int dy = 0; dy < 3; ++dy)
+      for (int dx = 0; dx < 3; ++dx)
+        red = red || shown.pixel(static_cast<int>(1501 * s) + dx - 1,
+                                 static_cast<int>(1501 * s) + dy - 1) == qRgb(255, 0, 0);
+    QVERIFY(red);
+  }
+
+  void reliefChangesTheViewNotTheMap() {
+    TForm1& f = windowWith(200, 150);
+    f.edInclination->setValue(4000);
+    GenerateTrigonometric(f.simulation());
+    f.PageControl1->setCurrentWidget(f.tabDepth);
+    const QImage plain = f.imHeight->grab().toImage();
+    const MapColor pixel = f.simulation().imHeight.pixel(10, 10);
+    f.viewPage().edRelief->setChecked(true);
+    const QImage shaded = f.imHeight->grab().toImage();
+    QVERIFY(plain != shaded);
+    QCOMPARE(f.simulation().imHeight.pixel(10, 10), pixel);
+    f.viewPage().edRelief->setChecked(false);
+    QCOMPARE(f.imHeight->grab().toImage(), plain);
+  }
+};
+
+QTEST_MAIN(ViewTest)
+#include "view_test.moc"

@@ -76,9 +76,9 @@ ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
   LabelReduction->adjustSize();
   edReduction = named(new QComboBox(page), "edReduction",
                       QStringLiteral("Jak pomniejszona mapa łączy komórki w piksel: uśrednia ich "
-                                     "kolory albo bierze pierwszą. Rzeki i droga rzeki zostają "
-                                     "widoczne."));
-  edReduction->addItems({QStringLiteral("uśrednianie"), QStringLiteral("pierwsza komórka")});
+                                     "kolory albo bierze kolor pierwszej z nich. Rzeki i droga "
+                                     "rzeki zostają widoczne."));
+  edReduction->addItems({QStringLiteral("uśrednianie"), QStringLiteral("próbkowanie")});
   edReduction->setGeometry(LabelReduction->geometry().right() + 4, 22, 88, 22);
   edReduction->setAccessibleName(LabelReduction->text());
   LabelReduction->setBuddy(edReduction);

@@ -6,6 +6,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "core/generators.h"
@@ -28,6 +29,13 @@ void send(QWidget* target, QEvent::Type type, QPoint at) {
   QMouseEvent event(type, local, target->mapToGlobal(local), button,
                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                     Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &event);
+}
+
+void wheel(QWidget* target, QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
+  const QPointF local(at);
+  QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    modifiers, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(target, &event);
 }
 
@@ -111,6 +119,23 @@ class ViewTest : public QObject {
              f.ScrollBox2->verticalScrollBar()->value());
     f.ScrollBox1->verticalScrollBar()->setValue(77);
     QCOMPARE(f.ScrollBox2->verticalScrollBar()->value(), 77);
+  }
+
+  void wheelScrollsSidewaysAndZoomsAroundThePointer() {
+    TForm1& f = windowWith(3000, 2000);
+    QScrollBar* across = f.ScrollBox2->horizontalScrollBar();
+    wheel(f.imWater, {100, 100}, -120, Qt::ShiftModifier);
+    QVERIFY(across->value() > 0);
+    QCOMPARE(f.ScrollBox2->verticalScrollBar()->value(), 0);
+
+    const QPoint at(across->value() + 150, 120);
+    const QPoint cell = f.imWater->pixelAt(at);
+    const QPoint onPage = f.imWater->mapTo(f.ScrollBox2->viewport(), at);
+    wheel(f.imWater, at, 120, Qt::ControlModifier);
+    QCOMPARE(f.viewport().scale(), 2.0);
+    QCOMPARE(f.imWater->pixelAt(f.imWater->mapFrom(f.ScrollBox2->viewport(), onPage)), cell);
+    wheel(f.imWater, at, -120, Qt::ControlModifier);
+    QCOMPARE(f.viewport().scale(), 1.0);
   }
 
   // A river one cell wide, and a walk's single red cell, still show when the terrain is

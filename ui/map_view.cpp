@@ -107,7 +107,8 @@ void MapView::paintScaled(QPainter& painter, const QRect& area, int k, double fa
   for (int i = 0; i < area.width(); ++i)
     columns_[static_cast<std::size_t>(i)] =
         std::min(static_cast<int>((area.x() + i) / factor), level.width - 1);
-  const bool shaded = relief_ != nullptr && shadeValid_;
+  const bool shaded =
+      relief_ != nullptr && shadeValid_ && shade_.width() > 0 && shade_.height() > 0;
   const int lastX = shade_.width(), lastY = shade_.height();
   int sourceRow = -1;
   for (int j = 0; j < area.height(); ++j) {

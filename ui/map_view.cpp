@@ -24,11 +24,15 @@ std::pair<int, double> levelFor(double scale) {
   return {k, factor};
 }
 
-int sizeAt(int cells, double scale) {
-  return std::max(1, static_cast<int>(std::ceil(cells * scale - 1e-9)));
-}
-
 }  // namespace
+
+// That of the reduced copy drawn at its factor, so that a last reduced pixel covering
+// only a few cells still gets a screen pixel.
+int MapView::extent(int cells, double scale) {
+  const auto [k, factor] = levelFor(scale);
+  const int reduced = (cells + (1 << k) - 1) >> k;
+  return std::max(1, static_cast<int>(std::ceil(reduced * factor - 1e-9)));
+}
 
 MapView::MapView(const MapPicture& picture, bool riversFirst, QWidget* parent)
     : QWidget(parent), picture_(picture), pyramid_(picture, riversFirst) {
@@ -38,7 +42,7 @@ MapView::MapView(const MapPicture& picture, bool riversFirst, QWidget* parent)
 }
 
 void MapView::followPicture() {
-  setFixedSize(sizeAt(picture_.width(), scale_), sizeAt(picture_.height(), scale_));
+  setFixedSize(extent(picture_.width(), scale_), extent(picture_.height(), scale_));
 }
 
 void MapView::setScale(double scale) {
@@ -48,8 +52,10 @@ void MapView::setScale(double scale) {
 }
 
 QPoint MapView::pixelAt(QPointF point) const {
-  return {static_cast<int>(std::floor(point.x() / scale_)),
-          static_cast<int>(std::floor(point.y() / scale_))};
+  // The view may reach a pixel past the last cell, where a reduced copy's last pixel
+  // covers fewer cells than the others: that pixel shows the last cell.
+  return {std::min(static_cast<int>(std::floor(point.x() / scale_)), picture_.width() - 1),
+          std::min(static_cast<int>(std::floor(point.y() / scale_)), picture_.height() - 1)};
 }
 
 void MapView::setRelief(const TerrainState* terrain) {

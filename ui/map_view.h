@@ -27,6 +27,8 @@ class MapView : public QWidget {
   void setScale(double scale);
   double scale() const { return scale_; }
   QSize pictureSize() const { return {picture_.width(), picture_.height()}; }
+  // The view's size along `cells` cells at `scale`.
+  static int extent(int cells, double scale);
   // The picture's pixel under a point of the view: floor(point / scale); it may lie
   // outside the picture.
   QPoint pixelAt(QPointF point) const;

@@ -57,15 +57,24 @@ class MapViewport : public QObject {
   bool mouse(MapView& view, QMouseEvent* event);
   void resizeViews();
   void follow(const QScrollArea& fromBox, QScrollBar* from, QScrollBar* to);
+  // Puts the position held on a box's scroll bars.
+  void place(QScrollArea& box);
   QScrollArea& shownBox() const;
   MapView& viewOf(QScrollArea& box) const;
-  bool pointerOverMaps() const;
+  bool spaceForPanning(QObject* receiver) const;
+  void stopPanning();
+  // Tells the map under a still pointer that the cell under it changed.
+  void pointAgain();
 
   QScrollArea& depthBox_;
   MapView& depth_;
   QScrollArea& waterBox_;
   MapView& water_;
   double scale_ = 1.0;
+  // The scroll position of both pages: the truth, which a hidden page's scroll bars,
+  // held to a room they no longer have, cannot keep.
+  QPoint position_;
+  int wheelTurn_ = 0;       // eighths of a degree turned and not yet a step
   bool following_ = false;  // one scroll box follows the other
   bool spaceHeld_ = false;
   bool dragging_ = false;

@@ -1,6 +1,9 @@
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -13,6 +16,7 @@
 #include "core/shading.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
+#include "ui/basin_chart.h"
 #include "ui/form1.h"
 #include "ui/map_view.h"
 #include "ui/map_viewport.h"
@@ -138,6 +142,64 @@ class ViewTest : public QObject {
     QCOMPARE(f.viewport().scale(), 1.0);
   }
 
+  // Zooming or scrolling under a pointer that stays still names the cell now under it.
+  void theHintFollowsTheMapUnderAStillPointer() {
+    TForm1& f = windowWith(600, 400);
+    const QPoint at(40, 30);
+    QCursor::setPos(f.imWater->mapToGlobal(at));
+    if (f.imWater->mapFromGlobal(QCursor::pos()) != at) QSKIP("the pointer cannot be placed here");
+    const auto underPointer = [&] {
+      const QPoint cell = f.imWater->pixelAt(f.imWater->mapFromGlobal(QCursor::pos()));
+      return QStringLiteral("[%1, %2]").arg(cell.x() + 1).arg(cell.y() + 1);
+    };
+    f.viewport().zoomTo(2, {0, 0}, {0, 0});
+    QCOMPARE(f.hint(), underPointer());
+    QCOMPARE(f.hint(), QStringLiteral("[21, 17]"));
+    f.ScrollBox2->verticalScrollBar()->setValue(100);
+    QCOMPARE(f.hint(), underPointer());
+    QCOMPARE(f.hint(), QStringLiteral("[21, 66]"));
+  }
+
+  // Space over the maps pans, from any button; never from a field that takes text, and
+  // a Space let go with Shift held or lost to another window ends the panning.
+  void spaceOverTheMapsPansButNeverTypes() {
+    TForm1& f = windowWith(600, 400);
+    QCursor::setPos(f.imWater->mapToGlobal(QPoint(50, 50)));
+    if (!f.imWater->rect().contains(f.imWater->mapFromGlobal(QCursor::pos())))
+      QSKIP("the pointer cannot be placed here");
+    f.edGen->setFocus();
+    QTest::keyPress(f.edGen, Qt::Key_Space);
+    QVERIFY(!f.viewport().panning());
+    QTest::keyRelease(f.edGen, Qt::Key_Space);
+
+    f.btRain->setFocus();
+    const std::size_t rains = f.Chart1->size();
+    QTest::keyPress(f.btRain, Qt::Key_Space);
+    QVERIFY(f.viewport().panning());
+    QTest::keyRelease(f.btRain, Qt::Key_Space, Qt::ShiftModifier);
+    QVERIFY(!f.viewport().panning());
+    QCOMPARE(f.Chart1->size(), rains);  // the button was not pressed
+
+    QTest::keyPress(f.btRain, Qt::Key_Space);
+    QEvent away(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&f, &away);
+    QVERIFY(!f.viewport().panning());
+  }
+
+  // Zooming while the chart is shown keeps the place the maps show.
+  void zoomingWithTheChartShownKeepsThePlace() {
+    TForm1& f = windowWith(3000, 2000);
+    QScrollArea& box = *f.ScrollBox2;
+    const QPoint middle = box.viewport()->rect().center();
+    f.viewport().zoomTo(1, {1500, 1000}, middle);
+    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    for (int i = 0; i < 3; ++i)
+      f.viewport().zoomIn();
+    f.PageControl1->setCurrentWidget(f.tabWater);
+    QTRY_COMPARE(f.imWater->pixelAt(f.imWater->mapFrom(box.viewport(), middle)),
+                 QPoint(1500, 1000));
+  }
+
   // A river one cell wide, and a walk's single red cell, still show when the terrain is
   // reduced to a small fraction of a pixel per cell.
   void aRiverOneCellWideStillShowsWhenFitted() {
@@ -162,6 +224,29 @@ class ViewTest : public QObject {
         red = red || shown.pixel(static_cast<int>(1501 * s) + dx - 1,
                                  static_cast<int>(1501 * s) + dy - 1) == qRgb(255, 0, 0);
     QVERIFY(red);
+  }
+
+  // Where a reduced copy's last pixel covers only a few cells, they still show.
+  void theLastCellsShowWhenFitted_data() {
+    QTest::addColumn<int>("side");
+    QTest::newRow("2049") << 2049;
+    QTest::newRow("3985") << 3985;
+  }
+  void theLastCellsShowWhenFitted() {
+    QFETCH(int, side);
+    TForm1& f = windowWith(side, side);
+    MapPicture& water = f.simulation().imWater;
+    for (int y = 0; y < side; ++y)
+      water.setPixel(side - 1, y, RiverShade(f.terrain(), 1000));
+    water.setPixel(0, side - 1, RiverPathColor);
+    f.viewport().fit();
+    const QSize page = f.ScrollBox2->maximumViewportSize();
+    QVERIFY(f.imWater->width() <= page.width() && f.imWater->height() + 2 <= page.height());
+    const QImage shown = f.imWater->grab().toImage();
+    for (int y = 0; y < shown.height(); ++y)
+      QVERIFY2(qBlue(shown.pixel(shown.width() - 1, y)) == 255, qPrintable(QString::number(y)));
+    QCOMPARE(shown.pixel(0, shown.height() - 1), qRgb(255, 0, 0));
+    QCOMPARE(f.imWater->pixelAt(QPointF(shown.width() - 0.5, 0)).x(), side - 1);
   }
 
   void reliefChangesTheViewNotTheMap() {

@@ -124,6 +124,7 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
   TerrainState& t = sim.terrain;
   Host& host = sim.host;
   std::string line;
+  const bool logging = host.logging();
   for (std::size_t i = 0; i < visits.size(); ++i) {
     const Cell c{visits.x(i), visits.y(i)};
     if (sim.recorder != nullptr && i + 1 < visits.size()) {
@@ -133,9 +134,11 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
       sim.imWater.prefetch(visits.x(i + 1) - 1, visits.y(i + 1) - 1);
     }
     if (!inStorage(t, c)) continue;
-    line.clear();
-    appendCellLine(line, "Erozja i lawiny: ", c.x, c.y);
-    host.log(line);
+    if (logging) {
+      line.clear();
+      appendCellLine(line, "Erozja i lawiny: ", c.x, c.y);
+      host.log(line);
+    }
     touch(sim, c);
     t.RiverFlags(c.x, c.y) = 1;
 

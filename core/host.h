@@ -20,6 +20,9 @@ class Host {
   virtual void write(Param param, int value) = 0;
 
   virtual void log(std::string_view line) = 0;
+  // Whether log() keeps the lines: a host that keeps none spares the operations forming
+  // them, the larger part of a river's step. The window keeps every line.
+  virtual bool logging() { return true; }
   // The system's decimal separator, for reals written to the log.
   virtual char decimalSeparator() = 0;
   virtual void setStatus(std::string_view text) = 0;

@@ -63,7 +63,8 @@ class River {
         t_(sim.terrain),
         host_(sim.host),
         watch_(t_),
-        clicksAtStart_(t_.stopRequest.clicksSeen) {}
+        clicksAtStart_(t_.stopRequest.clicksSeen),
+        logging_(host_.logging()) {}
 
   std::uint8_t run(Cell start, std::uint8_t flag) {
     begin(start, flag);
@@ -155,14 +156,16 @@ class River {
     const std::int32_t count = walk.visits.visit(c.x, c.y);
     line_.clear();
     if (count > 1) {
-      line_ += "sc[k]=";
-      appendInt(line_, count);
-      line_ += ' ';
-      appendCellLine(line_, "", c.x, c.y);
-      host_.log(line_);
+      if (logging_) {
+        line_ += "sc[k]=";
+        appendInt(line_, count);
+        line_ += ' ';
+        appendCellLine(line_, "", c.x, c.y);
+        host_.log(line_);
+      }
       const int safety = host_.read(Param::edSafety);
       if (safety > 0 && count > safety) return Outcome::End;
-    } else {
+    } else if (logging_) {
       appendCellLine(line_, "Droga na stos: ", c.x, c.y);
       host_.log(line_);
     }
@@ -192,14 +195,17 @@ class River {
       p[i] = w[i] * q;
 
     // 4. Report.
-    const char separator = host_.decimalSeparator();
-    line_.clear();
-    appendCellLine(line_, "Generowanie drogi: ", c.x, c.y);
-    for (std::size_t i = 0; i < 4; ++i) {
-      line_ += i == 0 ? " " : ", ";
-      appendGeneral(line_, p[i], separator);
+    ++sim_.walkSteps;
+    if (logging_) {
+      const char separator = host_.decimalSeparator();
+      line_.clear();
+      appendCellLine(line_, "Generowanie drogi: ", c.x, c.y);
+      for (std::size_t i = 0; i < 4; ++i) {
+        line_ += i == 0 ? " " : ", ";
+        appendGeneral(line_, p[i], separator);
+      }
+      host_.log(line_);
     }
-    host_.log(line_);
     if (sim_.recorder != nullptr) sim_.recorder->touchPath(c.x, c.y);
     sim_.imWater.setPixel(c.x - 1, c.y - 1, RiverPathColor);
     if (t_.RiverFlags(c.x, c.y) != 0) walk.flag = 0;
@@ -245,6 +251,7 @@ class River {
   std::string line_;
   bool replaced_ = false;
   std::uint64_t clicksAtStart_;
+  bool logging_;
   std::uint8_t result_ = 0;
 };
 

@@ -22,6 +22,8 @@ struct Simulation {
   RandomSource& random;
   // Told of every change, when set: the window's undo history.
   ChangeRecorder* recorder = nullptr;
+  // Steps walked by every river so far, for progress shown to the user.
+  std::uint64_t walkSteps = 0;
 };
 
 // Sizes the grid to edWidth x edHeight in place, keeping the values that fit, and gives

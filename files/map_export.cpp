@@ -8,7 +8,7 @@
 
 namespace korvalen {
 
-std::optional<QString> ExportMap(const MapPicture& map, const QString& path) {
+std::optional<QString> ExportMap(const MapPicture& map, const QString& path, const char* format) {
   const auto fail = [&](const QString& cause) {
     return QStringLiteral("Nie można zapisać obrazu %1: %2").arg(quotedPath(path), cause);
   };
@@ -20,7 +20,7 @@ std::optional<QString> ExportMap(const MapPicture& map, const QString& path) {
     return std::optional<QString>(fail(QStringLiteral("za mało pamięci.")));
   TargetFile file(path);
   if (!file.open()) return std::optional<QString>(fail(file.failure()));
-  QImageWriter writer(&file, "bmp");
+  QImageWriter writer(&file, format);
   if (!writer.write(image) || !file.finish()) {
     file.cancelWriting();
     return std::optional<QString>(fail(file.failure()));

@@ -9,6 +9,8 @@ namespace korvalen {
 
 // Writes the map as a 24-bit BMP file, whatever the name's extension, replacing the
 // file only once the whole of it is written. Returns an error in Polish, or nothing.
-std::optional<QString> ExportMap(const MapPicture& map, const QString& path);
+// `format` may name another of Qt's formats that keeps every colour exactly ("png").
+std::optional<QString> ExportMap(const MapPicture& map, const QString& path,
+                                 const char* format = "bmp");
 
 }  // namespace korvalen

@@ -108,7 +108,9 @@ class ScriptedRandom : public RandomSource {
     if (n < 1) return 0;
     return i < integers.size() ? integers[i] % n : static_cast<std::int32_t>(next() * n);
   }
-  void seedFromClock() override {}
+  std::uint32_t seedFromClock() override { return 0; }
+  void seed(std::uint32_t seed) override { seeds.push_back(seed); }
+  std::vector<std::uint32_t> seeds;
 
  private:
   double next() {

@@ -21,6 +21,7 @@
 #include "ui/basin_chart.h"
 #include "ui/map_view.h"
 #include "ui/map_viewport.h"
+#include "ui/seed_controls.h"
 #include "ui/undo_controls.h"
 #include "ui/unsaved_changes.h"
 #include "ui/view_page.h"
@@ -68,7 +69,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
   guarded([&] { GenerateLinear(sim_); });
-  sim_.random.seedFromClock();
+  seed_->seedFromClock();
 }
 
 // ---- The window's own handlers ----
@@ -202,11 +203,15 @@ void TForm1::report(const std::optional<QString>& error) {
 void TForm1::btOpenClick() {
   if (!unsaved_->mayDiscard()) return;
   const QString path = dialogs_.openFile(this, OpenDialog1);
-  if (path.isEmpty()) return;
+  if (!path.isEmpty()) openRiverFile(path);
+}
+
+void TForm1::openRiverFile(const QString& path) {
   bool opened = false;
   changing([&] {
     const std::optional<QString> error = OpenRiverFile(sim_, path);
     opened = !error;
+    seed_->terrainMade();
     report(error);
   });
   if (opened) unsaved_->saved(path, undo_->history().version());
@@ -234,7 +239,12 @@ void TForm1::btSaveClick() {
 void TForm1::btImportClick() {
   if (!unsaved_->mayDiscard()) return;
   const QString path = dialogs_.openFile(this, OpenPictureDialog1);
-  if (!path.isEmpty()) changing([&] { report(ImportHeightmap(sim_, path)); });
+  if (path.isEmpty()) return;
+  changing([&] {
+    const std::optional<QString> error = ImportHeightmap(sim_, path);
+    seed_->terrainMade();
+    report(error);
+  });
 }
 
 void TForm1::exportMap(const MapPicture& map) {
@@ -252,7 +262,10 @@ void TForm1::btExportWaterClick() {
 
 void TForm1::btGenClick() {
   if (read(Param::edGen) < 0 || !unsaved_->mayDiscard()) return;
-  changing([&] { GenerateChosen(sim_); });
+  changing([&] {
+    GenerateChosen(sim_);
+    seed_->terrainMade();
+  });
 }
 
 void TForm1::undoClick() {

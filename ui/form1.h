@@ -31,6 +31,7 @@ class BasinChart;
 class MapLegend;
 class MapView;
 class MapViewport;
+class SeedControls;
 class ViewPage;
 class UndoControls;
 class UnsavedChanges;
@@ -75,6 +76,10 @@ class TForm1 : public QWidget, public Host {
   UndoControls& undoControls() { return *undo_; }
   MapViewport& viewport() { return *viewport_; }
   ViewPage& viewPage() { return *viewPage_; }
+  SeedControls& seedControls() { return *seed_; }
+
+  // Opens a river file as "Otwórz" does once its dialog is answered.
+  void openRiverFile(const QString& path);
   UnsavedChanges& unsavedChanges() { return *unsaved_; }
 
   // Controls, under their names.
@@ -177,6 +182,7 @@ class TForm1 : public QWidget, public Host {
   std::unique_ptr<UnsavedChanges> unsaved_;
   std::unique_ptr<MapViewport> viewport_;
   std::unique_ptr<ViewPage> viewPage_;
+  std::unique_ptr<SeedControls> seed_;
   int busy_ = 0;  // handlers running, nested ones included
   int logWidth_ = 203;
   bool placed_ = false;  // centred on the screen at the first showing

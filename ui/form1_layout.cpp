@@ -21,6 +21,7 @@
 #include "ui/basin_chart.h"
 #include "ui/form1.h"
 #include "ui/map_view.h"
+#include "ui/seed_controls.h"
 #include "ui/undo_controls.h"
 #include "ui/wrapped_check_box.h"
 
@@ -138,6 +139,7 @@ void TForm1::buildLayout() {
   buildTopPages();
   buildMapPages();
   buildViewport();
+  seed_ = std::make_unique<SeedControls>(*PageControl2, kPageWidth, sim_.random);
 
   edInfo = named(new LogView(logStore_, splitter_), "edInfo");
   edInfo->setAccessibleName(QStringLiteral("Informacje"));

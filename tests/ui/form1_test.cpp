@@ -66,7 +66,7 @@ class Form1Test : public QObject {
     for (int i = 0; i < f.PageControl2->count(); ++i)
       top << f.PageControl2->tabText(i);
     QCOMPARE(top, QStringList({"Plik", "Generator", "Symulator", "Import", "Eksport", "Dodatkowe",
-                               "Edycja", "Widok"}));
+                               "Edycja", "Widok", "Losowanie"}));
     QCOMPARE(f.PageControl2->currentWidget(), f.tabSim);
     QStringList lower;
     for (int i = 0; i < f.PageControl1->count(); ++i)

@@ -41,6 +41,34 @@ int pick(Real draw, const std::array<Real, 4>& p) {
   return kNone;
 }
 
+// exp(k·drop), k the neighbour parameter in thousandths, for the small drops that nearly
+// every step weighs: computed once per value of the parameter by the same call on the
+// same argument, so the very same bits, without an extended-precision exp at each of a
+// step's four neighbours.
+class Weights {
+ public:
+  Real operator()(int neighbour, std::int64_t drop) {
+    const Real k = static_cast<Real>(neighbour) / 1000;
+    if (drop >= kKept) return std::exp(k * static_cast<Real>(drop));
+    if (neighbour != neighbour_) {
+      known_.fill(false);
+      neighbour_ = neighbour;
+    }
+    const auto i = static_cast<std::size_t>(drop);
+    if (!known_[i]) {
+      kept_[i] = std::exp(k * static_cast<Real>(drop));
+      known_[i] = true;
+    }
+    return kept_[i];
+  }
+
+ private:
+  static constexpr std::int64_t kKept = 64;
+  int neighbour_ = 0;
+  std::array<bool, kKept> known_{};
+  std::array<Real, kKept> kept_{};
+};
+
 // One walk of a river: its cell, its flag and its visits, and after a split the two
 // neighbours whose branches are still to start.
 struct Walk {
@@ -181,8 +209,7 @@ class River {
       if (!weighed[static_cast<std::size_t>(i)] || !t_.Heights.inStorage(n.x, n.y)) continue;
       const std::int64_t drop = here - t_.Heights(n.x, n.y);
       if (drop < 0) continue;
-      const Real k = static_cast<Real>(host_.read(Param::edNeighbour)) / 1000;
-      const Real weight = std::exp(k * static_cast<Real>(drop));
+      const Real weight = weights_(host_.read(Param::edNeighbour), drop);
       w[static_cast<std::size_t>(i)] = std::isfinite(weight) ? weight : 0;
     }
 
@@ -249,6 +276,7 @@ class River {
   GridWatch watch_;
   std::vector<Walk> walks_;
   std::string line_;
+  Weights weights_;
   bool replaced_ = false;
   std::uint64_t clicksAtStart_;
   bool logging_;

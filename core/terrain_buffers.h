@@ -33,4 +33,12 @@ std::size_t TerrainBytes(const Simulation& sim);
 // that the maps changed.
 void SwapTerrain(Simulation& sim, TerrainBuffers& other);
 
+// Makes `to` hold a copy of `from`'s terrain: the grid with row 0 and its lift, the
+// marks, both maps pixel for pixel, the sizes, MaxHeight, WaterLevel and BasinCount. For
+// a simulation of its own rather than an undoable change, so nothing is recorded. Should
+// memory run out, `to` is left as it was. Reading `from`'s maps writes out the columns
+// staged in them: `from` may be copied on several threads at once only after its maps
+// were read once (MapPicture::bits).
+void CopyTerrain(const Simulation& from, Simulation& to);
+
 }  // namespace korvalen

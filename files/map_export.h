@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/map_picture.h"
+#include "files/target_file.h"
 
 namespace korvalen {
 
@@ -12,5 +13,10 @@ namespace korvalen {
 // `format` may name another of Qt's formats that keeps every colour exactly ("png").
 std::optional<QString> ExportMap(const MapPicture& map, const QString& path,
                                  const char* format = "bmp");
+
+// The same into a file already open, left to its caller to finish; the file is
+// cancelled on failure.
+std::optional<QString> WriteMap(const MapPicture& map, TargetFile& file,
+                                const char* format = "bmp");
 
 }  // namespace korvalen

@@ -116,15 +116,26 @@ std::optional<std::int32_t> parseHeaderInteger(std::string_view text) {
 }
 
 std::optional<QString> SaveRiverFile(Simulation& sim, const QString& path) {
+  TargetFile file(path);
+  if (!file.open()) {
+    return failure(sim.host, QStringLiteral("Nie można zapisać pliku"), path, file.failure());
+  }
+  if (auto error = WriteRiverFile(sim, file)) return error;
+  if (!file.finish()) {
+    return failure(sim.host, QStringLiteral("Nie można zapisać pliku"), path, file.failure());
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> WriteRiverFile(Simulation& sim, TargetFile& file) {
   Host& host = sim.host;
   TerrainState& t = sim.terrain;
   const auto fail = [&](const QString& cause) {
-    return failure(host, QStringLiteral("Nie można zapisać pliku"), path, cause);
+    file.cancelWriting();
+    return failure(host, QStringLiteral("Nie można zapisać pliku"), file.fileName(), cause);
   };
 
   host.setStatus("Zapisuję plik...");
-  TargetFile file(path);
-  if (!file.open()) return fail(file.failure());
 
   std::string text;
   const auto number = [&](long long v) {
@@ -157,10 +168,7 @@ std::optional<QString> SaveRiverFile(Simulation& sim, const QString& path) {
     host.setProgressMax(host.read(Param::edWidth));
     for (int x = 1; x <= width; ++x) {
       host.setProgress(x);
-      if (!watch.pump(host)) {
-        file.cancelWriting();
-        return fail(QStringLiteral("teren zmienił się w trakcie zapisu."));
-      }
+      if (!watch.pump(host)) return fail(QStringLiteral("teren zmienił się w trakcie zapisu."));
       if (block == 0) {
         for (int y = 1; y <= height; ++y) {
           number(t.Heights(x, y));
@@ -175,9 +183,7 @@ std::optional<QString> SaveRiverFile(Simulation& sim, const QString& path) {
       if (!flush()) return fail(file.failure());
     }
   }
-  if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-          static_cast<qint64>(text.size()) ||
-      !file.finish())
+  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
     return fail(file.failure());
   host.setStatus("");
   host.setProgress(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/simulation.h"
+#include "files/target_file.h"
 
 namespace korvalen {
 
@@ -17,6 +18,10 @@ namespace korvalen {
 // Writes the terrain and the three parameters to `path`, replacing the file only once
 // the whole of it is written. Returns an error in Polish, or nothing on success.
 std::optional<QString> SaveRiverFile(Simulation& sim, const QString& path);
+
+// The same into a file already open, left to its caller to finish: several files that
+// must be put in place together are all written first. The file is cancelled on failure.
+std::optional<QString> WriteRiverFile(Simulation& sim, TargetFile& file);
 
 // Reads the whole file and checks it before anything changes; then the terrain takes
 // its size, heights, marks and scalars, the three parameter controls its values, and

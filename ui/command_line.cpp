@@ -40,7 +40,8 @@ WindowCommand ReadWindowCommand(const QStringList& arguments) {
                (argument == QStringLiteral("-h") || argument == QStringLiteral("--help"))) {
       return {WindowCommand::Action::Help, {}, help()};
     } else if (options && argument == QStringLiteral("--version")) {
-      return {WindowCommand::Action::Version, {}, QStringLiteral("korvalen 1.0\n")};
+      return {
+          WindowCommand::Action::Version, {}, QStringLiteral("korvalen " KORVALEN_VERSION "\n")};
     } else if (options && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
       return refuse(QStringLiteral("nieznana opcja „%1”.").arg(argument));
     } else if (!command.file.isEmpty()) {

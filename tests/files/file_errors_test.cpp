@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,25 +145,15 @@ TEST(FileErrors, SaveAndExportNameTheirCause) {
   }
 }
 
-// A folder on a small file system of its own, which fills up; skipped where this
-// process may not mount one.
 class FullDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = QFile::encodeName(dir_.path());
-    if (::mount("tmpfs", path_.constData(), "tmpfs", 0, "size=64k") != 0)
-      GTEST_SKIP() << "no tmpfs can be mounted here";
-    mounted_ = true;
+    if (!disk_.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
   }
-  void TearDown() override {
-    if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
-  }
-  QString filePath(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+  QString filePath(const char* name) const { return disk_.filePath(name); }
 
  private:
-  QTemporaryDir dir_;
-  QByteArray path_;
-  bool mounted_ = false;
+  testing::SmallDisk disk_;
 };
 
 TEST_F(FullDisk, SaveAndExportSayTheDiskIsFullAndKeepTheOldFile) {

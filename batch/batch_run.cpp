@@ -1,0 +1,265 @@
+#include "batch/batch_run.h"
+
+#include <QFile>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "batch/batch_host.h"
+#include "batch/command_line.h"
+#include "batch/log_file.h"
+#include "batch/outputs.h"
+#include "batch/progress.h"
+#include "core/generators.h"
+#include "core/rain.h"
+#include "core/random_source.h"
+#include "core/stop_request.h"
+#include "core/terrain_buffers.h"
+#include "files/file_errors.h"
+#include "files/heightmap_import.h"
+#include "files/river_file.h"
+
+namespace korvalen::batch {
+
+namespace {
+
+// One simulation with a host and draws of its own: runs on separate threads share
+// nothing but the terrain they copy at their start.
+struct Run {
+  BatchHost host;
+  MersenneRandom random;
+  Simulation sim{host, random};
+};
+
+const QString kOutOfMemory = QStringLiteral("za mało pamięci, aby dokończyć przebieg.");
+const QString kUnexpected =
+    QStringLiteral("przebieg nie powiódł się z powodu nieoczekiwanego błędu.");
+
+class Batch {
+ public:
+  Batch(const Options& options, Progress& progress, const std::atomic<bool>* interrupted)
+      : options_(options), progress_(progress), interrupted_(interrupted) {}
+
+  Outcome run();
+
+ private:
+  // Files that cannot be written are found before the runs rather than after them, and
+  // so are names under which two outputs would write one file ("r{run}" and "r1{run}"
+  // meet at r11).
+  std::optional<Outcome> checkFiles();
+  std::optional<QString> makeTerrain(Run& run) const;
+  std::optional<QString> checkCells(const TerrainState& t) const;
+  std::optional<QString> simulate(Run& run, int number);
+  void runEnsemble(const Run& terrain);
+  // Runs one run in a guard of its own: a run that fails tells why and stops the others.
+  template <class Body>
+  void guarded(int number, Body body);
+  bool stopping() const {
+    return failed_.load(std::memory_order_relaxed) ||
+           (interrupted_ != nullptr && interrupted_->load(std::memory_order_relaxed));
+  }
+  void fail(int number, const QString& message);
+
+  const Options& options_;
+  Progress& progress_;
+  const std::atomic<bool>* interrupted_;
+  std::atomic<bool> failed_{false};
+  std::mutex failing_;
+  std::string failure_;
+};
+
+std::optional<Outcome> Batch::checkFiles() {
+  if (const std::optional<SharedFile> shared = FindSharedFile(options_.outputs, options_.runs)) {
+    const QString who =
+        shared->first == shared->second
+            ? QStringLiteral("dwa wyniki")
+            : QStringLiteral("przebiegi %1 i %2").arg(shared->first).arg(shared->second);
+    return Outcome{kExitBadUsage, QStringLiteral("korvalen-batch: %1 zapisałyby ten sam plik %2.\n")
+                                          .arg(who, quotedPath(shared->path))
+                                          .toStdString() +
+                                      kUsageHint};
+  }
+  for (int number = 1; number <= options_.runs; ++number) {
+    if (auto error = TryFiles(FilesOfRun(options_.outputs, number))) {
+      fail(0, *error);
+      return Outcome{kExitBadInput, failure_};
+    }
+  }
+  return std::nullopt;
+}
+
+Outcome Batch::run() {
+  if (std::optional<Outcome> refused = checkFiles()) return *refused;
+  guarded(0, [&] {
+    auto terrain = std::make_unique<Run>();
+    if (auto error = makeTerrain(*terrain)) return fail(0, *error);
+    if (auto error = checkCells(terrain->sim.terrain)) return fail(0, *error);
+    if (options_.runs == 1) {
+      if (auto error = simulate(*terrain, 1)) fail(1, *error);
+    } else {
+      runEnsemble(*terrain);
+    }
+  });
+  if (failed_) return {kExitBadInput, failure_};
+  if (interrupted_ != nullptr && *interrupted_)
+    return {kExitBadInput,
+            "korvalen-batch: przerwano; przebiegi, które nie dobiegły końca, niczego nie "
+            "zapisały.\n"};
+  return {};
+}
+
+std::optional<QString> Batch::makeTerrain(Run& run) const {
+  BatchHost& host = run.host;
+  const auto applyParameters = [&] {
+    for (const ParamRange& r : kParamTable)
+      if (const std::optional<int>& value = options_.param(r.param)) host.write(r.param, *value);
+  };
+  applyParameters();
+  host.setPoll([this] { progress_.refresh(); });
+  std::optional<QString> error;
+  switch (options_.source) {
+    case TerrainSource::Generate:
+      switch (options_.generator) {
+        case Generator::Linear:
+          GenerateLinear(run.sim);
+          break;
+        case Generator::Parabolic:
+          GenerateParabolic(run.sim);
+          break;
+        case Generator::Trigonometric:
+          GenerateTrigonometric(run.sim);
+          break;
+      }
+      break;
+    case TerrainSource::Import:
+      error = ImportHeightmap(run.sim, QFile::decodeName(options_.input.c_str()));
+      break;
+    case TerrainSource::Open:
+      error = OpenRiverFile(run.sim, QFile::decodeName(options_.input.c_str()));
+      break;
+  }
+  host.setPoll({});
+  if (error) return error;
+  if (!host.errors().empty()) return QString::fromStdString(host.errors().front());
+  // A file's parameters and the break that the trigonometric generator ticks give way
+  // to those the command line names.
+  applyParameters();
+  return std::nullopt;
+}
+
+std::optional<QString> Batch::checkCells(const TerrainState& t) const {
+  for (const RainStep& step : options_.rains) {
+    if (step.atCell && !t.inGrid(step.x, step.y))
+      return QStringLiteral("--rain-at %1,%2: komórka leży poza terenem %3 x %4.")
+          .arg(step.x)
+          .arg(step.y)
+          .arg(t.TerrainWidth)
+          .arg(t.TerrainHeight);
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> Batch::simulate(Run& run, int number) {
+  const RunFiles files = FilesOfRun(options_.outputs, number);
+  std::unique_ptr<LogFile> log;
+  if (!files.log.isEmpty()) {
+    log = std::make_unique<LogFile>(files.log);
+    if (!log->open()) return log->failure();
+  }
+  run.host.setLog(log.get());
+  run.random.seed(options_.seed + static_cast<std::uint32_t>(number - 1));
+
+  std::uint64_t reported = run.sim.walkSteps;
+  const auto report = [&] {
+    progress_.addSteps(run.sim.walkSteps - reported);
+    reported = run.sim.walkSteps;
+  };
+  const auto mustStop = [&] { return stopping() || (log && log->failed()); };
+  run.host.setPoll([&] {
+    report();
+    if (mustStop()) StopForClosing(run.sim.terrain);  // the river in hand ends at its next step
+    progress_.refresh();
+  });
+  struct Detach {
+    BatchHost& host;
+    ~Detach() {
+      host.setLog(nullptr);
+      host.setPoll({});
+    }
+  } detach{run.host};
+
+  for (const RainStep& step : options_.rains) {
+    for (int i = 0; i < (step.atCell ? 1 : step.count) && !mustStop(); ++i) {
+      if (step.atCell) {
+        RainAt(run.sim, step.x, step.y);
+      } else {
+        RainAtRandomCell(run.sim);
+      }
+      report();
+      progress_.addRain();
+      progress_.refresh();
+    }
+  }
+  if (log && log->failed()) return log->failure();
+  if (stopping()) return std::nullopt;  // the log is given up with its file
+  return WriteFiles(run.sim, run.host.chart(), files, log.get());
+}
+
+void Batch::runEnsemble(const Run& terrain) {
+  // Reading a map writes out its staged columns; done here once, the copies that the
+  // threads take of the terrain only read it.
+  (void)terrain.sim.imHeight.bits();
+  (void)terrain.sim.imWater.bits();
+  std::atomic<int> next{0};
+  const auto work = [&] {
+    // One simulation a thread, taking a copy for each of its runs: the same storage
+    // again and again rather than fresh memory for every run.
+    std::unique_ptr<Run> run;
+    for (int index = next++; index < options_.runs && !stopping(); index = next++) {
+      guarded(index + 1, [&] {
+        if (!run) run = std::make_unique<Run>();
+        run->host.takeStateOf(terrain.host);
+        CopyTerrain(terrain.sim, run->sim);
+        if (auto error = simulate(*run, index + 1)) fail(index + 1, *error);
+      });
+    }
+  };
+  std::vector<std::jthread> workers;
+  const int threads = std::min(options_.jobs, options_.runs);
+  for (int i = 0; i < threads; ++i)
+    workers.emplace_back(work);
+}
+
+template <class Body>
+void Batch::guarded(int number, Body body) {
+  try {
+    body();
+  } catch (const std::bad_alloc&) {
+    fail(number, kOutOfMemory);
+  } catch (const std::length_error&) {
+    fail(number, kOutOfMemory);
+  } catch (const std::exception&) {
+    // The exception's own text is English and meant for programmers.
+    fail(number, kUnexpected);
+  }
+}
+
+void Batch::fail(int number, const QString& message) {
+  const std::lock_guard lock(failing_);
+  if (failed_) return;  // the others stopped because of the first
+  const std::string run =
+      options_.runs > 1 && number > 0 ? "przebieg " + std::to_string(number) + ": " : "";
+  failure_ = "korvalen-batch: " + run + message.toStdString() + "\n";
+  failed_ = true;
+}
+
+}  // namespace
+
+Outcome RunBatch(const Options& options, Progress* progress, const std::atomic<bool>* interrupted) {
+  Progress silent(nullptr, 0);
+  return Batch(options, progress != nullptr ? *progress : silent, interrupted).run();
+}
+
+}  // namespace korvalen::batch

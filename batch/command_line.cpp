@@ -1,0 +1,280 @@
+#include "batch/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+
+#include "batch/option_table.h"
+#include "batch/outputs.h"
+#include "core/random_source.h"
+
+namespace korvalen::batch {
+
+namespace {
+
+// Stops the reading: the status and the whole message.
+struct Refusal {
+  int status;
+  std::string message;
+};
+
+[[noreturn]] void usage(const std::string& message) {
+  throw Refusal{kExitBadUsage, "korvalen-batch: " + message + "\n" + std::string(kUsageHint)};
+}
+
+[[noreturn]] void badInput(const std::string& option, const std::string& message) {
+  throw Refusal{kExitBadInput, "korvalen-batch: " + option + ": " + message + "\n"};
+}
+
+std::string quoted(const std::string& text) {
+  return "„" + text + "”";
+}
+
+// The integer that `text` is and nothing else, within minimum..maximum.
+long long integerOf(const std::string& option, const std::string& text, long long minimum,
+                    long long maximum) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const bool tooLarge = error == std::errc::result_out_of_range;
+  if (text.empty() || stop != end || (error != std::errc() && !tooLarge))
+    badInput(option, quoted(text) + " nie jest liczbą całkowitą.");
+  if (tooLarge || value < minimum || value > maximum)
+    badInput(option, text + " nie mieści się w przedziale " + RangeText(minimum, maximum) + ".");
+  return value;
+}
+
+class Reader {
+ public:
+  Reader() : o_(AddOptions(app_)) { app_.allow_extras(); }  // refused in checkShape, in Polish
+  CommandLine read(int argc, const char* const* argv);
+
+ private:
+  void checkShape() const;
+  TerrainSource source() const;
+  Options values() const;
+  void readRains(Options& options) const;
+  std::string output(CLI::Option* option) const;
+  void checkOutputs(const Options& options) const;
+  std::string nameIn(const std::string& message) const;
+
+  CLI::App app_{"", "korvalen-batch"};
+  OptionSet o_;
+};
+
+CommandLine Reader::read(int argc, const char* const* argv) {
+  try {
+    try {
+      app_.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+      return {std::nullopt, 0, app_.help(), {}};
+    } catch (const CLI::ParseError& e) {
+      const std::string what = e.what();
+      const std::string name = nameIn(what);
+      if (name.empty()) usage("nieprawidłowe wywołanie.");
+      if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) == nullptr)
+        usage(name + ": nieprawidłowe użycie opcji.");
+      if (what.find("flag override") != std::string::npos)
+        usage(name + ": ta opcja nie przyjmuje wartości.");
+      usage(name + ": brak wartości.");
+    }
+    if (o_.version->count() > 0)
+      return {std::nullopt, 0, "korvalen-batch " KORVALEN_VERSION "\n", {}};
+    checkShape();
+    Options options = values();
+    checkOutputs(options);
+    return {std::move(options), 0, {}, {}};
+  } catch (const Refusal& refusal) {
+    return {std::nullopt, refusal.status, {}, refusal.message};
+  }
+}
+
+// The option named in one of CLI11's messages, which name it first.
+std::string Reader::nameIn(const std::string& message) const {
+  std::string found;
+  std::size_t foundAt = std::string::npos;
+  for (const CLI::Option* option : app_.get_options()) {
+    // Some messages name an option without its dashes.
+    std::vector<std::string> names;
+    for (const std::string& l : option->get_lnames()) {
+      names.push_back("--" + l);
+      names.push_back(l);
+    }
+    for (const std::string& s : option->get_snames())
+      names.push_back("-" + s);
+    for (const std::string& name : names) {
+      for (std::size_t at = message.find(name); at != std::string::npos;
+           at = message.find(name, at + 1)) {
+        const std::size_t after = at + name.size();
+        const bool whole = (at == 0 || message[at - 1] == ' ') &&
+                           (after == message.size() || message[after] == ':' ||
+                            message[after] == ' ' || message[after] == ',');
+        if (whole && at < foundAt) {
+          found = option->get_name();
+          foundAt = at;
+        }
+      }
+    }
+  }
+  return found;
+}
+
+// What the options are, as opposed to what their values are.
+void Reader::checkShape() const {
+  // CLI11 takes whatever follows an option as its value, even another option; what
+  // stands after that one is then left over, so this is told first.
+  for (const CLI::Option* option : app_.get_options()) {
+    if (option->get_option_text().empty()) continue;
+    for (const std::string& text : option->results()) {
+      if (text.size() >= 2 && text[0] == '-' && !std::isdigit(static_cast<unsigned char>(text[1])))
+        usage(option->get_name() + ": brak wartości (po opcji stoi " + quoted(text) + ").");
+    }
+  }
+  const std::vector<std::string> extras = app_.remaining();
+  if (!extras.empty()) {
+    const std::string& first = extras.front();
+    usage(first.starts_with("-") ? "nieznana opcja " + quoted(first) + "."
+                                 : "nieoczekiwany argument " + quoted(first) + ".");
+  }
+  for (const CLI::Option* option : app_.get_options()) {
+    if (option->count() > 1 && option != o_.rain && option != o_.rainAt)
+      usage(option->get_name() + ": opcję podano więcej niż raz.");
+  }
+
+  std::vector<std::string> sources;
+  for (const CLI::Option* option : {o_.open, o_.picture, o_.generate})
+    if (option->count() > 0) sources.push_back(option->get_name());
+  if (sources.size() > 1)
+    usage("opcje " + sources[0] + " i " + sources[1] + " wykluczają się: teren ma jedno źródło.");
+
+  const TerrainSource from = source();
+  const auto param = [&](Param p) { return o_.param(p); };
+  for (const Param p : {Param::edWidth, Param::edHeight, Param::edInclination}) {
+    if (param(p)->count() > 0 && from != TerrainSource::Generate)
+      usage(param(p)->get_name() + ": działa tylko z --generate, nie z " + sources[0] + ".");
+  }
+  if (param(Param::edImportHeight)->count() > 0 && from != TerrainSource::Import)
+    usage("--max-height: działa tylko z --import.");
+  if (param(Param::edLevel)->count() > 0 && from == TerrainSource::Open)
+    usage("--level: nie działa z --open, poziom wody jest zapisany w pliku.");
+}
+
+TerrainSource Reader::source() const {
+  if (o_.open->count() > 0) return TerrainSource::Open;
+  if (o_.picture->count() > 0) return TerrainSource::Import;
+  return TerrainSource::Generate;
+}
+
+Options Reader::values() const {
+  Options options;
+  options.source = source();
+  for (CLI::Option* option : {o_.open, o_.picture}) {
+    if (option->count() == 0) continue;
+    options.input = option->results().front();
+    if (options.input.empty()) badInput(option->get_name(), "pusta nazwa pliku.");
+  }
+  if (o_.generate->count() > 0) {
+    const std::string& name = o_.generate->results().front();
+    if (name == "linear") {
+      options.generator = Generator::Linear;
+    } else if (name == "parabolic") {
+      options.generator = Generator::Parabolic;
+    } else if (name == "trigonometric") {
+      options.generator = Generator::Trigonometric;
+    } else {
+      badInput("--generate",
+               quoted(name) + " nie jest jednym z rodzajów: linear, parabolic, trigonometric.");
+    }
+  }
+  for (const ParamRange& r : kParamTable) {
+    const CLI::Option* option = o_.param(r.param);
+    if (option == nullptr || option->count() == 0) continue;
+    options.param(r.param) = static_cast<int>(
+        integerOf(option->get_name(), option->results().front(), r.minimum, r.maximum));
+  }
+  if (o_.breakFlag->count() > 0) options.param(Param::edBreak) = 1;
+  readRains(options);
+  if (o_.seed->count() > 0)
+    options.seed =
+        static_cast<std::uint32_t>(integerOf("--seed", o_.seed->results().front(), 0, kMaxSeed));
+  if (o_.runs->count() > 0)
+    options.runs = static_cast<int>(integerOf("--runs", o_.runs->results().front(), 1, kMaxRuns));
+  if (o_.jobs->count() > 0)
+    options.jobs = static_cast<int>(integerOf("--jobs", o_.jobs->results().front(), 1, kMaxJobs));
+  if (std::uint64_t{options.seed} + static_cast<std::uint64_t>(options.runs) - 1 > kMaxSeed)
+    badInput("--runs", "ziarna od " + std::to_string(options.seed) + " dla " +
+                           std::to_string(options.runs) + " przebiegów przekroczyłyby " +
+                           std::to_string(kMaxSeed) + ".");
+  options.quiet = o_.quiet->count() > 0;
+  options.outputs = {output(o_.save), output(o_.depthMap), output(o_.waterMap), output(o_.basins),
+                     output(o_.log)};
+  for (CLI::Option* option : {o_.depthMap, o_.waterMap}) {
+    const std::string name = output(option);
+    if (!name.empty() && MapFormat(name) == nullptr)
+      badInput(option->get_name(), "nazwa " + quoted(name) + " nie kończy się na .bmp ani .png.");
+  }
+  return options;
+}
+
+// The rains in the order of the command line, whichever option gave them.
+void Reader::readRains(Options& options) const {
+  std::size_t rains = 0;
+  std::size_t cells = 0;
+  for (const CLI::Option* option : app_.parse_order()) {
+    RainStep step;
+    if (option == o_.rain) {
+      step.count = static_cast<int>(
+          integerOf("--rain", o_.rain->results()[rains++], 0, std::numeric_limits<int>::max()));
+    } else if (option == o_.rainAt) {
+      const std::string& text = o_.rainAt->results()[cells++];
+      const std::size_t comma = text.find(',');
+      const auto number = [](std::string_view digits, int& to) {
+        const auto [stop, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), to);
+        return !digits.empty() && error == std::errc() && stop == digits.data() + digits.size();
+      };
+      const std::string_view view = text;
+      step.atCell = true;
+      if (comma == std::string::npos || !number(view.substr(0, comma), step.x) ||
+          !number(view.substr(comma + 1), step.y))
+        badInput("--rain-at", quoted(text) + " nie ma postaci X,Y (numer kolumny i wiersza).");
+    } else {
+      continue;
+    }
+    options.rains.push_back(step);
+  }
+}
+
+std::string Reader::output(CLI::Option* option) const {
+  if (option->count() == 0) return {};
+  const std::string& name = option->results().front();
+  if (name.empty()) badInput(option->get_name(), "pusta nazwa pliku.");
+  return name;
+}
+
+void Reader::checkOutputs(const Options& options) const {
+  const std::pair<const CLI::Option*, const std::string*> outputs[] = {
+      {o_.save, &options.outputs.save},         {o_.depthMap, &options.outputs.depthMap},
+      {o_.waterMap, &options.outputs.waterMap}, {o_.basins, &options.outputs.basins},
+      {o_.log, &options.outputs.log},
+  };
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    const auto& [option, name] = outputs[i];
+    if (name->empty()) continue;
+    if (options.runs > 1 && name->find(kRunMark) == std::string::npos)
+      usage(option->get_name() + ": przy --runs " + std::to_string(options.runs) +
+            " nazwa musi zawierać {run}, aby każdy przebieg miał swój plik.");
+    for (std::size_t j = 0; j < i; ++j) {
+      if (*outputs[j].second == *name)
+        usage(outputs[j].first->get_name() + " i " + option->get_name() + ": ten sam plik " +
+              quoted(*name) + ".");
+    }
+  }
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  return Reader().read(argc, argv);
+}
+
+}  // namespace korvalen::batch

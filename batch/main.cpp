@@ -1,0 +1,46 @@
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+#include "batch/batch_run.h"
+#include "batch/command_line.h"
+#include "batch/progress.h"
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+// Ctrl+C or a job's end: the runs stop at their next river step, their half-written
+// files are removed rather than left behind, and nothing is put in place. A second one
+// ends the program at once, should a large file take too long to write.
+extern "C" void onSignal(int signal) {
+  interrupted.store(true);
+  std::signal(signal, SIG_DFL);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace korvalen::batch;
+  // Before Qt starts: --help and an error in the options need nothing of it.
+  const CommandLine command = ParseCommandLine(argc, argv);
+  std::fputs(command.out.c_str(), stdout);
+  std::fputs(command.err.c_str(), stderr);
+  if (!command.options) return command.status;
+  const Options& options = *command.options;
+
+  // The picture plugins are found through the application object; no display is needed.
+  QCoreApplication app(argc, argv);
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  const bool shown = !options.quiet && ::isatty(STDERR_FILENO) == 1;
+  Progress progress(shown ? stderr : nullptr,
+                    RainsPerRun(options) * static_cast<std::uint64_t>(options.runs));
+  const Outcome outcome = RunBatch(options, &progress, &interrupted);
+  progress.finish();
+  std::fputs(outcome.message.c_str(), stderr);
+  return outcome.status;
+}

@@ -1,0 +1,147 @@
+#include "batch/option_table.h"
+
+#include <memory>
+
+#include "batch/help_text.h"
+#include "core/random_source.h"
+
+namespace korvalen::batch {
+
+namespace {
+
+constexpr const char* kTerrain = "Teren";
+constexpr const char* kSimulation = "Parametry symulacji";
+constexpr const char* kRain = "Deszcz i losowanie";
+constexpr const char* kOutputs = "Wyniki";
+constexpr const char* kRuns = "Przebiegi";
+constexpr const char* kOther = "Inne";
+
+const std::string kDescription =
+    "Symuluje rzeki na terenie bez okna programu: tworzy teren, zsyła na niego deszcze i "
+    "zapisuje wyniki. To samo ziarno, teren i parametry dają te same rzeki co okno z "
+    "zaznaczonym „Stałe ziarno” i tyle samo kliknięć przycisku „Deszcz”.";
+
+const std::string kFooter =
+    "Deszcze (--rain, --rain-at) padają w kolejności z wiersza poleceń. Wyniki\n"
+    "przebiegu są zapisywane dopiero, gdy się udał: przebieg, który się nie udał, nie\n"
+    "zmienia żadnego pliku.\n"
+    "\n"
+    "Przykłady:\n"
+    "  korvalen-batch --generate parabolic --seed 7 --rain 500 --save rzeka.txt\n"
+    "  korvalen-batch --open rzeka.txt --rain-at 150,20 --water-map woda.png\n"
+    "  korvalen-batch --runs 8 -j 4 --rain 200 --basins 'zlewiska-{run}.csv'\n"
+    "\n"
+    "Kod wyjścia: 0 – powodzenie; 1 – błędne dane (wartość poza przedziałem, plik,\n"
+    "którego nie da się odczytać lub zapisać) albo przerwanie; 2 – błędne wywołanie\n"
+    "(nieznana opcja, brak wartości, opcje, które się wykluczają).";
+
+// The parameters that options set, with what the help says of each.
+struct ParamOption {
+  Param param;
+  const char* name;
+  const char* group;
+  const char* what;
+};
+
+constexpr ParamOption kParamOptions[] = {
+    {Param::edWidth, "--width", kTerrain, "szerokość nowego terenu"},
+    {Param::edHeight, "--height", kTerrain, "wysokość (liczba wierszy) nowego terenu"},
+    {Param::edInclination, "--inclination", kTerrain,
+     "stromość nowego terenu w ‰: im mniejsza, tym bardziej płaski teren"},
+    {Param::edLevel, "--level", kTerrain, "poziom wody w % skali, dla --generate i --import"},
+    {Param::edImportHeight, "--max-height", kTerrain,
+     "maksymalna wysokość: wysokość najjaśniejszego piksela przy --import"},
+    {Param::edNeighbour, "--neighbour", kSimulation,
+     "parametr sąsiedztwa w ‰: im mniejszy, tym bardziej rzeka rozchodzi się w losowe "
+     "kierunki"},
+    {Param::edErosion, "--erosion", kSimulation,
+     "parametr erozji: im większy, tym większe rowy rzeźbi woda"},
+    {Param::edAvalanche, "--avalanche", kSimulation,
+     "parametr lawiny: im mniejszy, tym mniejsza różnica wysokości powoduje osunięcia "
+     "terenu"},
+    {Param::edSection, "--section", kSimulation,
+     "parametr podziału w ‰: prawdopodobieństwo rozdwojenia rzeki"},
+    {Param::edSafety, "--safety", kSimulation,
+     "parametr bezpieczeństwa: ile razy rzeka może przebywać w tym samym miejscu"},
+};
+
+}  // namespace
+
+std::string RangeText(long long minimum, long long maximum) {
+  return std::to_string(minimum) + ".." + std::to_string(maximum);
+}
+
+OptionSet AddOptions(CLI::App& app) {
+  OptionSet o;
+  const auto value = [&app](const std::string& names, const char* placeholder, const char* group,
+                            const std::string& description) {
+    return app.add_option(names)
+        ->description(description)
+        ->option_text(placeholder)
+        ->group(group)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  };
+  const auto flag = [&app](const std::string& names, const char* group,
+                           const std::string& description) {
+    return app.add_flag(names)
+        ->description(description)
+        ->group(group)
+        ->disable_flag_override()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  };
+
+  app.formatter(std::make_shared<PolishHelp>());
+  app.description(kDescription);
+  app.footer(kFooter);
+  o.open = value("--open", "PLIK", kTerrain,
+                 "teren z pliku rzeki; parametry sąsiedztwa, erozji i lawiny są wtedy z pliku, "
+                 "o ile nie podano ich w wierszu poleceń");
+  o.picture = value("--import", "OBRAZ", kTerrain,
+                    "teren z obrazu (BMP, PNG, JPEG, GIF i inne): jasność piksela staje się "
+                    "wysokością komórki");
+  o.generate = value("--generate", "RODZAJ", kTerrain,
+                     "teren z generatora: linear (liniowy), parabolic (paraboliczny) lub "
+                     "trigonometric (trygonometryczny, włącza --break); bez źródła terenu: linear "
+                     "z wartościami początkowymi");
+  for (const ParamOption& p : kParamOptions) {
+    const ParamRange& r = paramRange(p.param);
+    o.params[static_cast<std::size_t>(p.param)] =
+        value(p.name, "N", p.group,
+              std::string(p.what) + " (" + RangeText(r.minimum, r.maximum) + ", domyślnie " +
+                  std::to_string(r.start) + ")");
+  }
+  o.breakFlag = flag("--break", kSimulation,
+                     "przerywaj rzekę, gdy jest pod poziomem morza; opcja bez wartości (domyślnie "
+                     "wyłączone, teren trygonometryczny włącza je sam)");
+  o.rain = value("--rain", "N", kRain,
+                 "N deszczy w losowych komórkach, jak N kliknięć przycisku „Deszcz”; można "
+                 "powtarzać");
+  o.rainAt = value("--rain-at", "X,Y", kRain,
+                   "deszcz w komórce X,Y (kolumna i wiersz, liczone od 1); można powtarzać");
+  o.seed = value("--seed", "S", kRain,
+                 "ziarno losowania, ustawiane zaraz po utworzeniu terenu (0.." +
+                     std::to_string(kMaxSeed) + ", domyślnie 0)");
+  o.save = value("--save", "PLIK", kOutputs, "plik rzeki z terenem po deszczach");
+  o.depthMap = value("--depth-map", "PLIK", kOutputs, "mapa głębokości jako obraz .bmp lub .png");
+  o.waterMap = value("--water-map", "PLIK", kOutputs, "mapa wody jako obraz .bmp lub .png");
+  o.basins = value("--basins", "PLIK", kOutputs,
+                   "wykres zlewisk jako CSV: nagłówek „rzeki,zlewiska”, potem na każdy deszcz "
+                   "liczba deszczy przed nim i liczba zlewisk po nim");
+  o.log = value("--log", "PLIK", kOutputs,
+                "dziennik informacji, wiersz po wierszu; bez tej opcji dziennik nie powstaje, co "
+                "przyspiesza symulację");
+  o.runs = value("--runs", "K", kRuns,
+                 "K niezależnych przebiegów na tym samym terenie, z ziarnami S, S+1, …, S+K−1; "
+                 "każda nazwa wyniku musi wtedy zawierać {run}, zastępowane numerem przebiegu "
+                 "(1.." +
+                     std::to_string(kMaxRuns) + ", domyślnie 1)");
+  o.jobs = value("-j,--jobs", "N", kRuns,
+                 "liczba przebiegów naraz, każdy w osobnym wątku (1.." + std::to_string(kMaxJobs) +
+                     ", domyślnie 1)");
+  o.quiet = flag("-q,--quiet", kOther, "bez wiersza postępu, pokazywanego tylko na terminalu");
+  app.set_help_flag("-h,--help", "wypisuje tę pomoc")->group(kOther);
+  o.version = flag("--version", kOther, "wypisuje wersję programu");
+  return o;
+}
+
+}  // namespace korvalen::batch

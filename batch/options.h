@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/parameters.h"
+
+namespace korvalen::batch {
+
+// Where the terrain of a run comes from.
+enum class TerrainSource { Generate, Import, Open };
+enum class Generator { Linear, Parabolic, Trigonometric };
+
+// One rain option as given: `count` rains at random cells, or one at cell (x, y).
+struct RainStep {
+  bool atCell = false;
+  int count = 0;
+  int x = 0, y = 0;
+};
+
+// Names of the files a run writes, empty for none. With several runs each name holds
+// "{run}", which becomes the run's number.
+struct OutputNames {
+  std::string save, depthMap, waterMap, basins, log;
+};
+
+// A command line that was read and checked as far as it can be without the terrain.
+struct Options {
+  TerrainSource source = TerrainSource::Generate;
+  Generator generator = Generator::Linear;
+  std::string input;  // the file of --open or the picture of --import
+  // The parameters given on the command line, each within its control's range.
+  std::array<std::optional<int>, kParamCount> params{};
+  std::vector<RainStep> rains;  // in the order given
+  std::uint32_t seed = 0;
+  int runs = 1;
+  int jobs = 1;
+  OutputNames outputs;
+  bool quiet = false;
+
+  std::optional<int>& param(Param p) { return params[static_cast<std::size_t>(p)]; }
+  const std::optional<int>& param(Param p) const { return params[static_cast<std::size_t>(p)]; }
+};
+
+// The rains of one run, random and placed.
+inline std::uint64_t RainsPerRun(const Options& options) {
+  std::uint64_t total = 0;
+  for (const RainStep& step : options.rains)
+    total += step.atCell ? 1u : static_cast<std::uint64_t>(step.count);
+  return total;
+}
+
+// Exit statuses besides 0.
+inline constexpr int kExitBadInput = 1;
+inline constexpr int kExitBadUsage = 2;
+
+}  // namespace korvalen::batch

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "core/generators.h"
+#include "core/rain.h"
+#include "core/random_source.h"
+#include "files/river_file.h"
+#include "tests/batch/run_command.h"
+#include "tests/files/temp_dir.h"
+#include "tests/support/case_name.h"
+#include "tests/support/fake_host.h"
+
+namespace korvalen {
+namespace {
+
+using testing::Folder;
+using testing::readAll;
+using testing::runCommand;
+using testing::writeAll;
+
+// A river file, both maps, the chart and the log, written into `folder` under `prefix`.
+std::vector<std::string> everyOutput(const Folder& folder, const QString& prefix) {
+  return {"--save",      folder.path(prefix + "rzeka.txt"),
+          "--depth-map", folder.path(prefix + "glebokosc.png"),
+          "--water-map", folder.path(prefix + "woda.bmp"),
+          "--basins",    folder.path(prefix + "zlewiska.csv"),
+          "--log",       folder.path(prefix + "dziennik.txt")};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(Outputs, AFixedSeedGivesTheSameBytes) {
+  Folder folder;
+  const std::vector<std::string> run = {"--generate", "parabolic", "--width",   "40",
+                                        "--height",   "30",        "--section", "30",
+                                        "--seed",     "42",        "--rain",    "12"};
+  ASSERT_EQ(runCommand(run + everyOutput(folder, "a-")).status, 0);
+  ASSERT_EQ(runCommand(run + everyOutput(folder, "b-")).status, 0);
+  for (const QString name :
+       {"rzeka.txt", "glebokosc.png", "woda.bmp", "zlewiska.csv", "dziennik.txt"}) {
+    const QByteArray first = readAll(folder.qpath("a-" + name));
+    EXPECT_FALSE(first.isEmpty()) << name.toStdString();
+    EXPECT_EQ(first, readAll(folder.qpath("b-" + name))) << name.toStdString();
+  }
+}
+
+// The window's "Deszcz" with "Stałe ziarno" ticked: a terrain made, the draws seeded,
+// then RainAtRandomCell once a click. Here over the core with the tests' own host.
+struct WindowRun {
+  std::string name;
+  std::string generator;
+  void (*generate)(Simulation&);
+  bool log;
+  friend void PrintTo(const WindowRun& c, std::ostream* os) { *os << c.name; }
+};
+
+class SameAsTheWindow : public ::testing::TestWithParam<WindowRun> {};
+
+TEST_P(SameAsTheWindow, RiverFileChartAndLog) {
+  const WindowRun& c = GetParam();
+  Folder folder;
+  std::vector<std::string> args = {"--generate", c.generator,
+                                   "--width",    "50",
+                                   "--height",   "36",
+                                   "--section",  "30",
+                                   "--seed",     "11",
+                                   "--rain",     "6",
+                                   "--rain-at",  "25,3",
+                                   "--rain",     "4",
+                                   "--save",     folder.path("batch.txt"),
+                                   "--basins",   folder.path("zlewiska.csv")};
+  if (c.log) args = args + std::vector<std::string>{"--log", folder.path("dziennik.txt")};
+  ASSERT_EQ(runCommand(args).status, 0);
+
+  testing::FakeHost host;
+  host.separator = ',';
+  MersenneRandom random;
+  Simulation sim(host, random);
+  host[Param::edWidth] = 50;
+  host[Param::edHeight] = 36;
+  host[Param::edSection] = 30;
+  c.generate(sim);
+  random.seed(11);
+  for (int i = 0; i < 6; ++i)
+    RainAtRandomCell(sim);
+  RainAt(sim, 25, 3);
+  for (int i = 0; i < 4; ++i)
+    RainAtRandomCell(sim);
+  ASSERT_EQ(SaveRiverFile(sim, folder.qpath("okno.txt")), std::nullopt);
+
+  EXPECT_EQ(readAll(folder.qpath("batch.txt")), readAll(folder.qpath("okno.txt")));
+  QByteArray csv = "rzeki,zlewiska\n";
+  for (std::size_t i = 0; i < host.chart.size(); ++i)
+    csv += QByteArray::number(static_cast<qulonglong>(i)) + ',' +
+           QByteArray::number(static_cast<int>(host.chart[i])) + '\n';
+  EXPECT_EQ(host.chart.size(), 11u);
+  EXPECT_EQ(readAll(folder.qpath("zlewiska.csv")), csv);
+  if (c.log) {
+    QByteArray log;
+    for (const std::string& line : host.logLines)
+      log += QByteArray::fromStdString(line) + '\n';
+    EXPECT_EQ(readAll(folder.qpath("dziennik.txt")), log);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, SameAsTheWindow,
+    ::testing::Values(WindowRun{"Linear", "linear", GenerateLinear, true},
+                      WindowRun{"ParabolicWithoutLog", "parabolic", GenerateParabolic, false},
+                      // The generator ticks edBreak itself, in both.
+                      WindowRun{"Trigonometric", "trigonometric", GenerateTrigonometric, true}),
+    testing::CaseName{});
+
+TEST(Ensemble, RunsAreTheSingleRunsOfTheirSeedsWhateverTheThreads) {
+  Folder folder;
+  // A terrain with rivers and parameters of its own, opened by every run.
+  ASSERT_EQ(runCommand({"--width", "40", "--height", "30", "--erosion", "25", "--rain", "5",
+                        "--save", folder.path("teren.txt")})
+                .status,
+            0);
+  const auto outputs = [&](const QString& prefix) {
+    return std::vector<std::string>{"--save",      folder.path(prefix + "rzeka-{run}.txt"),
+                                    "--water-map", folder.path(prefix + "woda-{run}.png"),
+                                    "--basins",    folder.path(prefix + "zlewiska-{run}.csv")};
+  };
+  const std::vector<std::string> run = {
+      "--open", folder.path("teren.txt"), "--section", "30", "--rain", "7"};
+  for (const char* jobs : {"1", "2"}) {
+    const std::vector<std::string> ensemble = {"--seed", "20", "--runs", "3", "-j", jobs};
+    ASSERT_EQ(runCommand(run + ensemble + outputs(QStringLiteral("j%1-").arg(jobs))).status, 0);
+  }
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(runCommand(run + std::vector<std::string>{"--seed", std::to_string(20 + k)} +
+                         outputs(QStringLiteral("sam%1-").arg(k + 1)))
+                  .status,
+              0);
+  }
+  for (const QString kind : {"rzeka-%1.txt", "woda-%1.png", "zlewiska-%1.csv"}) {
+    for (int k = 1; k <= 3; ++k) {
+      const QByteArray ensemble = readAll(folder.qpath("j1-" + kind.arg(k)));
+      EXPECT_FALSE(ensemble.isEmpty());
+      EXPECT_EQ(ensemble, readAll(folder.qpath(QStringLiteral("sam%1-").arg(k) + kind.arg(1))));
+      EXPECT_EQ(ensemble, readAll(folder.qpath("j2-" + kind.arg(k))));
+    }
+  }
+  const QByteArray first = readAll(folder.qpath("j1-rzeka-1.txt"));
+  EXPECT_NE(first, readAll(folder.qpath("j1-rzeka-2.txt")));
+  EXPECT_NE(first, readAll(folder.qpath("j1-rzeka-3.txt")));
+  EXPECT_NE(readAll(folder.qpath("j1-rzeka-2.txt")), readAll(folder.qpath("j1-rzeka-3.txt")));
+}
+
+// Old files in place of every output, and a run that fails.
+struct FailedRun {
+  std::string name;
+  std::vector<std::string> args;  // "@" stands for the test's folder
+  std::string named;
+  friend void PrintTo(const FailedRun& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailedRunWritesNothing : public ::testing::TestWithParam<FailedRun> {};
+
+TEST_P(FailedRunWritesNothing, OldFilesStayAndNothingIsLeftBehind) {
+  const FailedRun& c = GetParam();
+  Folder folder;
+  ASSERT_TRUE(QDir(folder.qpath("")).mkdir("folder.png"));
+  const QStringList old = {"rzeka.txt", "woda.png", "zlewiska.csv", "dziennik.txt"};
+  for (const QString& name : old)
+    writeAll(folder.qpath(name), "stare\n");
+  std::vector<std::string> args = {"--width",     "50",
+                                   "--height",    "40",
+                                   "--save",      folder.path("rzeka.txt"),
+                                   "--water-map", folder.path("woda.png"),
+                                   "--basins",    folder.path("zlewiska.csv"),
+                                   "--log",       folder.path("dziennik.txt")};
+  for (const std::string& a : c.args)
+    args.push_back(a.starts_with('@') ? folder.path(QString::fromStdString(a.substr(1))) : a);
+  const testing::Answer answer = runCommand(args);
+  EXPECT_EQ(answer.status, 1);
+  EXPECT_NE(answer.text.find(c.named), std::string::npos) << answer.text;
+  EXPECT_EQ(folder.entries(),
+            QStringList({"dziennik.txt", "folder.png", "rzeka.txt", "woda.png", "zlewiska.csv"}));
+  for (const QString& name : old)
+    EXPECT_EQ(readAll(folder.qpath(name)), "stare\n") << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, FailedRunWritesNothing,
+    ::testing::Values(
+        FailedRun{"CellOutsideAfterGoodRains", {"--rain", "5", "--rain-at", "51,1"}, "51,1"},
+        FailedRun{
+            "MissingFolder", {"--rain", "5", "--depth-map", "@brak/mapa.png"}, "brak/mapa.png"},
+        FailedRun{"FolderInTheWay", {"--rain", "5", "--depth-map", "@folder.png"}, "folder.png"}),
+    testing::CaseName{});
+
+// The disk fills while the files are written: the river file and the depth map fit, the
+// water map does not. None of them may take an old file's place.
+TEST(FullDisk, NoOutputTakesItsPlaceWhenALaterOneFails) {
+  testing::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const QString save = disk.filePath("rzeka.txt");
+  writeAll(save, "stare\n");
+  const testing::Answer answer =
+      runCommand({"--width", "100", "--height", "60", "--rain", "3", "--save", save.toStdString(),
+                  "--depth-map", disk.filePath("glebokosc.bmp").toStdString(), "--water-map",
+                  disk.filePath("woda.bmp").toStdString()});
+  EXPECT_EQ(answer.status, 1);
+  EXPECT_NE(answer.text.find("brak miejsca na dysku."), std::string::npos) << answer.text;
+  EXPECT_EQ(
+      QDir(disk.filePath("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+      QStringList{"rzeka.txt"});
+  EXPECT_EQ(readAll(save), "stare\n");
+}
+
+TEST(Interrupted, RunStopsAndWritesNothing) {
+  Folder folder;
+  const std::atomic<bool> interrupted{true};
+  const testing::Answer answer = runCommand(
+      {"--rain", "50", "--save", folder.path("rzeka.txt"), "--log", folder.path("dziennik.txt")},
+      &interrupted);
+  EXPECT_EQ(answer.status, 1);
+  EXPECT_NE(answer.text.find("przerwano"), std::string::npos);
+  EXPECT_TRUE(folder.entries().isEmpty()) << folder.entries().join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace korvalen

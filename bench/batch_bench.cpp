@@ -26,6 +26,12 @@ void BM_HeadlessRain(benchmark::State& state) {
   TForm1& form = bigWindow();
   if (form.edHide->isChecked()) form.edHide->click();
   Simulation& window = form.simulation();
+  // The start values, whatever the benchmarks before left in the controls (the
+  // trigonometric generator ticks edBreak).
+  for (const ParamRange& r : kParamTable)
+    window.host.write(r.param, r.start);
+  window.host.write(Param::edWidth, 4000);
+  window.host.write(Param::edHeight, 4000);
   GenerateLinear(window);
   form.edClear->trigger();
 

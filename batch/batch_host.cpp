@@ -1,8 +1,8 @@
 #include "batch/batch_host.h"
 
-#include <algorithm>
+#include <string>
 
-#include "batch/log_file.h"
+#include "batch/line_file.h"
 
 namespace korvalen::batch {
 
@@ -16,21 +16,19 @@ void BatchHost::log(std::string_view line) {
   if (log_ != nullptr) log_->append(line);
 }
 
-std::vector<double> BatchHost::chartTail(std::size_t from) {
-  if (from >= chart_.size()) return {};
-  return {chart_.begin() + static_cast<std::ptrdiff_t>(from), chart_.end()};
-}
-
-void BatchHost::chartSetTail(std::size_t from, const std::vector<double>& values) {
-  std::vector<double> chart(
-      chart_.begin(), chart_.begin() + static_cast<std::ptrdiff_t>(std::min(from, chart_.size())));
-  chart.insert(chart.end(), values.begin(), values.end());
-  chart_ = std::move(chart);
+void BatchHost::chartAppend(double y) {
+  if (chartFile_ != nullptr) {
+    row_ = std::to_string(points_);
+    row_ += ',';
+    row_ += std::to_string(static_cast<long long>(y));
+    chartFile_->append(row_);
+  }
+  ++points_;
 }
 
 void BatchHost::takeStateOf(const BatchHost& other) {
   values_ = other.values_;
-  chart_ = other.chart_;
+  points_ = other.points_;
 }
 
 }  // namespace korvalen::batch

@@ -11,11 +11,13 @@
 
 namespace korvalen::batch {
 
-class LogFile;
+class LineFile;
 
 // The core's host without a window: parameters are plain values starting at the
-// controls' start values, the chart is a list of its Y values, and the log goes to a
-// file when one was asked for. Nothing is shown while the simulation runs.
+// controls' start values, and the log and the chart's points go to files when they
+// were asked for, each point a row "X,Y" with X the points before it. Only the number
+// of points is kept, so a run's memory does not grow with its rains; no undo history
+// runs over this host, which has no points to give back (chartTail).
 class BatchHost final : public Host {
  public:
   BatchHost();
@@ -40,21 +42,24 @@ class BatchHost final : public Host {
   }
   void showError(std::string_view message) override { errors_.emplace_back(message); }
 
-  void chartClear() override { chart_.clear(); }
-  void chartAppend(double y) override { chart_.push_back(y); }
-  std::size_t chartSize() override { return chart_.size(); }
-  std::vector<double> chartTail(std::size_t from) override;
-  void chartSetTail(std::size_t from, const std::vector<double>& values) override;
+  void chartClear() override { points_ = 0; }
+  void chartAppend(double y) override;
+  std::size_t chartSize() override { return points_; }
+  std::vector<double> chartTail(std::size_t) override { return {}; }
+  void chartSetTail(std::size_t from, const std::vector<double>& values) override {
+    points_ = from + values.size();
+  }
   void mapsResized() override {}
 
   // The log's file, or none: then no lines are formed at all.
-  void setLog(LogFile* log) { log_ = log; }
+  void setLog(LineFile* log) { log_ = log; }
+  // The chart's file, or none.
+  void setChart(LineFile* chart) { chartFile_ = chart; }
   void setPoll(std::function<void()> poll) { poll_ = std::move(poll); }
-  // The parameters and chart of another host, for a run that starts where it stands.
+  // The parameters and points of another host, for a run that starts where it stands.
   void takeStateOf(const BatchHost& other);
 
   const std::vector<std::string>& errors() const { return errors_; }
-  const std::vector<double>& chart() const { return chart_; }
 
   static constexpr std::uint64_t kPollEvery = 4096;
 
@@ -62,11 +67,13 @@ class BatchHost final : public Host {
   static std::size_t index(Param p) { return static_cast<std::size_t>(p); }
 
   std::array<int, kParamCount> values_{};
-  LogFile* log_ = nullptr;
+  LineFile* log_ = nullptr;
+  LineFile* chartFile_ = nullptr;
+  std::size_t points_ = 0;
+  std::string row_;
   std::function<void()> poll_;
   std::uint64_t pumps_ = 0;
   std::vector<std::string> errors_;
-  std::vector<double> chart_;
 };
 
 }  // namespace korvalen::batch

@@ -1,15 +1,17 @@
 #include "batch/batch_run.h"
 
 #include <QFile>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "batch/batch_host.h"
 #include "batch/command_line.h"
-#include "batch/log_file.h"
+#include "batch/line_file.h"
 #include "batch/outputs.h"
 #include "batch/progress.h"
 #include "core/generators.h"
@@ -66,6 +68,7 @@ class Batch {
   Progress& progress_;
   const std::atomic<bool>* interrupted_;
   std::atomic<bool> failed_{false};
+  std::atomic<int> completed_{0};  // runs whose files are all in place
   std::mutex failing_;
   std::string failure_;
 };
@@ -103,7 +106,8 @@ Outcome Batch::run() {
     }
   });
   if (failed_) return {kExitBadInput, failure_};
-  if (interrupted_ != nullptr && *interrupted_)
+  // A run that put its files in place before the interruption came was done.
+  if (interrupted_ != nullptr && *interrupted_ && completed_ < options_.runs)
     return {kExitBadInput,
             "korvalen-batch: przerwano; przebiegi, które nie dobiegły końca, niczego nie "
             "zapisały.\n"};
@@ -142,7 +146,13 @@ std::optional<QString> Batch::makeTerrain(Run& run) const {
   }
   host.setPoll({});
   if (error) return error;
-  if (!host.errors().empty()) return QString::fromStdString(host.errors().front());
+  if (!host.errors().empty()) {
+    // The generators refuse only a terrain too high for its steepness.
+    const QString refusal = QString::fromStdString(host.errors().front());
+    return options_.source == TerrainSource::Generate
+               ? QStringLiteral("--height, --inclination: ") + refusal
+               : refusal;
+  }
   // A file's parameters and the break that the trigonometric generator ticks give way
   // to those the command line names.
   applyParameters();
@@ -163,12 +173,21 @@ std::optional<QString> Batch::checkCells(const TerrainState& t) const {
 
 std::optional<QString> Batch::simulate(Run& run, int number) {
   const RunFiles files = FilesOfRun(options_.outputs, number);
-  std::unique_ptr<LogFile> log;
-  if (!files.log.isEmpty()) {
-    log = std::make_unique<LogFile>(files.log);
-    if (!log->open()) return log->failure();
-  }
-  run.host.setLog(log.get());
+  // The files written line by line while the rains fall.
+  std::vector<std::unique_ptr<LineFile>> lineFiles;
+  std::vector<LineFile*> lines;
+  const auto openLines = [&](const QString& path) -> LineFile* {
+    if (path.isEmpty()) return nullptr;
+    lines.push_back(lineFiles.emplace_back(std::make_unique<LineFile>(path)).get());
+    return lines.back()->open() ? lines.back() : nullptr;
+  };
+  LineFile* log = openLines(files.log);
+  if (!files.log.isEmpty() && log == nullptr) return lines.back()->failure();
+  LineFile* chart = openLines(files.basins);
+  if (!files.basins.isEmpty() && chart == nullptr) return lines.back()->failure();
+  if (chart != nullptr) chart->append(kBasinsHeader);
+  run.host.setLog(log);
+  run.host.setChart(chart);
   run.random.seed(options_.seed + static_cast<std::uint32_t>(number - 1));
 
   std::uint64_t reported = run.sim.walkSteps;
@@ -176,7 +195,12 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
     progress_.addSteps(run.sim.walkSteps - reported);
     reported = run.sim.walkSteps;
   };
-  const auto mustStop = [&] { return stopping() || (log && log->failed()); };
+  const auto writeFailed = [&]() -> LineFile* {
+    for (LineFile* file : lines)
+      if (file->failed()) return file;
+    return nullptr;
+  };
+  const auto mustStop = [&] { return stopping() || writeFailed() != nullptr; };
   run.host.setPoll([&] {
     report();
     if (mustStop()) StopForClosing(run.sim.terrain);  // the river in hand ends at its next step
@@ -186,6 +210,7 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
     BatchHost& host;
     ~Detach() {
       host.setLog(nullptr);
+      host.setChart(nullptr);
       host.setPoll({});
     }
   } detach{run.host};
@@ -202,9 +227,11 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
       progress_.refresh();
     }
   }
-  if (log && log->failed()) return log->failure();
-  if (stopping()) return std::nullopt;  // the log is given up with its file
-  return WriteFiles(run.sim, run.host.chart(), files, log.get());
+  if (const LineFile* failed = writeFailed()) return failed->failure();
+  if (stopping()) return std::nullopt;  // the files are given up with their owners
+  const Written written = WriteFiles(run.sim, files, lines, [this] { return stopping(); });
+  if (written.placed) completed_.fetch_add(1, std::memory_order_relaxed);
+  return written.error;
 }
 
 void Batch::runEnsemble(const Run& terrain) {
@@ -226,10 +253,18 @@ void Batch::runEnsemble(const Run& terrain) {
       });
     }
   };
+  // Each thread holds a terrain of its own: more of them than the processor has cores
+  // would take memory and give no speed.
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = std::min({options_.jobs, options_.runs, cores});
   std::vector<std::jthread> workers;
-  const int threads = std::min(options_.jobs, options_.runs);
-  for (int i = 0; i < threads; ++i)
-    workers.emplace_back(work);
+  try {
+    for (int i = 0; i < threads; ++i)
+      workers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // The system gave fewer threads than asked: those that started do all the runs.
+  }
+  if (workers.empty()) work();
 }
 
 template <class Body>

@@ -1,6 +1,9 @@
 #include "batch/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <QFile>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "batch/option_table.h"
@@ -25,8 +28,24 @@ struct Refusal {
   throw Refusal{kExitBadInput, "korvalen-batch: " + option + ": " + message + "\n"};
 }
 
+// A value as the user gave it, a long one cut short (at a whole character).
 std::string quoted(const std::string& text) {
-  return "„" + text + "”";
+  constexpr std::size_t kShown = 60;
+  if (text.size() <= kShown) return "„" + text + "”";
+  std::size_t end = kShown;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    --end;
+  return "„" + text.substr(0, end) + "…”";
+}
+
+// File names are read as UTF-8, as the files layer takes them: one that is not would
+// reach another file.
+void checkFileName(const std::string& option, const std::string& name) {
+  if (name.empty()) badInput(option, "pusta nazwa pliku.");
+  const QByteArray bytes = QByteArray::fromStdString(name);
+  if (QFile::encodeName(QFile::decodeName(bytes)) != bytes)
+    badInput(option,
+             "nazwa pliku nie jest zapisana w UTF-8, więc nie wiadomo, o który plik chodzi.");
 }
 
 // The integer that `text` is and nothing else, within minimum..maximum.
@@ -50,6 +69,7 @@ class Reader {
 
  private:
   void checkShape() const;
+  bool givenAfterEquals(const CLI::Option* option, const std::string& text) const;
   TerrainSource source() const;
   Options values() const;
   void readRains(Options& options) const;
@@ -58,10 +78,12 @@ class Reader {
   std::string nameIn(const std::string& message) const;
 
   CLI::App app_{"", "korvalen-batch"};
+  std::vector<std::string> args_;
   OptionSet o_;
 };
 
 CommandLine Reader::read(int argc, const char* const* argv) {
+  args_.assign(argv + std::min(argc, 1), argv + argc);
   try {
     try {
       app_.parse(argc, argv);
@@ -125,7 +147,8 @@ void Reader::checkShape() const {
   for (const CLI::Option* option : app_.get_options()) {
     if (option->get_option_text().empty()) continue;
     for (const std::string& text : option->results()) {
-      if (text.size() >= 2 && text[0] == '-' && !std::isdigit(static_cast<unsigned char>(text[1])))
+      if (text.size() >= 2 && text[0] == '-' &&
+          !std::isdigit(static_cast<unsigned char>(text[1])) && !givenAfterEquals(option, text))
         usage(option->get_name() + ": brak wartości (po opcji stoi " + quoted(text) + ").");
     }
   }
@@ -158,6 +181,14 @@ void Reader::checkShape() const {
     usage("--level: nie działa z --open, poziom wody jest zapisany w pliku.");
 }
 
+// "--save=-plik.txt" leaves no doubt that the value is one.
+bool Reader::givenAfterEquals(const CLI::Option* option, const std::string& text) const {
+  for (const std::string& name : option->get_lnames()) {
+    if (std::find(args_.begin(), args_.end(), "--" + name + "=" + text) != args_.end()) return true;
+  }
+  return false;
+}
+
 TerrainSource Reader::source() const {
   if (o_.open->count() > 0) return TerrainSource::Open;
   if (o_.picture->count() > 0) return TerrainSource::Import;
@@ -170,7 +201,7 @@ Options Reader::values() const {
   for (CLI::Option* option : {o_.open, o_.picture}) {
     if (option->count() == 0) continue;
     options.input = option->results().front();
-    if (options.input.empty()) badInput(option->get_name(), "pusta nazwa pliku.");
+    checkFileName(option->get_name(), options.input);
   }
   if (o_.generate->count() > 0) {
     const std::string& name = o_.generate->results().front();
@@ -227,16 +258,21 @@ void Reader::readRains(Options& options) const {
     } else if (option == o_.rainAt) {
       const std::string& text = o_.rainAt->results()[cells++];
       const std::size_t comma = text.find(',');
-      const auto number = [](std::string_view digits, int& to) {
+      const std::string_view view = text;
+      const auto coordinate = [&](std::string_view digits, int& to) {
         const auto [stop, error] =
             std::from_chars(digits.data(), digits.data() + digits.size(), to);
-        return !digits.empty() && error == std::errc() && stop == digits.data() + digits.size();
+        if (digits.empty() || stop != digits.data() + digits.size() ||
+            (error != std::errc() && error != std::errc::result_out_of_range))
+          badInput("--rain-at", quoted(text) + " nie ma postaci X,Y (numer kolumny i wiersza).");
+        if (error == std::errc::result_out_of_range)
+          badInput("--rain-at", quoted(text) + ": komórka leży poza każdym terenem.");
       };
-      const std::string_view view = text;
       step.atCell = true;
-      if (comma == std::string::npos || !number(view.substr(0, comma), step.x) ||
-          !number(view.substr(comma + 1), step.y))
+      if (comma == std::string::npos)
         badInput("--rain-at", quoted(text) + " nie ma postaci X,Y (numer kolumny i wiersza).");
+      coordinate(view.substr(0, comma), step.x);
+      coordinate(view.substr(comma + 1), step.y);
     } else {
       continue;
     }
@@ -247,7 +283,7 @@ void Reader::readRains(Options& options) const {
 std::string Reader::output(CLI::Option* option) const {
   if (option->count() == 0) return {};
   const std::string& name = option->results().front();
-  if (name.empty()) badInput(option->get_name(), "pusta nazwa pliku.");
+  checkFileName(option->get_name(), name);
   return name;
 }
 

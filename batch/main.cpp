@@ -21,6 +21,11 @@ extern "C" void onSignal(int signal) {
   std::signal(signal, SIG_DFL);
 }
 
+// Qt and the picture libraries under it speak to standard error in English ("libpng
+// error: Write Error"); every failure that matters reaches the user as a Polish message
+// of the command's own.
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +37,7 @@ int main(int argc, char** argv) {
   if (!command.options) return command.status;
   const Options& options = *command.options;
 
+  qInstallMessageHandler(dropMessage);
   // The picture plugins are found through the application object; no display is needed.
   QCoreApplication app(argc, argv);
   std::signal(SIGINT, onSignal);

@@ -23,8 +23,10 @@ const std::string kDescription =
 
 const std::string kFooter =
     "Deszcze (--rain, --rain-at) padają w kolejności z wiersza poleceń. Wyniki\n"
-    "przebiegu są zapisywane dopiero, gdy się udał: przebieg, który się nie udał, nie\n"
-    "zmienia żadnego pliku.\n"
+    "przebiegu są zapisywane obok starych plików i zastępują je dopiero, gdy cały\n"
+    "przebieg się udał: przebieg, który się nie udał, nie zmienia żadnego pliku.\n"
+    "Gdyby zawiodło samo zastąpienie (folder zmieniony w trakcie), komunikat\n"
+    "wymienia pliki już zastąpione.\n"
     "\n"
     "Przykłady:\n"
     "  korvalen-batch --generate parabolic --seed 7 --rain 500 --save rzeka.txt\n"
@@ -136,8 +138,9 @@ OptionSet AddOptions(CLI::App& app) {
                  "(1.." +
                      std::to_string(kMaxRuns) + ", domyślnie 1)");
   o.jobs = value("-j,--jobs", "N", kRuns,
-                 "liczba przebiegów naraz, każdy w osobnym wątku (1.." + std::to_string(kMaxJobs) +
-                     ", domyślnie 1)");
+                 "liczba przebiegów naraz, każdy w osobnym wątku, najwyżej tyle, ile procesor ma "
+                 "rdzeni (1.." +
+                     std::to_string(kMaxJobs) + ", domyślnie 1)");
   o.quiet = flag("-q,--quiet", kOther, "bez wiersza postępu, pokazywanego tylko na terminalu");
   app.set_help_flag("-h,--help", "wypisuje tę pomoc")->group(kOther);
   o.version = flag("--version", kOther, "wypisuje wersję programu");

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "batch/log_file.h"
+#include "batch/line_file.h"
 #include "files/file_errors.h"
 #include "files/map_export.h"
 #include "files/river_file.h"
@@ -28,6 +28,17 @@ QString saveFailure(const QString& path, const QString& cause) {
   return QStringLiteral("Nie można zapisać pliku %1: %2").arg(quotedPath(path), cause);
 }
 
+// The file a name reaches: links followed, even to a file still to be made, and as far
+// as the file or its folder exists.
+QString fileReached(QString path) {
+  for (int link = 0; link < 40 && QFileInfo(path).isSymLink(); ++link)
+    path = QFileInfo(path).symLinkTarget();
+  const QFileInfo info(path);
+  if (info.exists()) return info.canonicalFilePath();
+  const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+  return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
 }  // namespace
 
 RunFiles FilesOfRun(const OutputNames& names, int run) {
@@ -43,7 +54,7 @@ std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs) {
       const RunFiles files = FilesOfRun(names, run);
       for (const QString& path :
            {files.save, files.depthMap, files.waterMap, files.basins, files.log}) {
-        if (!path.isEmpty() && visit(run, path, QFileInfo(path).absoluteFilePath())) return;
+        if (!path.isEmpty() && visit(run, path, fileReached(path))) return;
       }
     }
   };
@@ -82,17 +93,6 @@ const char* MapFormat(const std::string& name) {
   return nullptr;
 }
 
-std::string BasinsCsv(const std::vector<double>& chart) {
-  std::string text = "rzeki,zlewiska\n";
-  for (std::size_t i = 0; i < chart.size(); ++i) {
-    text += std::to_string(i);
-    text += ',';
-    text += std::to_string(static_cast<long long>(chart[i]));
-    text += '\n';
-  }
-  return text;
-}
-
 std::optional<QString> TryFiles(const RunFiles& files) {
   for (const QString& path :
        {files.save, files.depthMap, files.waterMap, files.basins, files.log}) {
@@ -104,45 +104,63 @@ std::optional<QString> TryFiles(const RunFiles& files) {
   return std::nullopt;
 }
 
-std::optional<QString> WriteFiles(Simulation& sim, const std::vector<double>& chart,
-                                  const RunFiles& files, LogFile* log) {
+Written WriteFiles(Simulation& sim, const RunFiles& files, const std::vector<LineFile*>& lines,
+                   const std::function<bool()>& stop) {
   // Every file is written whole beside its old one first; only then are they put in
   // place, one rename after another, so that a failed write changes no file at all.
   std::vector<std::unique_ptr<TargetFile>> written;
-  const auto fail = [&](const QString& message) {
+  const auto giveUp = [&](std::optional<QString> error) {
     for (const auto& file : written)
       file->cancelWriting();
-    if (log != nullptr) log->cancel();
-    return std::optional<QString>(message);
+    for (LineFile* file : lines)
+      file->cancel();
+    return Written{false, std::move(error)};
   };
+  std::optional<QString> notOpened;
   const auto open = [&](const QString& path) -> TargetFile* {
-    written.push_back(std::make_unique<TargetFile>(path));
-    return written.back()->open() ? written.back().get() : nullptr;
+    auto file = std::make_unique<TargetFile>(path);
+    if (!file->open()) {
+      notOpened = saveFailure(path, file->failure());
+      return nullptr;
+    }
+    written.push_back(std::move(file));
+    return written.back().get();
   };
-  if (!files.basins.isEmpty()) {
-    const std::string text = BasinsCsv(chart);
-    const auto size = static_cast<qint64>(text.size());
-    TargetFile* file = open(files.basins);
-    if (file == nullptr || file->write(text.data(), size) != size)
-      return fail(saveFailure(files.basins, written.back()->failure()));
-  }
   if (!files.save.isEmpty()) {
     TargetFile* file = open(files.save);
-    if (file == nullptr) return fail(saveFailure(files.save, written.back()->failure()));
-    if (auto error = WriteRiverFile(sim, *file)) return fail(*error);
+    if (file == nullptr) return giveUp(notOpened);
+    if (auto error = WriteRiverFile(sim, *file)) return giveUp(error);
   }
   for (const auto& [path, map] :
        {std::pair{&files.depthMap, &sim.imHeight}, std::pair{&files.waterMap, &sim.imWater}}) {
     if (path->isEmpty()) continue;
     TargetFile* file = open(*path);
-    if (file == nullptr) return fail(saveFailure(*path, written.back()->failure()));
-    if (auto error = WriteMap(*map, *file, MapFormat(path->toStdString()))) return fail(*error);
+    if (file == nullptr) return giveUp(notOpened);
+    if (auto error = WriteMap(*map, *file, MapFormat(path->toStdString()))) return giveUp(error);
   }
+  for (LineFile* file : lines) {
+    if (!file->flushAll()) return giveUp(file->failure());
+  }
+  if (stop()) return giveUp(std::nullopt);
+
+  // A rename fails only when the folder changed under the run; what was put in place by
+  // then is named, as it cannot be taken back.
+  QStringList placed;
+  const auto renameFailed = [&](const QString& message) {
+    QString text = message;
+    if (!placed.isEmpty())
+      text += QStringLiteral(" Już zastąpione: %1.").arg(placed.join(QStringLiteral(", ")));
+    return giveUp(text);
+  };
   for (const auto& file : written) {
-    if (!file->finish()) return fail(saveFailure(file->fileName(), file->failure()));
+    if (!file->finish()) return renameFailed(saveFailure(file->fileName(), file->failure()));
+    placed << quotedPath(file->fileName());
   }
-  if (log != nullptr && !log->finish()) return fail(log->failure());
-  return std::nullopt;
+  for (LineFile* file : lines) {
+    if (!file->finish()) return renameFailed(file->failure());
+    placed << quotedPath(file->path());
+  }
+  return Written{true, std::nullopt};
 }
 
 }  // namespace korvalen::batch

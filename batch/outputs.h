@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 
 namespace korvalen::batch {
 
-class LogFile;
+class LineFile;
 
 // The files of one run, "{run}" replaced; empty for none.
 struct RunFiles {
@@ -36,18 +37,25 @@ std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs);
 // "png", or null for another extension.
 const char* MapFormat(const std::string& name);
 
-// The chart as the CSV file gives it: a header, then X (points before) and Y of each point.
-std::string BasinsCsv(const std::vector<double>& chart);
+// The first line of the chart's CSV.
+inline constexpr std::string_view kBasinsHeader = "rzeki,zlewiska";
 
 // Whether each file can be written, tried before the run rather than found out after
 // it: a file is opened for writing in its place and given up at once. The first
 // refusal, in Polish, or nothing.
 std::optional<QString> TryFiles(const RunFiles& files);
 
-// Writes the run's files other than the log, which is already being written, and then
-// puts them all and the log in place. A write that fails gives up every file, the log
-// too. Returns the first failure in Polish, or nothing.
-std::optional<QString> WriteFiles(Simulation& sim, const std::vector<double>& chart,
-                                  const RunFiles& files, LogFile* log);
+// What became of a run's files: all of them put in place, or none, or (when putting
+// them in place failed half way) those named in the error.
+struct Written {
+  bool placed = false;
+  std::optional<QString> error;  // in Polish
+};
+
+// Writes the river file and the maps beside their old files and ends the files written
+// line by line (`lines`), then puts them all in place, unless `stop` says by then that
+// the run is to end. A write that fails, or the stop, gives up every one of them.
+Written WriteFiles(Simulation& sim, const RunFiles& files, const std::vector<LineFile*>& lines,
+                   const std::function<bool()>& stop);
 
 }  // namespace korvalen::batch

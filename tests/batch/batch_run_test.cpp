@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include "batch/line_file.h"
+#include "batch/outputs.h"
 #include "core/generators.h"
 #include "core/rain.h"
 #include "core/random_source.h"
@@ -214,6 +217,41 @@ TEST(FullDisk, NoOutputTakesItsPlaceWhenALaterOneFails) {
       QDir(disk.filePath("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
       QStringList{"rzeka.txt"});
   EXPECT_EQ(readAll(save), "stare\n");
+}
+
+// Two names, one file: the river file would be lost under the chart's rows.
+TEST(SharedFile, ALinkToAnotherOutputIsRefused) {
+  Folder folder;
+  ASSERT_TRUE(QFile::link(folder.qpath("prawdziwy.txt"), folder.qpath("dowiazanie.txt")));
+  const testing::Answer answer = runCommand({"--rain", "2", "--save", folder.path("dowiazanie.txt"),
+                                             "--basins", folder.path("prawdziwy.txt")});
+  EXPECT_EQ(answer.status, 2);
+  EXPECT_NE(answer.text.find("ten sam plik"), std::string::npos) << answer.text;
+  EXPECT_FALSE(QFileInfo::exists(folder.qpath("prawdziwy.txt")));
+}
+
+// Stopped after every file was written but before any was put in place.
+TEST(Interrupted, FilesWrittenButNotPlacedAreGivenUp) {
+  Folder folder;
+  testing::FakeHost host;
+  MersenneRandom random;
+  Simulation sim(host, random);
+  host[Param::edWidth] = 30;
+  host[Param::edHeight] = 20;
+  GenerateLinear(sim);
+  writeAll(folder.qpath("rzeka.txt"), "stare\n");
+  batch::LineFile log(folder.qpath("dziennik.txt"));
+  ASSERT_TRUE(log.open());
+  log.append("wiersz");
+  batch::RunFiles files;
+  files.save = folder.qpath("rzeka.txt");
+  files.waterMap = folder.qpath("woda.png");
+  files.log = folder.qpath("dziennik.txt");
+  const batch::Written written = batch::WriteFiles(sim, files, {&log}, [] { return true; });
+  EXPECT_FALSE(written.placed);
+  EXPECT_FALSE(written.error.has_value());
+  EXPECT_EQ(folder.entries(), QStringList{"rzeka.txt"});
+  EXPECT_EQ(readAll(folder.qpath("rzeka.txt")), "stare\n");
 }
 
 TEST(Interrupted, RunStopsAndWritesNothing) {

@@ -25,7 +25,7 @@ TEST_P(RefusedCommand, ExitsWithItsStatusAndAPolishMessageNamingTheCulprit) {
   Folder folder;
   std::vector<std::string> args;
   for (const std::string& a : c.args)
-    args.push_back(a.starts_with('@') ? folder.path(QString::fromStdString(a.substr(1))) : a);
+    args.push_back(a.starts_with('@') ? folder.path("") + "/" + a.substr(1) : a);  // bytes kept
   const testing::Answer answer = runCommand(args);
   EXPECT_EQ(answer.status, c.status);
   EXPECT_TRUE(answer.out.empty());
@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"ParameterNotANumber", {"--safety", "dużo"}, 1, "--safety"},
         Refused{"UnknownGenerator", {"--generate", "spiral"}, 1, "--generate"},
         Refused{"RainAtNotAPair", {"--rain-at", "5"}, 1, "--rain-at"},
+        Refused{"RainAtPastInt", {"--rain-at", "2147483648,1"}, 1, "poza każdym terenem"},
+        Refused{"NameNotUtf8ToSave", {"--save", "@w\xbf.txt"}, 1, "--save: nazwa pliku nie"},
+        Refused{"NameNotUtf8ToOpen", {"--open", "@q\xbf.txt"}, 1, "--open: nazwa pliku nie"},
         Refused{"RainAtOutsideTheTerrain",
                 {"--width", "30", "--height", "20", "--rain-at", "30,21"},
                 1,
@@ -79,8 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"TerrainTooHigh",
                 {"--generate", "parabolic", "--height", "4000", "--inclination", "10000000"},
                 1,
-                "Nie można wygenerować terenu"}),
+                "--height, --inclination: Nie można wygenerować terenu"}),
     testing::CaseName{});
+
+// After "=" a value may begin with a dash; standing alone it is taken for an option
+// whose value was forgotten.
+TEST(Values, ADashAfterEqualsIsAValue) {
+  const char* const argv[] = {"korvalen-batch", "--save=-rzeka.txt", "--rain", "2"};
+  const batch::CommandLine command = batch::ParseCommandLine(4, argv);
+  ASSERT_TRUE(command.options.has_value()) << command.err;
+  EXPECT_EQ(command.options->outputs.save, "-rzeka.txt");
+}
 
 TEST(Help, ListsEveryOptionInPolish) {
   const testing::Answer help = runCommand({"--help"});

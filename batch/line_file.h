@@ -8,15 +8,16 @@
 
 namespace korvalen::batch {
 
-// The information log written while the run goes on, a line per line with LF ends: a
-// long run's log is far larger than memory. The file takes the place of an old one
-// only once finished; a run that fails cancels it and leaves the old file as it was.
-class LogFile {
+// A file written a line at a time while the run goes on, with LF line ends: the
+// information log and the chart's CSV, which a long run makes far larger than memory.
+// The file takes the place of an old one only once finished; a run that fails cancels
+// it and leaves the old file as it was.
+class LineFile {
  public:
-  explicit LogFile(const QString& path) : path_(path), file_(path) {}
-  ~LogFile() { cancel(); }
-  LogFile(const LogFile&) = delete;
-  LogFile& operator=(const LogFile&) = delete;
+  explicit LineFile(const QString& path) : path_(path), file_(path) {}
+  ~LineFile() { cancel(); }
+  LineFile(const LineFile&) = delete;
+  LineFile& operator=(const LineFile&) = delete;
 
   bool open();
   void append(std::string_view line) {
@@ -26,10 +27,17 @@ class LogFile {
   }
   // A write failed: the run must stop, as the log can no longer be whole.
   bool failed() const { return failed_; }
+  // Writes out what is held back; false when a write failed.
+  bool flushAll() {
+    flush();
+    return !failed_;
+  }
+  // Puts the file in place.
   bool finish();
   void cancel();
   // Why opening, writing or finishing failed, in Polish, naming the file.
   QString failure() const;
+  const QString& path() const { return path_; }
 
  private:
   static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;

@@ -1,6 +1,7 @@
 #include "files/file_errors.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -85,6 +86,11 @@ QString fileErrorCause(int error, const QString& path, FileAccess access) {
 QString saveErrorCause(int error, const QString& path, long long bytes) {
   const QFileInfo target(path);
   if (target.isDir()) return fileErrorCause(EISDIR, path, FileAccess::Write);
+  // A file is written beside its target and put in its place, which a pipe or a device
+  // cannot take.
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+    return QStringLiteral("to nie jest zwykły plik, lecz potok, gniazdo lub urządzenie.");
   if (!folderExists(path)) return QStringLiteral("folder nie istnieje.");
   if (error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO)
     return fileErrorCause(error, path, FileAccess::Write);

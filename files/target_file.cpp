@@ -1,5 +1,8 @@
 #include "files/target_file.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <cerrno>
 
 #include "files/file_errors.h"
@@ -13,6 +16,14 @@ void TargetFile::keepError() {
 }
 
 bool TargetFile::open() {
+  // The new file would be renamed over a pipe or a device (/dev/null) and put a plain
+  // file in its place.
+  struct stat info {};
+  if (::stat(QFile::encodeName(path_).constData(), &info) == 0 && !S_ISREG(info.st_mode) &&
+      !S_ISDIR(info.st_mode)) {
+    error_ = EINVAL;
+    return false;
+  }
   errno = 0;
   if (QSaveFile::open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return true;
   keepError();

@@ -125,16 +125,20 @@ TEST(FileErrors, HeaderTextIsQuotedAsUtf8WhereValid) {
   }
 }
 
-// Saving and exporting into a folder, onto a folder and into a missing folder.
+// Saving and exporting onto a folder, into a missing folder, and onto a pipe, which
+// must stay a pipe rather than have a plain file put in its place.
 TEST(FileErrors, SaveAndExportNameTheirCause) {
   QTemporaryDir dir;
   Rig rig;
   GenerateLinear(rig.sim);
+  const QString pipe = dir.filePath("potok");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   const struct {
     QString path;
     const char* cause;
   } cases[] = {{dir.path(), "to jest folder, nie plik."},
-               {dir.filePath("brak/rzeka.txt"), "folder nie istnieje."}};
+               {dir.filePath("brak/rzeka.txt"), "folder nie istnieje."},
+               {pipe, "to nie jest zwykły plik, lecz potok, gniazdo lub urządzenie."}};
   for (const auto& c : cases) {
     const std::optional<QString> saved = SaveRiverFile(rig.sim, c.path);
     ASSERT_TRUE(saved.has_value());
@@ -143,6 +147,8 @@ TEST(FileErrors, SaveAndExportNameTheirCause) {
     ASSERT_TRUE(exported.has_value());
     EXPECT_TRUE(exported->endsWith(QString::fromUtf8(c.cause))) << exported->toStdString();
   }
+  EXPECT_EQ(QFileInfo(pipe).isFile(), false);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 class FullDisk : public ::testing::Test {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/simulation.h"
+
+namespace korvalen {
+
+// Elevation rasters read and written through GDAL: the raster's values are the heights.
+
+// What an import did besides making the terrain, for the status line ("zmniejszono 2 x"),
+// empty when there is nothing to tell.
+struct HeightImportNote {
+  QString text;
+};
+
+// Makes a terrain from the first height band of a raster (GeoTIFF, ESRI ASCII grid,
+// SRTM .hgt and whatever else GDAL reads). Real values are multiplied by `scale` and
+// rounded; negatives lift the whole terrain so the lowest is 0, and WaterLevel becomes
+// the lifted 0; no-data cells become sea. A raster over 4000 on a side is reduced by
+// averaging whole blocks. The raster is read and checked before anything changes.
+// Returns an error in Polish naming the file, or nothing on success.
+std::optional<QString> ImportHeights(Simulation& sim, const QString& path, double scale = 1,
+                                     HeightImportNote* note = nullptr);
+
+// Writes the current heights exactly, the format told by the extension: .tif/.tiff a
+// GeoTIFF of 32-bit integers with MaxHeight and WaterLevel in its metadata, .asc an ESRI
+// ASCII grid, .png a 16-bit grey picture scaled so that MaxHeight is 65535. The old file
+// is replaced only once the whole new one is written. Returns an error in Polish naming
+// the file, or nothing on success.
+std::optional<QString> ExportHeights(const Simulation& sim, const QString& path);
+
+}  // namespace korvalen

@@ -19,7 +19,9 @@
 #include "core/random_source.h"
 #include "core/stop_request.h"
 #include "core/terrain_buffers.h"
+#include "files/chart_export.h"
 #include "files/file_errors.h"
+#include "files/height_raster.h"
 #include "files/heightmap_import.h"
 #include "files/river_file.h"
 
@@ -140,6 +142,10 @@ std::optional<QString> Batch::makeTerrain(Run& run) const {
     case TerrainSource::Import:
       error = ImportHeightmap(run.sim, QFile::decodeName(options_.input.c_str()));
       break;
+    case TerrainSource::ImportHeights:
+      error =
+          ImportHeights(run.sim, QFile::decodeName(options_.input.c_str()), options_.heightScale);
+      break;
     case TerrainSource::Open:
       error = OpenRiverFile(run.sim, QFile::decodeName(options_.input.c_str()));
       break;
@@ -185,7 +191,7 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
   if (!files.log.isEmpty() && log == nullptr) return lines.back()->failure();
   LineFile* chart = openLines(files.basins);
   if (!files.basins.isEmpty() && chart == nullptr) return lines.back()->failure();
-  if (chart != nullptr) chart->append(kBasinsHeader);
+  if (chart != nullptr) chart->append(kChartCsvHeader);
   run.host.setLog(log);
   run.host.setChart(chart);
   run.random.seed(options_.seed + static_cast<std::uint32_t>(number - 1));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "batch/option_table.h"
 #include "batch/outputs.h"
@@ -164,7 +165,7 @@ void Reader::checkShape() const {
   }
 
   std::vector<std::string> sources;
-  for (const CLI::Option* option : {o_.open, o_.picture, o_.generate})
+  for (const CLI::Option* option : {o_.open, o_.picture, o_.raster, o_.generate})
     if (option->count() > 0) sources.push_back(option->get_name());
   if (sources.size() > 1)
     usage("opcje " + sources[0] + " i " + sources[1] + " wykluczają się: teren ma jedno źródło.");
@@ -179,6 +180,10 @@ void Reader::checkShape() const {
     usage("--max-height: działa tylko z --import.");
   if (param(Param::edLevel)->count() > 0 && from == TerrainSource::Open)
     usage("--level: nie działa z --open, poziom wody jest zapisany w pliku.");
+  if (param(Param::edLevel)->count() > 0 && from == TerrainSource::ImportHeights)
+    usage("--level: nie działa z --import-heights, poziomem morza jest 0 rastra.");
+  if (o_.heightScale->count() > 0 && from != TerrainSource::ImportHeights)
+    usage("--height-scale: działa tylko z --import-heights.");
 }
 
 // "--save=-plik.txt" leaves no doubt that the value is one.
@@ -192,13 +197,14 @@ bool Reader::givenAfterEquals(const CLI::Option* option, const std::string& text
 TerrainSource Reader::source() const {
   if (o_.open->count() > 0) return TerrainSource::Open;
   if (o_.picture->count() > 0) return TerrainSource::Import;
+  if (o_.raster->count() > 0) return TerrainSource::ImportHeights;
   return TerrainSource::Generate;
 }
 
 Options Reader::values() const {
   Options options;
   options.source = source();
-  for (CLI::Option* option : {o_.open, o_.picture}) {
+  for (CLI::Option* option : {o_.open, o_.picture, o_.raster}) {
     if (option->count() == 0) continue;
     options.input = option->results().front();
     checkFileName(option->get_name(), options.input);
@@ -236,12 +242,22 @@ Options Reader::values() const {
                            std::to_string(options.runs) + " przebiegów przekroczyłyby " +
                            std::to_string(kMaxSeed) + ".");
   options.quiet = o_.quiet->count() > 0;
-  options.outputs = {output(o_.save), output(o_.depthMap), output(o_.waterMap), output(o_.basins),
-                     output(o_.log)};
+  if (o_.heightScale->count() > 0) {
+    const std::string& text = o_.heightScale->results().front();
+    double scale = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (text.empty() || error != std::errc() || stop != text.data() + text.size() || !(scale > 0) ||
+        !std::isfinite(scale))
+      badInput("--height-scale", quoted(text) + " nie jest liczbą większą od 0 (np. 10 lub 0.5).");
+    options.heightScale = scale;
+  }
+  options.outputs = {output(o_.save),   output(o_.depthMap), output(o_.waterMap),
+                     output(o_.basins), output(o_.log),      output(o_.heights)};
   for (CLI::Option* option : {o_.depthMap, o_.waterMap}) {
     const std::string name = output(option);
     if (!name.empty() && MapFormat(name) == nullptr)
-      badInput(option->get_name(), "nazwa " + quoted(name) + " nie kończy się na .bmp ani .png.");
+      badInput(option->get_name(),
+               "nazwa " + quoted(name) + " nie kończy się na .bmp, .png, .jpg, .tif ani .webp.");
   }
   return options;
 }
@@ -291,7 +307,7 @@ void Reader::checkOutputs(const Options& options) const {
   const std::pair<const CLI::Option*, const std::string*> outputs[] = {
       {o_.save, &options.outputs.save},         {o_.depthMap, &options.outputs.depthMap},
       {o_.waterMap, &options.outputs.waterMap}, {o_.basins, &options.outputs.basins},
-      {o_.log, &options.outputs.log},
+      {o_.log, &options.outputs.log},           {o_.heights, &options.outputs.heights},
   };
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const auto& [option, name] = outputs[i];

@@ -101,6 +101,13 @@ OptionSet AddOptions(CLI::App& app) {
   o.picture = value("--import", "OBRAZ", kTerrain,
                     "teren z obrazu (BMP, PNG, JPEG, GIF i inne): jasność piksela staje się "
                     "wysokością komórki");
+  o.raster = value("--import-heights", "PLIK", kTerrain,
+                   "teren z rastra wysokości (GeoTIFF, siatka ESRI ASCII, kafel SRTM i inne): "
+                   "wartości rastra są wysokościami, jego poziom 0 – poziomem morza; raster "
+                   "większy niż 4000 na boku zostaje zmniejszony przez uśrednienie bloków");
+  o.heightScale = value("--height-scale", "SKALA", kTerrain,
+                        "mnożnik rzeczywistych wartości rastra przed zaokrągleniem, tylko z "
+                        "--import-heights (większy od 0, domyślnie 1)");
   o.generate = value("--generate", "RODZAJ", kTerrain,
                      "teren z generatora: linear (liniowy), parabolic (paraboliczny) lub "
                      "trigonometric (trygonometryczny, włącza --break); bez źródła terenu: linear "
@@ -124,14 +131,20 @@ OptionSet AddOptions(CLI::App& app) {
                  "ziarno losowania, ustawiane zaraz po utworzeniu terenu (0.." +
                      std::to_string(kMaxSeed) + ", domyślnie 0)");
   o.save = value("--save", "PLIK", kOutputs, "plik rzeki z terenem po deszczach");
-  o.depthMap = value("--depth-map", "PLIK", kOutputs, "mapa głębokości jako obraz .bmp lub .png");
-  o.waterMap = value("--water-map", "PLIK", kOutputs, "mapa wody jako obraz .bmp lub .png");
+  o.depthMap = value("--depth-map", "PLIK", kOutputs,
+                     "mapa głębokości jako obraz: .bmp, .png, .jpg, .tif lub .webp");
+  o.waterMap = value("--water-map", "PLIK", kOutputs,
+                     "mapa wody jako obraz: .bmp, .png, .jpg, .tif lub .webp");
   o.basins = value("--basins", "PLIK", kOutputs,
                    "wykres zlewisk jako CSV: nagłówek „rzeki,zlewiska”, potem na każdy deszcz "
                    "liczba deszczy przed nim i liczba zlewisk po nim");
   o.log = value("--log", "PLIK", kOutputs,
                 "dziennik informacji, wiersz po wierszu; bez tej opcji dziennik nie powstaje, co "
                 "przyspiesza symulację");
+  o.heights = value("--export-heights", "PLIK", kOutputs,
+                    "wysokości terenu po deszczach: .tif lub .tiff (GeoTIFF, dokładnie), .asc "
+                    "(siatka ESRI ASCII, dokładnie) albo .png (16-bitowy, przeskalowany tak, że "
+                    "najwyższy punkt skali to 65535)");
   o.runs = value("--runs", "K", kRuns,
                  "K niezależnych przebiegów na tym samym terenie, z ziarnami S, S+1, …, S+K−1; "
                  "każda nazwa wyniku musi wtedy zawierać {run}, zastępowane numerem przebiegu "

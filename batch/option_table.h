@@ -18,6 +18,8 @@ inline constexpr int kMaxJobs = 1024;
 struct OptionSet {
   CLI::Option* open = nullptr;
   CLI::Option* picture = nullptr;  // --import
+  CLI::Option* raster = nullptr;   // --import-heights
+  CLI::Option* heightScale = nullptr;
   CLI::Option* generate = nullptr;
   std::array<CLI::Option*, kParamCount> params{};  // null for a parameter without one
   CLI::Option* breakFlag = nullptr;
@@ -29,6 +31,7 @@ struct OptionSet {
   CLI::Option* waterMap = nullptr;
   CLI::Option* basins = nullptr;
   CLI::Option* log = nullptr;
+  CLI::Option* heights = nullptr;  // --export-heights
   CLI::Option* runs = nullptr;
   CLI::Option* jobs = nullptr;
   CLI::Option* quiet = nullptr;

@@ -11,7 +11,7 @@
 namespace korvalen::batch {
 
 // Where the terrain of a run comes from.
-enum class TerrainSource { Generate, Import, Open };
+enum class TerrainSource { Generate, Import, ImportHeights, Open };
 enum class Generator { Linear, Parabolic, Trigonometric };
 
 // One rain option as given: `count` rains at random cells, or one at cell (x, y).
@@ -24,14 +24,16 @@ struct RainStep {
 // Names of the files a run writes, empty for none. With several runs each name holds
 // "{run}", which becomes the run's number.
 struct OutputNames {
-  std::string save, depthMap, waterMap, basins, log;
+  std::string save, depthMap, waterMap, basins, log, heights;
 };
 
 // A command line that was read and checked as far as it can be without the terrain.
 struct Options {
   TerrainSource source = TerrainSource::Generate;
   Generator generator = Generator::Linear;
-  std::string input;  // the file of --open or the picture of --import
+  std::string
+      input;  // the file of --open, the picture of --import or the raster of --import-heights
+  double heightScale = 1;  // real values of a raster times this, before rounding
   // The parameters given on the command line, each within its control's range.
   std::array<std::optional<int>, kParamCount> params{};
   std::vector<RainStep> rains;  // in the order given

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "batch/line_file.h"
+#include "files/chart_export.h"
 #include "files/file_errors.h"
+#include "files/height_raster.h"
 #include "files/map_export.h"
 #include "files/river_file.h"
 #include "files/target_file.h"
@@ -45,7 +47,8 @@ RunFiles FilesOfRun(const OutputNames& names, int run) {
   const auto of = [run](const std::string& name) {
     return name.empty() ? QString() : fileName(name, run);
   };
-  return {of(names.save), of(names.depthMap), of(names.waterMap), of(names.basins), of(names.log)};
+  return {of(names.save),   of(names.depthMap), of(names.waterMap),
+          of(names.basins), of(names.log),      of(names.heights)};
 }
 
 std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs) {
@@ -53,7 +56,7 @@ std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs) {
     for (int run = 1; run <= runs; ++run) {
       const RunFiles files = FilesOfRun(names, run);
       for (const QString& path :
-           {files.save, files.depthMap, files.waterMap, files.basins, files.log}) {
+           {files.save, files.depthMap, files.waterMap, files.basins, files.log, files.heights}) {
         if (!path.isEmpty() && visit(run, path, fileReached(path))) return;
       }
     }
@@ -86,16 +89,17 @@ std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs) {
 }
 
 const char* MapFormat(const std::string& name) {
-  const QString suffix =
-      QString::fromStdString(name.substr(std::min(name.rfind('.'), name.size()))).toLower();
-  if (suffix == QStringLiteral(".bmp")) return "bmp";
-  if (suffix == QStringLiteral(".png")) return "png";
-  return nullptr;
+  // An extension that names no format the picture writer has is refused here rather than
+  // written as a bitmap, as the window does: a script's typo is better told.
+  const QString path = QString::fromStdString(name);
+  const char* format = MapFormatFor(path);
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == QLatin1String("bmp") || qstrcmp(format, "bmp") != 0 ? format : nullptr;
 }
 
 std::optional<QString> TryFiles(const RunFiles& files) {
   for (const QString& path :
-       {files.save, files.depthMap, files.waterMap, files.basins, files.log}) {
+       {files.save, files.depthMap, files.waterMap, files.basins, files.log, files.heights}) {
     if (path.isEmpty()) continue;
     TargetFile file(path);
     if (!file.open()) return saveFailure(path, file.failure());
@@ -138,6 +142,10 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const std::vector<Lin
     if (file == nullptr) return giveUp(notOpened);
     if (auto error = WriteMap(*map, *file, MapFormat(path->toStdString()))) return giveUp(error);
   }
+  std::unique_ptr<StagedFile> heights;
+  if (!files.heights.isEmpty()) {
+    if (auto error = StageHeights(sim, files.heights, heights)) return giveUp(error);
+  }
   for (LineFile* file : lines) {
     if (!file->flushAll()) return giveUp(file->failure());
   }
@@ -155,6 +163,11 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const std::vector<Lin
   for (const auto& file : written) {
     if (!file->finish()) return renameFailed(saveFailure(file->fileName(), file->failure()));
     placed << quotedPath(file->fileName());
+  }
+  if (heights) {
+    if (auto cause = heights->place())
+      return renameFailed(HeightsExportFailure(files.heights, *cause));
+    placed << quotedPath(files.heights);
   }
   for (LineFile* file : lines) {
     if (!file->finish()) return renameFailed(file->failure());

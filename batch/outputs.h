@@ -15,7 +15,7 @@ class LineFile;
 
 // The files of one run, "{run}" replaced; empty for none.
 struct RunFiles {
-  QString save, depthMap, waterMap, basins, log;
+  QString save, depthMap, waterMap, basins, log, heights;
 };
 
 inline constexpr std::string_view kRunMark = "{run}";
@@ -33,12 +33,10 @@ struct SharedFile {
 // per name is all that is kept of them, so that a million runs take tens of megabytes.
 std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs);
 
-// The picture format a map is written in, told by the name's extension: "bmp" or
-// "png", or null for another extension.
+// The picture format a map is written in, told by the name's extension as the window
+// tells it (png, jpg/jpeg, tif/tiff, webp where the picture writer has them, bmp), or
+// null for another extension.
 const char* MapFormat(const std::string& name);
-
-// The first line of the chart's CSV.
-inline constexpr std::string_view kBasinsHeader = "rzeki,zlewiska";
 
 // Whether each file can be written, tried before the run rather than found out after
 // it: a file is opened for writing in its place and given up at once. The first

@@ -121,18 +121,10 @@ class ImportPeak {
   std::size_t before_ = 0;
 };
 
-void BM_Import(benchmark::State& state) {
+// Imports `path` onto the big terrain, and decodes it with Qt alone beside: ratio =
+// import time / decode time.
+void importAgainstDecode(benchmark::State& state, const QString& path) {
   testing::Rig& rig = bigRig();
-  const QString path = folder().filePath("obraz.bmp");
-  {
-    QImage image(kSide, kSide, QImage::Format_RGB32);
-    for (int y = 0; y < kSide; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < kSide; ++x)
-        line[x] = qRgb(x % 256, y % 256, (x ^ y) % 256);
-    }
-    image.save(path, "bmp");
-  }
   double importSeconds = 0;
   double decodeSeconds = 0;
   double peak = 0;
@@ -156,7 +148,42 @@ void BM_Import(benchmark::State& state) {
   // The terrain is there before: this is what the reading takes.
   state.counters["peak_over_terrain"] = peak;
 }
+
+void BM_Import(benchmark::State& state) {
+  const QString path = folder().filePath("obraz.bmp");
+  {
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    for (int y = 0; y < kSide; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < kSide; ++x)
+        line[x] = qRgb(x % 256, y % 256, (x ^ y) % 256);
+    }
+    image.save(path, "bmp");
+  }
+  importAgainstDecode(state, path);
+}
 BENCHMARK(BM_Import)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A 16-bit RGB PNG: slopes whose low bytes vary from pixel to pixel, as a height map's
+// would. The goal is a ratio of at most 3.
+void BM_ImportDeepPng(benchmark::State& state) {
+  const QString path = folder().filePath("obraz16.png");
+  {
+    QImage image(kSide, kSide, QImage::Format_RGBX64);
+    for (int y = 0; y < kSide; ++y) {
+      auto* line = reinterpret_cast<QRgba64*>(image.scanLine(y));
+      for (int x = 0; x < kSide; ++x) {
+        const int low = (x * 7919 + y * 104729) & 0xFF;
+        line[x] = QRgba64::fromRgba64(static_cast<quint16>(x * 16 + low),
+                                      static_cast<quint16>(y * 16 + (low ^ 0x5A)),
+                                      static_cast<quint16>((x + y) * 8 + (low >> 1)), 0xFFFF);
+      }
+    }
+    if (!image.save(path, "png")) state.SkipWithError("cannot write the picture");
+  }
+  importAgainstDecode(state, path);
+}
+BENCHMARK(BM_ImportDeepPng)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void appendToFile(png_structp png, png_bytep data, std::size_t size) {
   std::fwrite(data, 1, size, static_cast<std::FILE*>(png_get_io_ptr(png)));

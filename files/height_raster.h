@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "core/simulation.h"
+#include "files/staged_file.h"
 
 namespace korvalen {
 
@@ -30,5 +32,13 @@ std::optional<QString> ImportHeights(Simulation& sim, const QString& path, doubl
 // is replaced only once the whole new one is written. Returns an error in Polish naming
 // the file, or nothing on success.
 std::optional<QString> ExportHeights(const Simulation& sim, const QString& path);
+
+// The same, written beside the target and left in `staged` to be put in place with other
+// files. Returns an error in Polish naming the file, or nothing.
+std::optional<QString> StageHeights(const Simulation& sim, const QString& path,
+                                    std::unique_ptr<StagedFile>& staged);
+
+// The message for a heights file that could not be put in place.
+QString HeightsExportFailure(const QString& path, const QString& cause);
 
 }  // namespace korvalen

@@ -64,14 +64,17 @@ std::optional<QString> ImportHeightmap(Simulation& sim, const QString& path) {
     MapColor* depth = sim.imHeight.stageColumn(x - 1);
     MapColor* water = sim.imWater.stageColumn(x - 1);
     // A pixel outside the picture reads as black.
-    const std::uint16_t* sums =
-        x <= picture->usedWidth
-            ? picture->sums.data() +
-                  static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(picture->usedHeight)
-            : nullptr;
+    const bool inside = x <= picture->usedWidth;
+    const std::size_t column =
+        inside ? static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(picture->usedHeight)
+               : 0;
     for (int y = 1; y <= rows; ++y) {
-      const std::int64_t sum = sums != nullptr && y <= picture->usedHeight ? sums[y - 1] : 0;
-      const auto h = static_cast<std::int32_t>(sum * t.MaxHeight / 765);
+      const std::int64_t sum = inside && y <= picture->usedHeight
+                                   ? picture->at(column + static_cast<std::size_t>(y - 1))
+                                   : 0;
+      // On the 16-bit scale an 8-bit picture's heights are sum8 * MaxHeight div 765 as
+      // ever: 257 divides both sides.
+      const auto h = static_cast<std::int32_t>(sum * t.MaxHeight / kWhiteSum);
       heights[static_cast<std::size_t>(y)] = h;
       flags[static_cast<std::size_t>(y)] = 0;
       const bool sea = std::int64_t{h} * 100 <= seaLine;

@@ -8,15 +8,21 @@
 
 namespace korvalen {
 
-// Writes the map as a 24-bit BMP file, whatever the name's extension, replacing the
-// file only once the whole of it is written. Returns an error in Polish, or nothing.
-// `format` may name another of Qt's formats that keeps every colour exactly ("png").
+// The picture format a map is written in under the name `path`, told by its extension
+// whatever its case: "png"; "jpeg" for .jpg and .jpeg; "tiff" for .tif and .tiff;
+// "webp"; "bmp" (24 bits). Each only where Qt's picture writer has it; any other
+// extension, or none, gives "bmp".
+const char* MapFormatFor(const QString& path);
+
+// Writes the map in `format`, or without one in the format its name asks for
+// (MapFormatFor), replacing the file only once the whole of it is written. Every
+// format but JPEG keeps every colour exactly. Returns an error in Polish, or nothing.
 std::optional<QString> ExportMap(const MapPicture& map, const QString& path,
-                                 const char* format = "bmp");
+                                 const char* format = nullptr);
 
 // The same into a file already open, left to its caller to finish; the file is
 // cancelled on failure.
 std::optional<QString> WriteMap(const MapPicture& map, TargetFile& file,
-                                const char* format = "bmp");
+                                const char* format = nullptr);
 
 }  // namespace korvalen

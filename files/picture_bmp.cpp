@@ -84,7 +84,7 @@ class RowDecoder {
     }
   }
 
-  void decode(const std::uint8_t* in, std::uint16_t* out, int count) const {
+  void decode(const std::uint8_t* in, std::uint32_t* out, int count) const {
     const auto n = static_cast<std::size_t>(count);
     switch (bits_) {
       case 1:
@@ -168,12 +168,12 @@ PictureResult readRuns(PictureInput& in, const Bitmap& bitmap,
 
   std::int64_t fileRow = 0;  // from the bottom
   std::int64_t x = 0;
-  std::uint16_t* row = nullptr;
+  std::uint32_t* row = nullptr;
   const auto enterRow = [&] {
     row = nullptr;
     if (fileRow < firstUsed || fileRow >= height) return;
     row = sums.row(static_cast<int>(height - 1 - fileRow));
-    std::fill_n(row, usedWidth, std::uint16_t{0});
+    std::fill_n(row, usedWidth, 0u);
   };
   const auto put = [&](unsigned index) {
     if (row != nullptr && x < usedWidth) row[x] = palette[index];

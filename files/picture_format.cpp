@@ -100,15 +100,17 @@ bool PictureInput::mayHold(qint64 bytes) const {
   return device_.isSequential() || device_.size() - start_ >= bytes;
 }
 
-SumsBuilder::SumsBuilder(int width, int height)
+SumsBuilder::SumsBuilder(int width, int height, bool deep)
     : width_(width),
       height_(height),
       usedWidth_(std::min(width, kMaxTerrainSide)),
       usedHeight_(std::min(height, kMaxTerrainSide)),
+      deep_(deep),
       sums_(static_cast<std::size_t>(usedWidth_) * static_cast<std::size_t>(usedHeight_)),
+      topBits_(deep ? (sums_.size() + 3) / 4 : 0),
       block_(static_cast<std::size_t>(kBlockRows) * static_cast<std::size_t>(usedWidth_)) {}
 
-std::uint16_t* SumsBuilder::row(int y) noexcept {
+std::uint32_t* SumsBuilder::row(int y) noexcept {
   const int start = y - y % kBlockRows;
   if (start != blockStart_) {
     flush();
@@ -124,11 +126,19 @@ void SumsBuilder::flush() noexcept {
   const bool whole = present_ == (1u << rows) - 1;
   const auto stride = static_cast<std::size_t>(usedWidth_);
   for (std::size_t x = 0; x < stride; ++x) {
-    std::uint16_t* column = sums_.data() + x * static_cast<std::size_t>(usedHeight_) +
-                            static_cast<std::size_t>(blockStart_);
-    const std::uint16_t* from = block_.data() + x;
+    const std::size_t column =
+        x * static_cast<std::size_t>(usedHeight_) + static_cast<std::size_t>(blockStart_);
+    const std::uint32_t* from = block_.data() + x;
+    if (!deep_ && whole) {
+      // The usual case, kept to a plain copy.
+      std::uint16_t* to = sums_.data() + column;
+      for (int r = 0; r < rows; ++r)
+        to[r] = static_cast<std::uint16_t>(from[static_cast<std::size_t>(r) * stride]);
+      continue;
+    }
     for (int r = 0; r < rows; ++r) {
-      if (whole || (present_ >> r & 1u)) column[r] = from[static_cast<std::size_t>(r) * stride];
+      if (whole || (present_ >> r & 1u))
+        store(column + static_cast<std::size_t>(r), from[static_cast<std::size_t>(r) * stride]);
     }
   }
   present_ = 0;
@@ -136,11 +146,20 @@ void SumsBuilder::flush() noexcept {
 
 PictureSums SumsBuilder::finish() && {
   flush();
-  return PictureSums{width_, height_, usedWidth_, usedHeight_, std::move(sums_)};
+  PictureSums sums;
+  sums.width = width_;
+  sums.height = height_;
+  sums.usedWidth = usedWidth_;
+  sums.usedHeight = usedHeight_;
+  sums.sums = std::move(sums_);
+  sums.deep = deep_;
+  sums.topBits = std::move(topBits_);
+  return sums;
 }
 
-qint64 sumsBytes(int width, int height) {
-  return qint64{std::min(width, kMaxTerrainSide)} * std::min(height, kMaxTerrainSide) * 2;
+qint64 sumsBytes(int width, int height, bool deep) {
+  const qint64 cells = qint64{std::min(width, kMaxTerrainSide)} * std::min(height, kMaxTerrainSide);
+  return cells * 2 + (deep ? (cells + 3) / 4 : 0);
 }
 
 qint64 budgetFor(int width, int height) {

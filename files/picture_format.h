@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -19,6 +20,20 @@ PictureResult ReadJpeg(QIODevice& device);
 PictureResult ReadGif(QIODevice& device);
 // Every other format Qt knows, decoded whole by Qt.
 PictureResult ReadWithQt(QIODevice& device);
+
+// A PGM or PPM header: Qt reads these, but brings samples of more than 8 bits down to 8.
+struct PnmHeader {
+  bool plain = false;  // samples written as decimal numbers
+  int channels = 0;    // 1 grey, 3 colour
+  int width = 0, height = 0;
+  int maxValue = 0;
+  qint64 size = 0;  // bytes up to the first sample
+};
+// The header at the start of `bytes` when it is a PGM or PPM of more than 8 bits a
+// sample, complete within them; nothing otherwise.
+std::optional<PnmHeader> deepPnmHeader(const char* bytes, qint64 size);
+// Such a picture, its header given by deepPnmHeader.
+PictureResult ReadDeepPnm(QIODevice& device, const PnmHeader& header);
 
 inline PictureError pictureFailed(PictureFailure failure) {
   return PictureError{failure};
@@ -80,18 +95,20 @@ class PictureInput {
 class SumsBuilder {
  public:
   // For a width x height picture; allocates the sums of its used part (std::bad_alloc).
-  SumsBuilder(int width, int height);
+  // The sums are of 8-bit channels (0..765), or of 16-bit ones (0..kWhiteSum) if `deep`.
+  SumsBuilder(int width, int height, bool deep = false);
 
   int usedWidth() const { return usedWidth_; }
   int usedHeight() const { return usedHeight_; }
 
   // Row y (0 <= y < usedHeight()) to be filled: usedWidth() sums, holding whatever was
   // there before. It stays valid until a row of another block is asked for.
-  std::uint16_t* row(int y) noexcept;
+  std::uint32_t* row(int y) noexcept;
   // A single pixel, for readers whose pixels do not come a row at a time.
-  void setPixel(int x, int y, std::uint16_t sum) noexcept {
-    sums_[static_cast<std::size_t>(x) * static_cast<std::size_t>(usedHeight_) +
-          static_cast<std::size_t>(y)] = sum;
+  void setPixel(int x, int y, std::uint32_t sum) noexcept {
+    store(static_cast<std::size_t>(x) * static_cast<std::size_t>(usedHeight_) +
+              static_cast<std::size_t>(y),
+          sum);
   }
 
   PictureSums finish() &&;
@@ -99,16 +116,26 @@ class SumsBuilder {
  private:
   static constexpr int kBlockRows = 16;
   void flush() noexcept;
+  void store(std::size_t i, std::uint32_t sum) noexcept {
+    sums_[i] = static_cast<std::uint16_t>(sum);
+    if (!deep_) return;
+    const auto shift = static_cast<unsigned>(i % 4 * 2);
+    std::uint8_t& top = topBits_[i / 4];
+    top = static_cast<std::uint8_t>((top & ~(3u << shift)) | (sum >> 16) << shift);
+  }
 
   int width_, height_, usedWidth_, usedHeight_;
+  bool deep_;
   std::vector<std::uint16_t> sums_;
-  std::vector<std::uint16_t> block_;  // kBlockRows rows of usedWidth_
-  int blockStart_ = -1;               // first row of the block held, -1 for none
-  std::uint32_t present_ = 0;         // which rows of the block were asked for
+  std::vector<std::uint8_t> topBits_;  // deep sums only
+  std::vector<std::uint32_t> block_;   // kBlockRows rows of usedWidth_
+  int blockStart_ = -1;                // first row of the block held, -1 for none
+  std::uint32_t present_ = 0;          // which rows of the block were asked for
 };
 
-// The bytes the sums of a width x height picture's used part take.
-qint64 sumsBytes(int width, int height);
+// The bytes the sums of a width x height picture's used part take, of 16-bit channels
+// if `deep`.
+qint64 sumsBytes(int width, int height, bool deep = false);
 
 // The budget of the import of a width x height picture: its used part makes the terrain.
 qint64 budgetFor(int width, int height);

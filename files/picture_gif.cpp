@@ -125,8 +125,8 @@ PictureResult ReadGif(QIODevice& device) {
     if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR)
       return pictureFailed(failureOf(input, gif->Error));
     if (y >= usedHeight) continue;
-    std::uint16_t* out = sums.row(y);
-    std::fill_n(out, usedWidth, std::uint16_t{0});
+    std::uint32_t* out = sums.row(y);
+    std::fill_n(out, usedWidth, 0u);
     for (int x = left; x < right; ++x)
       out[x] = colours[line[static_cast<std::size_t>(x - frame.Left)]];
   }

@@ -146,7 +146,7 @@ std::uint16_t sumAt(const JSAMPLE* p, int components) {
   while (s.info.output_scanline < usedHeight) {
     const auto y = static_cast<int>(s.info.output_scanline);
     if (jpeg_read_scanlines(&s.info, &s.row, 1) != 1) ERREXIT(&s.info, JERR_INPUT_EOF);
-    std::uint16_t* out = s.sums->row(y);
+    std::uint32_t* out = s.sums->row(y);
     for (JDIMENSION x = 0; x < usedWidth; ++x)
       out[x] = sumAt(s.row + std::size_t{x} * static_cast<std::size_t>(components), components);
   }

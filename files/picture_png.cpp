@@ -21,6 +21,7 @@ struct PngState {
   bool outOfMemory = false;
   png_uint_32 width = 0, height = 0;
   int depth = 0, colourType = 0, interlace = 0;
+  bool deep = false;  // 16 bits a channel, kept
   SumsBuilder* sums = nullptr;
   png_bytep row = nullptr;  // a whole row after the transformations
   std::size_t rowBytes = 0;
@@ -51,12 +52,24 @@ void release(png_structp, png_voidp memory) {
   std::free(memory);
 }
 
-std::uint16_t sumAt(png_const_bytep row, int channels, std::size_t i) {
+// Grey counts three times; an alpha channel does not count: Qt keeps the stored colour
+// when it drops alpha.
+std::uint32_t sumAt(png_const_bytep row, int channels, std::size_t i) {
   const png_const_bytep p = row + i * static_cast<std::size_t>(channels);
-  // Grey counts three times; an alpha channel does not count: Qt keeps the stored
-  // colour when it drops alpha.
-  if (channels <= 2) return static_cast<std::uint16_t>(3 * p[0]);
-  return static_cast<std::uint16_t>(p[0] + p[1] + p[2]);
+  if (channels <= 2) return 3u * p[0];
+  return std::uint32_t{p[0]} + p[1] + p[2];
+}
+
+// The same of 16-bit samples, which PNG stores with the high byte first.
+std::uint32_t deepSumAt(png_const_bytep row, int channels, std::size_t i) {
+  const png_const_bytep p = row + i * static_cast<std::size_t>(channels) * 2;
+  const auto sample = [p](int c) { return std::uint32_t{p[2 * c]} << 8 | p[2 * c + 1]; };
+  if (channels <= 2) return 3 * sample(0);
+  return sample(0) + sample(1) + sample(2);
+}
+
+std::uint32_t pixelSum(const PngState& s, int channels, std::size_t i) {
+  return s.deep ? deepSumAt(s.row, channels, i) : sumAt(s.row, channels, i);
 }
 
 [[gnu::noinline]] bool readHeader(png_structp png, png_infop info, PngState& s) {
@@ -89,13 +102,12 @@ void readPass(png_structp png, PngState& s, int channels, const Pass& pass, bool
     if (y >= usedHeight) continue;
     std::size_t i = 0;
     for (std::int64_t x = pass.column; x < usedWidth; x += pass.columnStep, ++i)
-      s.sums->setPixel(static_cast<int>(x), static_cast<int>(y), sumAt(s.row, channels, i));
+      s.sums->setPixel(static_cast<int>(x), static_cast<int>(y), pixelSum(s, channels, i));
   }
 }
 
 [[gnu::noinline]] bool readPixels(png_structp png, png_infop info, PngState& s) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_scale_16(png);
   if (s.colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (s.colourType == PNG_COLOR_TYPE_GRAY && s.depth < 8) png_set_expand_gray_1_2_4_to_8(png);
   png_read_update_info(png, info);
@@ -105,9 +117,14 @@ void readPass(png_structp png, PngState& s, int channels, const Pass& pass, bool
     const int usedWidth = s.sums->usedWidth();
     for (int y = 0; y < s.sums->usedHeight(); ++y) {
       png_read_row(png, s.row, nullptr);
-      std::uint16_t* out = s.sums->row(y);
-      for (int x = 0; x < usedWidth; ++x)
-        out[x] = sumAt(s.row, channels, static_cast<std::size_t>(x));
+      std::uint32_t* out = s.sums->row(y);
+      if (s.deep) {
+        for (int x = 0; x < usedWidth; ++x)
+          out[x] = deepSumAt(s.row, channels, static_cast<std::size_t>(x));
+      } else {
+        for (int x = 0; x < usedWidth; ++x)
+          out[x] = sumAt(s.row, channels, static_cast<std::size_t>(x));
+      }
     }
   } else {
     // Pass by pass, as the file holds them, without libpng's whole-picture buffer.
@@ -138,13 +155,16 @@ PictureResult ReadPng(QIODevice& device) {
 
   const auto width = static_cast<int>(s.width);
   const auto height = static_cast<int>(s.height);
-  // A row after the transformations is at most 4 bytes a pixel; libpng keeps two rows
-  // of its own of up to 8 (16-bit RGBA) beside it.
-  s.rowBytes = std::size_t{s.width} * 4;
-  const qint64 needed = qint64{width} * (4 + 8 + 8) + sumsBytes(width, height);
+  // 16-bit samples are kept: a row after the transformations is at most 8 bytes a pixel
+  // (16-bit RGBA), 4 for the shallower depths, which become 8-bit. libpng keeps two rows
+  // of its own of up to 8 beside it.
+  s.deep = s.depth == 16;
+  const int pixelBytes = s.deep ? 8 : 4;
+  s.rowBytes = std::size_t{s.width} * static_cast<std::size_t>(pixelBytes);
+  const qint64 needed = qint64{width} * (pixelBytes + 8 + 8) + sumsBytes(width, height, s.deep);
   if (needed > budgetFor(width, height)) return tooLarge(width, height, needed);
 
-  SumsBuilder sums(width, height);
+  SumsBuilder sums(width, height, s.deep);
   std::vector<png_byte> row(s.rowBytes);
   s.sums = &sums;
   s.row = row.data();

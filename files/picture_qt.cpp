@@ -1,6 +1,7 @@
-// The formats without a reader of our own (icons, PBM/PGM/PPM, XBM, XPM and whatever
-// plugins Qt has) are decoded whole by Qt: they are small by nature, and a picture
-// whose whole decode would not fit the import's memory is refused before Qt starts.
+// The formats without a reader of our own (icons, PBM, PGM/PPM of up to 8 bits a
+// sample, XBM, XPM and whatever plugins Qt has, TIFF among them) are decoded whole by
+// Qt: they are small by nature, and a picture whose whole decode would not fit the
+// import's memory is refused before Qt starts.
 
 #include <QImage>
 #include <QImageReader>
@@ -44,6 +45,59 @@ bool ownFormat(const QByteArray& format) {
   for (const char* own : {"bmp", "dib", "png", "jpeg", "jpg", "gif"})
     if (format == own) return true;
   return false;
+}
+
+// Formats of more than 8 bits a channel, whose sums are kept on the 16-bit scale.
+bool deepFormat(QImage::Format format) {
+  switch (format) {
+    case QImage::Format_BGR30:
+    case QImage::Format_A2BGR30_Premultiplied:
+    case QImage::Format_RGB30:
+    case QImage::Format_A2RGB30_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+    case QImage::Format_RGBX32FPx4:
+    case QImage::Format_RGBA32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The rows top.. of the used part of a deep picture as sums. Grey and 16-bit colour
+// without premultiplied alpha are read as they are; anything else is brought to RGBX64
+// a strip at a time, which keeps the stored colour of a pixel with alpha, as the
+// conversion to RGB32 does for a shallow one.
+bool deepStrip(const QImage& whole, int top, int rows, SumsBuilder& sums) {
+  const int usedWidth = sums.usedWidth();
+  const QImage::Format format = whole.format();
+  const bool asIs = format == QImage::Format_RGBX64 || format == QImage::Format_RGBA64 ||
+                    format == QImage::Format_Grayscale16;
+  QImage strip;
+  if (!asIs) {
+    strip = whole.copy(0, top, usedWidth, rows).convertToFormat(QImage::Format_RGBX64);
+    if (strip.isNull()) return false;
+  }
+  for (int r = 0; r < rows; ++r) {
+    std::uint32_t* out = sums.row(top + r);
+    if (format == QImage::Format_Grayscale16) {
+      const auto* in = reinterpret_cast<const quint16*>(whole.constScanLine(top + r));
+      for (int x = 0; x < usedWidth; ++x)
+        out[x] = 3u * in[x];
+      continue;
+    }
+    const auto* in = reinterpret_cast<const QRgba64*>(asIs ? whole.constScanLine(top + r)
+                                                           : strip.constScanLine(r));
+    for (int x = 0; x < usedWidth; ++x)
+      out[x] = std::uint32_t{in[x].red()} + in[x].green() + in[x].blue();
+  }
+  return true;
 }
 
 // Whether `bytes` could be had at all: a failed read after a failed allocation is a
@@ -90,7 +144,9 @@ PictureResult ReadWithQt(QIODevice& device) {
                        ? 32
                        : std::max(32, int{QImage::toPixelFormat(format).bitsPerPixel()});
   const qint64 decodeBytes = qint64{width} * height * (bits / 8);
-  const qint64 needed = decodeBytes + sumsBytes(width, height);
+  // Deep sums are counted unless the reader tells of a shallow picture.
+  const bool countedDeep = format == QImage::Format_Invalid || deepFormat(format);
+  const qint64 needed = decodeBytes + sumsBytes(width, height, countedDeep);
   if (needed > budgetFor(width, height)) return tooLarge(width, height, needed);
 
   QImage whole;
@@ -104,20 +160,30 @@ PictureResult ReadWithQt(QIODevice& device) {
     }
   }
   if (whole.size() != size) return pictureFailed(PictureFailure::Damaged);
+  const bool deep = deepFormat(whole.format());
+  if (deep && !countedDeep) {
+    // The reader told of fewer bits than it gave.
+    const qint64 real = decodeBytes + sumsBytes(width, height, true);
+    if (real > budgetFor(width, height)) return tooLarge(width, height, real);
+  }
 
-  SumsBuilder sums(width, height);
+  SumsBuilder sums(width, height, deep);
   const int usedWidth = sums.usedWidth();
   // Converted a strip at a time: never a second copy of the whole picture.
   constexpr int kStrip = 64;
   for (int top = 0; top < sums.usedHeight(); top += kStrip) {
     const int rows = std::min(kStrip, sums.usedHeight() - top);
+    if (deep) {
+      if (!deepStrip(whole, top, rows, sums)) return pictureFailed(PictureFailure::OutOfMemory);
+      continue;
+    }
     const QImage strip = whole.copy(0, top, usedWidth, rows).convertToFormat(QImage::Format_RGB32);
     if (strip.isNull()) return pictureFailed(PictureFailure::OutOfMemory);
     for (int r = 0; r < rows; ++r) {
       const auto* in = reinterpret_cast<const QRgb*>(strip.constScanLine(r));
-      std::uint16_t* out = sums.row(top + r);
+      std::uint32_t* out = sums.row(top + r);
       for (int x = 0; x < usedWidth; ++x)
-        out[x] = static_cast<std::uint16_t>(qRed(in[x]) + qGreen(in[x]) + qBlue(in[x]));
+        out[x] = static_cast<std::uint32_t>(qRed(in[x]) + qGreen(in[x]) + qBlue(in[x]));
     }
   }
   return std::move(sums).finish();

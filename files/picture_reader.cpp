@@ -15,6 +15,7 @@ namespace {
 constexpr qint64 kTerrainBytesPerCell = 13;
 constexpr qint64 kMegabyte = 1024 * 1024;
 constexpr qint64 kAllowance = 64 * kMegabyte;
+constexpr qint64 kPnmHeaderBytes = 4096;
 
 bool startsWith(const char* bytes, qint64 size, const char* magic, qint64 magicSize) {
   return size >= magicSize && std::memcmp(bytes, magic, static_cast<std::size_t>(magicSize)) == 0;
@@ -39,6 +40,13 @@ std::variant<PictureSums, PictureError> ReadPictureSums(QIODevice& device) {
     if (startsWith(magic, got, "\xFF\xD8", 2)) return ReadJpeg(device);
     if (startsWith(magic, got, "GIF87a", 6) || startsWith(magic, got, "GIF89a", 6))
       return ReadGif(device);
+    if (got >= 2 && magic[0] == 'P' && std::memchr("2356", magic[1], 4) != nullptr) {
+      // Only a PGM or PPM deeper than 8 bits is ours; its header is short but for
+      // comments, and one that does not fit in the bytes looked at goes to Qt.
+      const QByteArray head = device.peek(kPnmHeaderBytes);
+      if (const std::optional<PnmHeader> header = deepPnmHeader(head.constData(), head.size()))
+        return ReadDeepPnm(device, *header);
+    }
     return ReadWithQt(device);
   } catch (const std::bad_alloc&) {
     return pictureFailed(PictureFailure::OutOfMemory);

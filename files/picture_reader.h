@@ -8,13 +8,29 @@
 
 namespace korvalen {
 
+// The largest R + G + B of 16-bit channels: white.
+inline constexpr std::uint32_t kWhiteSum = 3 * 65535;
+
 // What the import needs of a picture: the brightness of the part the terrain uses.
 struct PictureSums {
   int width = 0, height = 0;          // as the picture declares
   int usedWidth = 0, usedHeight = 0;  // min(side, kMaxTerrainSide)
-  // R + G + B (0..765) of the used part, by column: [x * usedHeight + y], 0-based, so
-  // that the import reads each terrain column from one run of memory.
+  // R + G + B of the used part, by column: [x * usedHeight + y], 0-based, so that the
+  // import reads each terrain column from one run of memory. Of 8-bit channels (0..765)
+  // whole; of deep ones (0..kWhiteSum) their low 16 bits.
   std::vector<std::uint16_t> sums;
+  // Whether the picture had more than 8 bits a channel. Its sums take 18 bits, and the
+  // top two of each are kept apart, four sums a byte, rather than doubling every sum
+  // for two bits: the import's budget is tight for a deep picture that Qt decodes whole.
+  bool deep = false;
+  std::vector<std::uint8_t> topBits;  // sum i's in byte i / 4, from bit 2 * (i % 4)
+
+  // Sum i on the scale of 16-bit channels, 0..kWhiteSum: an 8-bit channel v counts as
+  // v * 257, so that an 8-bit white is a 16-bit one.
+  std::uint32_t at(std::size_t i) const {
+    if (!deep) return std::uint32_t{sums[i]} * 257;
+    return sums[i] | (std::uint32_t{topBits[i / 4]} >> (i % 4 * 2) & 3u) << 16;
+  }
 };
 
 enum class PictureFailure { NotAPicture, Damaged, Truncated, TooLarge, OutOfMemory, ReadError };

@@ -15,10 +15,11 @@
 #include "core/rain.h"
 #include "core/redraw.h"
 #include "core/stop_request.h"
+#include "files/height_raster.h"
 #include "files/heightmap_import.h"
-#include "files/map_export.h"
 #include "files/river_file.h"
 #include "ui/basin_chart.h"
+#include "ui/export_controls.h"
 #include "ui/map_view.h"
 #include "ui/map_viewport.h"
 #include "ui/seed_controls.h"
@@ -48,6 +49,8 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
   connect(btOpen, &QPushButton::clicked, this, &TForm1::btOpenClick);
   connect(btSave, &QPushButton::clicked, this, &TForm1::btSaveClick);
   connect(btImport, &QPushButton::clicked, this, &TForm1::btImportClick);
+  connect(heights_.get(), &HeightImportControls::importRequested, this,
+          &TForm1::importHeightsClick);
   connect(btExportDepth, &QPushButton::clicked, this, &TForm1::btExportDepthClick);
   connect(btExportWater, &QPushButton::clicked, this, &TForm1::btExportWaterClick);
   for (MapView* map : {imHeight, imWater})
@@ -247,9 +250,21 @@ void TForm1::btImportClick() {
   });
 }
 
+void TForm1::importHeightsClick() {
+  if (!unsaved_->mayDiscard()) return;
+  const QString path = dialogs_.openFile(this, heights_->OpenHeightsDialog);
+  if (path.isEmpty()) return;
+  changing([&] {
+    HeightImportNote note;
+    const std::optional<QString> error = ImportHeights(sim_, path, heights_->scale(), &note);
+    seed_->terrainMade();
+    if (!note.text.isEmpty()) edStat->setText(note.text);
+    report(error);
+  });
+}
+
 void TForm1::exportMap(const MapPicture& map) {
-  const QString path = dialogs_.saveFile(this, SavePictureDialog1);
-  if (!path.isEmpty()) guarded([&] { report(ExportMap(map, path)); });
+  exports_->exportMap(map, SavePictureDialog1);
 }
 
 void TForm1::btExportDepthClick() {

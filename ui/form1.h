@@ -10,6 +10,8 @@
 #include "core/random_source.h"
 #include "core/simulation.h"
 #include "ui/dialogs.h"
+#include "ui/export_controls.h"
+#include "ui/height_import_controls.h"
 #include "ui/log_view.h"
 
 class QCheckBox;
@@ -77,6 +79,8 @@ class TForm1 : public QWidget, public Host {
   MapViewport& viewport() { return *viewport_; }
   ViewPage& viewPage() { return *viewPage_; }
   SeedControls& seedControls() { return *seed_; }
+  ExportControls& exportControls() { return *exports_; }
+  HeightImportControls& heightImport() { return *heights_; }
 
   // Opens a river file as "Otwórz" does once its dialog is answered.
   void openRiverFile(const QString& path);
@@ -120,10 +124,8 @@ class TForm1 : public QWidget, public Host {
                          QStringLiteral("Pliki tekstowe|*.txt|Wszystkie pliki|*.*"),
                          QStringLiteral(".txt"),
                          {}};
-  FileDialog SavePictureDialog1{QStringLiteral("Eksportuj obraz"),
-                                QStringLiteral("Bitmapy|*.bmp|Wszystkie pliki|*.*"),
-                                QStringLiteral(".bmp"),
-                                {}};
+  FileDialog SavePictureDialog1{
+      QStringLiteral("Eksportuj obraz"), MapDialogFilter(), QStringLiteral(".bmp"), {}};
   FileDialog OpenPictureDialog1{
       QStringLiteral("Importuj obraz"),
       QStringLiteral("Bitmapy|*.bmp|Pliki JPEG|*.jpg;*.jpeg|Wszystkie pliki|*.*"),
@@ -145,6 +147,7 @@ class TForm1 : public QWidget, public Host {
   void btOpenClick();
   void btSaveClick();
   void btImportClick();
+  void importHeightsClick();
   void btExportDepthClick();
   void btExportWaterClick();
   void undoClick();
@@ -183,6 +186,8 @@ class TForm1 : public QWidget, public Host {
   std::unique_ptr<MapViewport> viewport_;
   std::unique_ptr<ViewPage> viewPage_;
   std::unique_ptr<SeedControls> seed_;
+  std::unique_ptr<ExportControls> exports_;
+  std::unique_ptr<HeightImportControls> heights_;
   int busy_ = 0;  // handlers running, nested ones included
   int logWidth_ = 203;
   bool placed_ = false;  // centred on the screen at the first showing

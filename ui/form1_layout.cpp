@@ -19,7 +19,9 @@
 
 #include "ui/anchored_page.h"
 #include "ui/basin_chart.h"
+#include "ui/export_controls.h"
 #include "ui/form1.h"
+#include "ui/height_import_controls.h"
 #include "ui/map_view.h"
 #include "ui/seed_controls.h"
 #include "ui/undo_controls.h"
@@ -140,6 +142,10 @@ void TForm1::buildLayout() {
   buildMapPages();
   buildViewport();
   seed_ = std::make_unique<SeedControls>(*PageControl2, kPageWidth, sim_.random);
+  exports_ =
+      std::make_unique<ExportControls>(*tabExport, sim_, *Chart1, dialogs_, *this,
+                                       [this](const auto& operation) { guarded(operation); });
+  heights_ = std::make_unique<HeightImportControls>(*tabImport);
 
   edInfo = named(new LogView(logStore_, splitter_), "edInfo");
   edInfo->setAccessibleName(QStringLiteral("Informacje"));

@@ -157,6 +157,24 @@ TEST(Ensemble, RunsAreTheSingleRunsOfTheirSeedsWhateverTheThreads) {
   EXPECT_NE(readAll(folder.qpath("j1-rzeka-2.txt")), readAll(folder.qpath("j1-rzeka-3.txt")));
 }
 
+// Heights out as a GeoTIFF and in again: the same terrain, written the same way.
+TEST(Heights, ATerrainComesBackThroughAGeoTiff) {
+  Folder folder;
+  ASSERT_EQ(
+      runCommand({"--generate", "trigonometric", "--width", "60", "--height", "40", "--erosion",
+                  "200", "--seed", "4", "--rain", "15", "--export-heights", folder.path("a.tif")})
+          .status,
+      0);
+  ASSERT_EQ(runCommand({"--import-heights", folder.path("a.tif"), "--export-heights",
+                        folder.path("b.tif"), "--water-map", folder.path("b.png")})
+                .status,
+            0);
+  const QByteArray first = readAll(folder.qpath("a.tif"));
+  EXPECT_GT(first.size(), 60 * 40 * 4);
+  EXPECT_EQ(first, readAll(folder.qpath("b.tif")));
+  EXPECT_EQ(folder.entries(), QStringList({"a.tif", "b.png", "b.tif"}));
+}
+
 // Old files in place of every output, and a run that fails.
 struct FailedRun {
   std::string name;

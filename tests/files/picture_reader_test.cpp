@@ -215,6 +215,13 @@ TEST(PictureReader, AgreesWithQtOnWellFormedPictures) {
        png({.width = 45, .height = 37, .colourType = PNG_COLOR_TYPE_RGBA, .gamma = true})},
       {"png rgba 16",
        png({.width = 45, .height = 37, .colourType = PNG_COLOR_TYPE_RGBA, .depth = 16})},
+      {"png grey alpha 16",
+       png({.width = 45, .height = 37, .colourType = PNG_COLOR_TYPE_GRAY_ALPHA, .depth = 16})},
+      {"png interlaced rgba 16", png({.width = 45,
+                                      .height = 37,
+                                      .colourType = PNG_COLOR_TYPE_RGBA,
+                                      .depth = 16,
+                                      .interlaced = true})},
       {"png palette 4", png({.width = 45,
                              .height = 37,
                              .colourType = PNG_COLOR_TYPE_PALETTE,
@@ -251,6 +258,90 @@ TEST(PictureReader, AgreesWithQtOnWellFormedPictures) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(differenceFromQt(c.bytes), "") << c.name;
+}
+
+// Deep pictures that only Qt reads: its TIFF plugin, where it is installed, gives 16-bit
+// colour as it is, grey, and colour with premultiplied alpha.
+TEST(PictureReader, AgreesWithQtOnDeepTiff) {
+  if (!QImageWriter::supportedImageFormats().contains("tiff"))
+    GTEST_SKIP() << "Qt has no TIFF plugin here";
+  const QImage image = deepTestImage(45, 37);
+  for (const QImage::Format format :
+       {QImage::Format_RGBX64, QImage::Format_Grayscale16, QImage::Format_RGBA64_Premultiplied}) {
+    const QByteArray bytes = saved(image.convertToFormat(format), "tiff");
+    QBuffer buffer;
+    buffer.setData(bytes);
+    ASSERT_EQ(QImageReader(&buffer).imageFormat(), format);
+    EXPECT_EQ(differenceFromQt(bytes), "") << format;
+  }
+}
+
+// Qt brings these to 8 bits; what they hold is known sample by sample.
+TEST(PictureReader, DeepPgmAndPpmKeepTheirSamples) {
+  std::vector<int> tall(4000, 0x0101);
+  tall.back() = 0xFFFF;
+  std::vector<int> wide(4100 * 2, 0);
+  wide[3999] = 0x8001;      // the last used column
+  wide[4000] = 0xFFFF;      // the first one past it
+  wide[4100 + 1] = 0x1234;  // the next row
+  struct Point {
+    int x, y;
+    std::uint32_t sum;
+  };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    std::vector<Point> points;
+  } cases[] = {
+      {"pgm", pnm16("P5\n2 1\n65535\n", {0x8000, 0x8001}), {{0, 0, 98304}, {1, 0, 98307}}},
+      {"ppm with comments",
+       pnm16("P6 # 16 bitów\n1 1\n#\n65535\n", {1000, 2000, 3001}),
+       {{0, 0, 6001}}},
+      // 512 of 1023 is (512 * 65535 + 511) div 1023 = 32800 on the 16-bit scale.
+      {"pgm of 10 bits",
+       pnm16("P5 3 1 1023\n", {0, 512, 1023}),
+       {{0, 0, 0}, {1, 0, 3 * 32800}, {2, 0, kWhiteSum}}},
+      {"plain pgm",
+       "P2\n2 2\n65535\n1 2 # komentarz\n3\n65535",
+       {{0, 0, 3}, {1, 0, 6}, {0, 1, 9}, {1, 1, kWhiteSum}}},
+      {"plain ppm", "P3 1 1 65535 65535 0 258\n", {{0, 0, 65793}}},
+      {"pgm wider than a terrain",
+       pnm16("P5 4100 2 65535\n", wide),
+       {{3999, 0, 3 * 0x8001}, {0, 1, 0}, {1, 1, 3 * 0x1234}}},
+      {"pgm taller than a terrain, ending after the rows it takes",
+       pnm16("P5 1 4100 65535\n", tall),
+       {{0, 3998, 3 * 0x0101}, {0, 3999, kWhiteSum}}},
+  };
+  for (const auto& c : cases) {
+    const PictureResult result = readBytes(c.bytes);
+    ASSERT_TRUE(std::holds_alternative<PictureSums>(result)) << c.name;
+    const PictureSums& sums = std::get<PictureSums>(result);
+    for (const Point& p : c.points)
+      EXPECT_EQ(sums.at(static_cast<std::size_t>(p.x * sums.usedHeight + p.y)), p.sum)
+          << c.name << " (" << p.x << ", " << p.y << ")";
+  }
+}
+
+TEST(PictureReader, RefusesBadDeepPgmAndPpm) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    PictureFailure failure;
+  } cases[] = {
+      {"pgm cut", pnm16("P5 2 2 65535\n", {1, 2, 3}), PictureFailure::Truncated},
+      {"ppm declaring 30000 x 30000", pnm16("P6 30000 30000 65535\n", {1, 2, 3}),
+       PictureFailure::Truncated},
+      {"pgm with a sample over its largest", pnm16("P5 1 1 1000\n", {1001}),
+       PictureFailure::Damaged},
+      {"plain pgm cut", "P2 2 1 65535 7", PictureFailure::Truncated},
+      {"plain pgm with a letter", "P2 2 1 65535 7 x", PictureFailure::Damaged},
+      {"plain pgm with a sample over its largest", "P2 1 1 300 301", PictureFailure::Damaged},
+  };
+  for (const auto& c : cases) {
+    const PictureResult result = readBytes(c.bytes);
+    ASSERT_TRUE(std::holds_alternative<PictureError>(result)) << c.name;
+    EXPECT_EQ(std::get<PictureError>(result).failure, c.failure) << c.name;
+  }
 }
 
 QByteArray cut(QByteArray bytes, double part) {

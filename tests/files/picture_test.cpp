@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <variant>
 
@@ -10,7 +11,6 @@
 #include "core/redraw.h"
 #include "core/shading.h"
 #include "files/heightmap_import.h"
-#include "files/map_export.h"
 #include "files/picture_reader.h"
 #include "tests/files/picture_fixtures.h"
 #include "tests/files/temp_dir.h"
@@ -115,6 +115,49 @@ TEST(Import, PngAndJpegAreReadToo) {
   }
 }
 
+// Two pixels a step of 16 bits apart, 0x8000 and 0x8001, which are one in 8 bits: in
+// every channel of grey, in blue alone of colour.
+TEST(Import, DeepPicturesKeepTheBitsBelowTheTopEight) {
+  QImage colour(2, 1, QImage::Format_RGBX64);
+  auto* pixels = reinterpret_cast<QRgba64*>(colour.scanLine(0));
+  pixels[0] = QRgba64::fromRgba64(0x8000, 0x8000, 0x8000, 0xFFFF);
+  pixels[1] = QRgba64::fromRgba64(0x8000, 0x8000, 0x8001, 0xFFFF);
+  QImage grey(2, 1, QImage::Format_Grayscale16);
+  auto* samples = reinterpret_cast<quint16*>(grey.scanLine(0));
+  samples[0] = 0x8000;
+  samples[1] = 0x8001;
+  // With edImportHeight at 100000: 98304 * 100000 div 196605 = 50000, and a step more of
+  // blue or grey gives 50001 or 50002.
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    std::int32_t first, second;
+  };
+  std::vector<Case> cases = {
+      {"png", saved(colour, "png"), 50000, 50001},
+      {"grey png", saved(grey, "png"), 50000, 50002},
+      {"pgm", pnm16("P5 2 1 65535\n", {0x8000, 0x8001}), 50000, 50002},
+      {"plain ppm", "P3 2 1 65535  32768 32768 32768  32768 32768 32769\n", 50000, 50001},
+      // 384 * 100000 div 765
+      {"the same png in 8 bits", saved(colour.convertToFormat(QImage::Format_RGB32), "png"), 50196,
+       50196},
+  };
+  if (QImageWriter::supportedImageFormats().contains("tiff")) {
+    cases.push_back({"tiff", saved(colour, "tiff"), 50000, 50001});
+    cases.push_back({"grey tiff", saved(grey, "tiff"), 50000, 50002});
+  }
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.host[Param::edImportHeight] = 100000;
+    const QString path = dir.filePath(QStringLiteral("obraz"));
+    testing::writeAll(path, c.bytes);
+    ASSERT_EQ(ImportHeightmap(rig.sim, path), std::nullopt) << c.name;
+    EXPECT_EQ(rig.t.Heights(1, 1), c.first) << c.name;
+    EXPECT_EQ(rig.t.Heights(2, 1), c.second) << c.name;
+  }
+}
+
 TEST(Import, LevelAtTopMakesEverythingSeaWithoutDividingByZero) {
   QTemporaryDir dir;
   Rig rig;
@@ -149,7 +192,7 @@ TEST(Import, RedrawAfterImportPaintsTheSameMaps) {
 TEST(Import, WhatIsNotAReadablePictureIsRefusedBeforeAnythingChanges) {
   QTemporaryDir dir;
   const QString damaged = dir.filePath("uszkodzony.bmp");
-  testing::writeAll(damaged, QByteArray("BM\x10\x00\x00\x00 to nie jest bitmapa", 28));
+  testing::writeAll(damaged, QByteArray("BM\x10\x00\x00\x00 to nie jest bitmapa", 26));
   const QString text = dir.filePath("tekst.jpg");
   testing::writeAll(text, "2\r\n2\r\n");
   for (const QString& path : {damaged, text, dir.filePath("brak.bmp")}) {
@@ -197,6 +240,9 @@ TEST(Import, BadPicturesAreRefusedBeforeAnythingChanges) {
       {"gif cut", kSmallGif.left(44), truncated},
       {"jpeg cut", cut(saved(image, "jpg")), truncated},
       {"png cut", cut(saved(image, "png")), truncated},
+      {"16-bit png cut", cut(saved(deepTestImage(64, 48), "png")), truncated},
+      {"16-bit pgm cut", cut(pnm16("P5 64 48 65535\n", std::vector<int>(64 * 48, 0x1234))),
+       truncated},
       {"png damaged", damagedPng, "obraz jest uszkodzony."},
       {"ppm declaring 30000 x 30000", QByteArray("P6\n30000 30000\n255\n") + QByteArray(300, 'x'),
        "obraz ma 30000 × 30000 pikseli; odczytanie go wymagałoby 3464 MB pamięci, a import "
@@ -244,7 +290,8 @@ class FailingBuffer : public QBuffer {
 TEST(PictureReader, AFailedReadIsNotTakenForTheEndOfTheFile) {
   const QImage image = testImage(64, 48);
   const QByteArray pictures[] = {saved(image, "bmp"), saved(image, "png"), saved(image, "jpg"),
-                                 kSmallGif};
+                                 kSmallGif,
+                                 pnm16("P5 64 48 65535\n", std::vector<int>(64 * 48, 0x1234))};
   for (const QByteArray& bytes : pictures) {
     FailingBuffer device(bytes, bytes.size() / 2);
     const std::variant<PictureSums, PictureError> result = ReadPictureSums(device);
@@ -252,30 +299,6 @@ TEST(PictureReader, AFailedReadIsNotTakenForTheEndOfTheFile) {
     EXPECT_EQ(std::get<PictureError>(result).failure, PictureFailure::ReadError)
         << bytes.left(4).toStdString();
   }
-}
-
-// A map colour (0x00BBGGRR) as Qt's 0x00RRGGBB.
-QRgb qrgbOf(MapColor c) {
-  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
-
-TEST(Export, WritesEveryPixelAsBmpWhateverTheExtension) {
-  QTemporaryDir dir;
-  Rig rig;
-  GenerateTrigonometric(rig.sim);
-  rig.sim.imWater.setPixel(3, 4, RiverPathColor);
-  for (const char* name : {"mapa.bmp", "mapa.png", "mapa"}) {
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    ASSERT_EQ(ExportMap(rig.sim.imWater, path), std::nullopt);
-    QImageReader reader(path);
-    EXPECT_EQ(reader.format(), "bmp") << name;
-    const QImage back = reader.read();
-    ASSERT_EQ(back.size(), QSize(300, 200));
-    for (int y = 0; y < 200; ++y)
-      for (int x = 0; x < 300; ++x)
-        ASSERT_EQ(back.pixel(x, y) & 0xFFFFFFu, qrgbOf(rig.sim.imWater.pixel(x, y)));
-  }
-  EXPECT_TRUE(ExportMap(rig.sim.imHeight, dir.filePath("brak/mapa.bmp")).has_value());
 }
 
 }  // namespace

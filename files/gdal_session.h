@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace korvalen {
+
+// The terms on which this program uses GDAL, for as long as one call of ours lasts on
+// this thread: the drivers registered, GDAL's messages kept from standard error (the
+// first error is held, for a Polish message of our own), and no sidecar files (.aux.xml)
+// written beside the rasters read or made.
+class GdalSession {
+ public:
+  GdalSession();
+  ~GdalSession();
+  GdalSession(const GdalSession&) = delete;
+  GdalSession& operator=(const GdalSession&) = delete;
+
+  // Whether GDAL reported an error since the session began.
+  bool failed() const { return failed_; }
+
+  // The raster drivers a file may be opened with: every one GDAL has, save those that
+  // reach other files or the network on the file's word (a VRT, a web service), so that
+  // opening a file does what opening a file does. Null-terminated, for GDALOpenEx.
+  const char* const* allowedDrivers() const { return allowed_.data(); }
+
+ private:
+  static void onError(int kind, int number, const char* message);
+
+  bool failed_ = false;
+  std::string pamBefore_;
+  bool hadPam_ = false;
+  std::vector<std::string> names_;
+  std::vector<const char*> allowed_;
+};
+
+}  // namespace korvalen

@@ -1,0 +1,154 @@
+#include <gdal.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "files/file_errors.h"
+#include "files/gdal_session.h"
+#include "files/height_raster.h"
+#include "files/sibling_file.h"
+#include "files/target_file.h"
+
+namespace korvalen {
+
+namespace {
+
+enum class HeightFormat { GeoTiff, AsciiGrid, Png16, Unknown };
+
+HeightFormat formatOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QStringLiteral("tif") || suffix == QStringLiteral("tiff"))
+    return HeightFormat::GeoTiff;
+  if (suffix == QStringLiteral("asc")) return HeightFormat::AsciiGrid;
+  if (suffix == QStringLiteral("png")) return HeightFormat::Png16;
+  return HeightFormat::Unknown;
+}
+
+// Rows of heights at a time, from the columns the terrain keeps them in.
+constexpr int kRowsAtOnce = 64;
+
+void fillRows(const TerrainState& t, int top, int count, std::vector<std::int32_t>& rows) {
+  const int width = t.TerrainWidth;
+  for (int x = 1; x <= width; ++x) {
+    for (int y = top; y < top + count; ++y) {
+      rows[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x - 1)] = t.Heights(x, y);
+    }
+  }
+}
+
+// The raster written by GDAL beside the target, to be renamed over it once placed.
+std::optional<QString> writeRaster(const Simulation& sim, SiblingFile& file, HeightFormat format) {
+  const TerrainState& t = sim.terrain;
+  if (file.failure()) return file.failure();
+  GdalSession session;
+  const int width = t.TerrainWidth;
+  const int height = t.TerrainHeight;
+  const bool tiff = format == HeightFormat::GeoTiff;
+  GDALDriverH driver = GDALGetDriverByName(tiff ? "GTiff" : "AAIGrid");
+  GDALDriverH memory = GDALGetDriverByName("MEM");
+  if (driver == nullptr || memory == nullptr)
+    return QStringLiteral("ta biblioteka GDAL nie zapisuje tego formatu.");
+  const QByteArray name = QFile::encodeName(file.path());
+  // GeoTIFF is written as it is made; the ASCII grid can only be copied from a raster.
+  GDALDatasetH dataset =
+      tiff ? GDALCreate(driver, name.constData(), width, height, 1, GDT_Int32, nullptr)
+           : GDALCreate(memory, "", width, height, 1, GDT_Int32, nullptr);
+  if (dataset == nullptr) return file.writeFailure();
+  // North up, one unit a cell, so that other programs show rows from the top.
+  double transform[6] = {0, 1, 0, static_cast<double>(height), 0, -1};
+  GDALSetGeoTransform(dataset, transform);
+  GDALSetMetadataItem(dataset, "KORVALEN_MAX_HEIGHT", std::to_string(t.MaxHeight).c_str(), nullptr);
+  GDALSetMetadataItem(dataset, "KORVALEN_WATER_LEVEL", std::to_string(t.WaterLevel).c_str(),
+                      nullptr);
+  GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
+  std::vector<std::int32_t> rows(static_cast<std::size_t>(width) * kRowsAtOnce);
+  bool written = true;
+  for (int top = 1; top <= height && written; top += kRowsAtOnce) {
+    const int count = std::min(kRowsAtOnce, height - top + 1);
+    fillRows(t, top, count, rows);
+    written = GDALRasterIO(band, GF_Write, 0, top - 1, width, count, rows.data(), width, count,
+                           GDT_Int32, 0, 0) == CE_None;
+  }
+  if (written && !tiff) {
+    GDALDatasetH copy =
+        GDALCreateCopy(driver, name.constData(), dataset, FALSE, nullptr, nullptr, nullptr);
+    written = copy != nullptr;
+    if (copy != nullptr) GDALClose(copy);
+  }
+  GDALClose(dataset);  // a GeoTIFF's last bytes are written here
+  if (!written || session.failed()) return file.writeFailure();
+  return std::nullopt;
+}
+
+// A picture written through Qt's file of our own, committed once placed.
+class StagedPicture final : public StagedFile {
+ public:
+  explicit StagedPicture(const QString& path) : file(path) {}
+  ~StagedPicture() override { file.cancelWriting(); }
+  std::optional<QString> place() override {
+    if (file.finish()) return std::nullopt;
+    return file.failure();
+  }
+  TargetFile file;
+};
+
+// Heights scaled so that MaxHeight is 65535; below 0 black, above MaxHeight white.
+std::optional<QString> writePng16(const TerrainState& t, TargetFile& file) {
+  QImage image(t.TerrainWidth, t.TerrainHeight, QImage::Format_Grayscale16);
+  if (image.isNull()) return QStringLiteral("za mało pamięci.");
+  const std::int64_t top = std::max<std::int64_t>(t.MaxHeight, 1);
+  for (int y = 1; y <= t.TerrainHeight; ++y) {
+    auto* line = reinterpret_cast<std::uint16_t*>(image.scanLine(y - 1));
+    for (int x = 1; x <= t.TerrainWidth; ++x) {
+      const std::int64_t h = std::clamp<std::int64_t>(t.Heights(x, y), 0, top);
+      line[x - 1] = static_cast<std::uint16_t>((h * 65535 + top / 2) / top);
+    }
+  }
+  QImageWriter writer(&file, "png");
+  if (!writer.write(image)) return file.failure();
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString HeightsExportFailure(const QString& path, const QString& cause) {
+  return QStringLiteral("Nie można wyeksportować wysokości do pliku %1: %2")
+      .arg(quotedPath(path), cause);
+}
+
+std::optional<QString> StageHeights(const Simulation& sim, const QString& path,
+                                    std::unique_ptr<StagedFile>& staged) {
+  const HeightFormat format = formatOf(path);
+  if (format == HeightFormat::Unknown) {
+    return HeightsExportFailure(
+        path, QStringLiteral("nazwa musi kończyć się na .tif, .tiff (GeoTIFF), .asc (siatka "
+                             "ESRI ASCII) albo .png (16-bitowy PNG)."));
+  }
+  if (format != HeightFormat::Png16) {
+    auto file = std::make_unique<SiblingFile>(path);
+    if (auto error = writeRaster(sim, *file, format)) return HeightsExportFailure(path, *error);
+    staged = std::move(file);
+    return std::nullopt;
+  }
+  auto picture = std::make_unique<StagedPicture>(path);
+  if (!picture->file.open()) return HeightsExportFailure(path, picture->file.failure());
+  if (auto error = writePng16(sim.terrain, picture->file))
+    return HeightsExportFailure(path, *error);
+  staged = std::move(picture);
+  return std::nullopt;
+}
+
+std::optional<QString> ExportHeights(const Simulation& sim, const QString& path) {
+  std::unique_ptr<StagedFile> staged;
+  if (auto error = StageHeights(sim, path, staged)) return error;
+  if (auto cause = staged->place()) return HeightsExportFailure(path, *cause);
+  return std::nullopt;
+}
+
+}  // namespace korvalen

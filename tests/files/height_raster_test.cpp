@@ -1,0 +1,246 @@
+#include <gdal.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "core/generators.h"
+#include "core/rain.h"
+#include "core/random_source.h"
+#include "files/height_raster.h"
+#include "tests/files/temp_dir.h"
+#include "tests/support/case_name.h"
+#include "tests/support/everything.h"
+#include "tests/support/fake_host.h"
+
+namespace korvalen {
+namespace {
+
+using testing::Everything;
+using testing::Rig;
+
+// A raster made with GDAL itself: `bands` bands of `type`, band 1 from value(x, y) with
+// x and y from 0, the others 0.
+void makeRaster(const QString& path, const char* driver, int width, int height, GDALDataType type,
+                const std::function<double(int, int)>& value, int bands = 1,
+                const double* noData = nullptr) {
+  static const bool registered = (GDALAllRegister(), true);
+  (void)registered;
+  GDALDatasetH made = GDALCreate(GDALGetDriverByName(driver), QFile::encodeName(path).constData(),
+                                 width, height, bands, type, nullptr);
+  ASSERT_NE(made, nullptr);
+  GDALRasterBandH band = GDALGetRasterBand(made, 1);
+  if (noData != nullptr) GDALSetRasterNoDataValue(band, *noData);
+  std::vector<double> row(static_cast<std::size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      row[static_cast<std::size_t>(x)] = value(x, y);
+    ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, y, width, 1, row.data(), width, 1, GDT_Float64, 0, 0),
+              CE_None);
+  }
+  if (bands == 3) {
+    for (int i = 1; i <= 3; ++i)
+      GDALSetRasterColorInterpretation(GDALGetRasterBand(made, i),
+                                       static_cast<GDALColorInterp>(GCI_RedBand + i - 1));
+  }
+  GDALClose(made);
+}
+
+constexpr double kNoData = -9999;
+
+struct RasterCase {
+  std::string name;
+  int width, height;
+  GDALDataType type;
+  std::function<double(int, int)> value;
+  double scale;
+  bool noData;
+  // What the terrain must be: its size, WaterLevel, MaxHeight, and the height of cell
+  // (x, y) counted from 1.
+  int terrainWidth, terrainHeight;
+  std::int32_t waterLevel, maxHeight;
+  std::function<std::int32_t(int, int)> expected;
+  friend void PrintTo(const RasterCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HeightImport : public ::testing::TestWithParam<RasterCase> {};
+
+TEST_P(HeightImport, HeightsSeaLevelAndTopComeFromTheRaster) {
+  const RasterCase& c = GetParam();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("teren.tif");
+  makeRaster(path, "GTiff", c.width, c.height, c.type, c.value, 1, c.noData ? &kNoData : nullptr);
+  Rig rig;
+  rig.host[Param::edLevel] = 50;  // not the raster's: its own sea level holds
+  HeightImportNote note;
+  ASSERT_EQ(ImportHeights(rig.sim, path, c.scale, &note), std::nullopt);
+  const TerrainState& t = rig.t;
+  ASSERT_EQ(t.TerrainWidth, c.terrainWidth);
+  ASSERT_EQ(t.TerrainHeight, c.terrainHeight);
+  EXPECT_EQ(t.WaterLevel, c.waterLevel);
+  EXPECT_EQ(t.MaxHeight, c.maxHeight);
+  for (int x = 1; x <= t.TerrainWidth; ++x)
+    for (int y = 1; y <= t.TerrainHeight; ++y)
+      ASSERT_EQ(t.Heights(x, y), c.expected(x, y)) << x << "," << y;
+  EXPECT_EQ(note.text.isEmpty(), c.width <= 4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rasters, HeightImport,
+    ::testing::Values(
+        // Integers keep their values; the top is the highest.
+        RasterCase{"Int32", 30, 25, GDT_Int32, [](int x, int y) { return 100 + x * 7 - y; }, 1,
+                   false, 30, 25, 0, 100 + 29 * 7,
+                   [](int x, int y) { return 100 + (x - 1) * 7 - (y - 1); }},
+        // Negatives lift the terrain: the lowest becomes 0, the old 0 the sea level.
+        RasterCase{"Int16WithNegatives", 20, 20, GDT_Int16, [](int x, int y) { return x - y * 3; },
+                   1, false, 20, 20, 57, 76,
+                   [](int x, int y) { return (x - 1) - (y - 1) * 3 + 57; }},
+        // Real values are scaled and rounded; integers would ignore the scale.
+        RasterCase{"Float32Scaled", 20, 21, GDT_Float32,
+                   [](int x, int y) { return 0.25 * x + 0.125 * y; }, 10, false, 20, 21, 0, 73,
+                   [](int x, int y) {
+                     return static_cast<std::int32_t>(
+                         std::round(10 * (0.25 * (x - 1) + 0.125 * (y - 1))));
+                   }},
+        // No-data cells are sea; a raster under 20 a side leaves sea beyond its edges.
+        RasterCase{"NoDataAndSmall", 10, 8, GDT_Int16,
+                   [](int x, int y) { return x == y ? kNoData : 5 + x; }, 1, true, 20, 20, 0, 14,
+                   [](int x, int y) { return x > 10 || y > 8 || x == y ? 0 : 5 + (x - 1); }},
+        // Over 4000 a side: whole blocks of 2 x 2 averaged, the last ones of a row half.
+        RasterCase{"ReducedByBlocks", 4001, 22, GDT_Int32,
+                   [](int x, int y) { return x % 2 == 0 ? 10 * y : 10 * y + 4; }, 1, false, 2001,
+                   20, 0, 207,
+                   [](int x, int y) {
+                     if (y > 11) return 0;  // sea below the reduced raster
+                     const int y0 = 2 * (y - 1);
+                     const double avg = x == 2001 ? 10.0 * y0 + 5 : 10.0 * y0 + 7;
+                     return static_cast<std::int32_t>(std::round(avg));
+                   }}),
+    testing::CaseName{});
+
+TEST(HeightImport, ReducedRasterIsNotedAndItsTopIsTheHighestAverage) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("szeroki.tif");
+  makeRaster(path, "GTiff", 8003, 40, GDT_Int16, [](int x, int) { return x / 100; });
+  Rig rig;
+  HeightImportNote note;
+  ASSERT_EQ(ImportHeights(rig.sim, path, 1, &note), std::nullopt);
+  EXPECT_EQ(rig.t.TerrainWidth, 2668);
+  EXPECT_EQ(rig.t.TerrainHeight, 20);
+  EXPECT_EQ(rig.t.MaxHeight, 80);  // the last block, of two columns only
+  EXPECT_TRUE(note.text.contains(QStringLiteral("zmniejszono 3 razy"))) << note.text.toStdString();
+}
+
+// Refused before anything changes, naming the file and the cause.
+TEST(HeightImport, RefusalsLeaveTheTerrain) {
+  QTemporaryDir dir;
+  const QString colour = dir.filePath("barwny.tif");
+  makeRaster(
+      colour, "GTiff", 30, 30, GDT_Byte, [](int x, int) { return x; }, 3);
+  const QString text = dir.filePath("tekst.tif");
+  testing::writeAll(text, "to nie jest raster\n");
+  const QString huge = dir.filePath("ogromny.tif");
+  const struct {
+    QString path;
+    double scale;
+    const char* cause;
+  } cases[] = {
+      {colour, 1, "żadne z nich nie jest jedynym pasmem wysokości"},
+      {text, 1, "to nie jest raster wysokości"},
+      {dir.filePath("brak.tif"), 1, "plik nie istnieje."},
+      {dir.path(), 1, "folder"},
+      {text, 0, "skala wysokości musi być liczbą dodatnią."},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.host[Param::edWidth] = 40;
+    rig.host[Param::edHeight] = 30;
+    GenerateParabolic(rig.sim);
+    const Everything before = Everything::of(rig.sim, {});
+    const std::optional<QString> error = ImportHeights(rig.sim, c.path, c.scale);
+    ASSERT_TRUE(error.has_value()) << c.path.toStdString();
+    EXPECT_TRUE(error->startsWith(QStringLiteral("Nie można zaimportować wysokości z pliku")));
+    EXPECT_TRUE(error->contains(QString::fromUtf8(c.cause))) << error->toStdString();
+    EXPECT_EQ(Everything::of(rig.sim, {}), before) << c.path.toStdString();
+  }
+}
+
+// A terrain that rains have dug, out and back in.
+TEST(HeightExport, GeoTiffGivesBackTheTerrainAndAsciiGridItsHeights) {
+  QTemporaryDir dir;
+  Rig rig;
+  MersenneRandom random;
+  testing::FakeHost host;
+  Simulation sim(host, random);
+  host[Param::edWidth] = 60;
+  host[Param::edHeight] = 45;
+  host[Param::edErosion] = 300;  // digs below 0
+  host[Param::edLevel] = 30;
+  GenerateTrigonometric(sim);
+  random.seed(3);
+  for (int i = 0; i < 20; ++i)
+    RainAtRandomCell(sim);
+  for (const char* name : {"teren.tif", "teren.asc"}) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    ASSERT_EQ(ExportHeights(sim, path), std::nullopt) << name;
+    Rig back;
+    ASSERT_EQ(ImportHeights(back.sim, path), std::nullopt) << name;
+    ASSERT_EQ(back.t.TerrainWidth, 60);
+    ASSERT_EQ(back.t.TerrainHeight, 45);
+    const bool tiff = QString::fromLatin1(name).endsWith(QStringLiteral(".tif"));
+    // The grid carries no scale: its heights come back lifted by the lowest.
+    std::int32_t lowest = 0;
+    for (int x = 1; x <= 60; ++x)
+      for (int y = 1; y <= 45; ++y)
+        lowest = std::min(lowest, sim.terrain.Heights(x, y));
+    const std::int32_t lift = tiff ? 0 : -lowest;
+    for (int x = 1; x <= 60; ++x)
+      for (int y = 1; y <= 45; ++y)
+        ASSERT_EQ(back.t.Heights(x, y), sim.terrain.Heights(x, y) + lift) << name;
+    if (tiff) {
+      EXPECT_EQ(back.t.MaxHeight, sim.terrain.MaxHeight);
+      EXPECT_EQ(back.t.WaterLevel, sim.terrain.WaterLevel);
+    }
+  }
+  EXPECT_TRUE(dir.isValid());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"teren.asc", "teren.tif"}));
+}
+
+TEST(HeightExport, PngIsSixteenBitGreyScaledToTheTop) {
+  QTemporaryDir dir;
+  Rig rig;
+  rig.host[Param::edWidth] = 20;
+  rig.host[Param::edHeight] = 30;
+  GenerateLinear(rig.sim);  // h = y - 1, MaxHeight 30
+  const QString path = dir.filePath("teren.png");
+  ASSERT_EQ(ExportHeights(rig.sim, path), std::nullopt);
+  const QImage image(path);
+  ASSERT_EQ(image.format(), QImage::Format_Grayscale16);
+  for (int y = 0; y < 30; ++y) {
+    const auto* line = reinterpret_cast<const std::uint16_t*>(image.constScanLine(y));
+    EXPECT_EQ(line[5], (y * 65535 + 15) / 30) << y;
+  }
+}
+
+TEST(HeightExport, UnknownExtensionAndMissingFolderKeepTheOldFile) {
+  QTemporaryDir dir;
+  Rig rig;
+  GenerateLinear(rig.sim);
+  const QString old = dir.filePath("teren.xyz");
+  testing::writeAll(old, "stary");
+  for (const QString& path : {old, dir.filePath("brak/teren.tif")}) {
+    const std::optional<QString> error = ExportHeights(rig.sim, path);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->startsWith(QStringLiteral("Nie można wyeksportować wysokości")));
+  }
+  EXPECT_EQ(testing::readAll(old), "stary");
+}
+
+}  // namespace
+}  // namespace korvalen

@@ -1,0 +1,121 @@
+#include "ui/export_controls.h"
+
+#include <QPushButton>
+#include <QStringList>
+
+#include "core/simulation.h"
+#include "files/chart_export.h"
+#include "files/file_errors.h"
+#include "files/height_raster.h"
+#include "files/image_file.h"
+#include "files/map_export.h"
+#include "files/river_mask.h"
+#include "ui/basin_chart.h"
+
+namespace korvalen {
+
+namespace {
+
+QPushButton* button(QWidget* page, const char* name, const QString& text, const QString& hint,
+                    QRect geometry) {
+  auto* b = new QPushButton(text, page);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setGeometry(geometry);
+  b->setToolTip(hint);
+  b->setAccessibleName(text);
+  b->setAccessibleDescription(hint);
+  return b;
+}
+
+}  // namespace
+
+QString MapDialogFilter() {
+  QStringList filter{QStringLiteral("Bitmapy"), QStringLiteral("*.bmp")};
+  const struct {
+    const char* name;
+    const char* patterns;
+    const char* sample;  // a name that asks for the format
+    const char* format;
+  } kFormats[] = {{"Obrazy PNG", "*.png", "mapa.png", "png"},
+                  {"Obrazy JPEG", "*.jpg;*.jpeg", "mapa.jpg", "jpeg"},
+                  {"Obrazy TIFF", "*.tif;*.tiff", "mapa.tif", "tiff"},
+                  {"Obrazy WebP", "*.webp", "mapa.webp", "webp"}};
+  // A format the writer lacks would be written as BMP under its name: not offered.
+  for (const auto& f : kFormats) {
+    if (qstrcmp(MapFormatFor(QString::fromLatin1(f.sample)), f.format) == 0)
+      filter << QString::fromLatin1(f.name) << QString::fromLatin1(f.patterns);
+  }
+  filter << QStringLiteral("Wszystkie pliki") << QStringLiteral("*.*");
+  return filter.join(QLatin1Char('|'));
+}
+
+ExportControls::ExportControls(QWidget& page, Simulation& sim, BasinChart& chart, Dialogs& dialogs,
+                               QWidget& window, Runner run)
+    : sim_(sim), chart_(chart), dialogs_(dialogs), window_(window), run_(std::move(run)) {
+  // To the right of "Mapa głębokości" and "Mapa wody", as tall as they are and as wide
+  // as their captions need.
+  btExportChart =
+      button(&page, "btExportChart", QStringLiteral("Eksportuj wykres"),
+             QStringLiteral("Zapisuje wykres zlewisk: do pliku .csv jego punkty (liczba rzek, "
+                            "liczba zlewisk), do pliku .png jako obraz."),
+             {191, 6, 100, 44});
+  btExportRivers =
+      button(&page, "btExportRivers", QStringLiteral("Eksportuj rzeki"),
+             QStringLiteral("Zapisuje rzeki jako czarno-biały obraz PNG o rozmiarze terenu: "
+                            "piksel biały to komórka z rzeką, czarny - bez rzeki."),
+             {297, 6, 90, 44});
+  btExportHeights = button(
+      &page, "btExportHeights", QStringLiteral("Eksportuj wysokości"),
+      QStringLiteral("Zapisuje wysokości terenu jako GeoTIFF, siatkę ESRI ASCII lub 16-bitowy "
+                     "obraz PNG w odcieniach szarości. GeoTIFF i siatka ASCII zachowują "
+                     "wysokości dokładnie; PNG jest przeskalowany tak, że najwyższy punkt "
+                     "skali (maksymalna wysokość terenu) ma wartość 65535."),
+      {393, 6, 115, 44});
+  connect(btExportChart, &QPushButton::clicked, this, &ExportControls::exportChart);
+  connect(btExportRivers, &QPushButton::clicked, this, &ExportControls::exportRivers);
+  connect(btExportHeights, &QPushButton::clicked, this, &ExportControls::exportHeights);
+}
+
+void ExportControls::save(FileDialog& dialog,
+                          const std::function<std::optional<QString>(const QString& path)>& write) {
+  const QString path = dialogs_.saveFile(&window_, dialog);
+  if (path.isEmpty()) return;
+  run_([&] {
+    const std::optional<QString> error = write(path);
+    const QByteArray status =
+        (error ? QStringLiteral("Nie zapisano pliku %1.") : QStringLiteral("Zapisano plik %1."))
+            .arg(quotedPath(path))
+            .toUtf8();
+    sim_.host.setStatus(
+        std::string_view(status.constData(), static_cast<std::size_t>(status.size())));
+    if (error) dialogs_.showError(&window_, *error);
+  });
+}
+
+void ExportControls::exportMap(const MapPicture& map, FileDialog& dialog) {
+  save(dialog, [&](const QString& path) { return ExportMap(map, path); });
+}
+
+QImage ExportControls::chartPicture() {
+  // While a rain runs, the series may be a frame behind the points.
+  chart_.publish();
+  return chart_.grab().toImage();
+}
+
+void ExportControls::exportChart() {
+  save(SaveChartDialog, [this](const QString& path) {
+    if (ChartFormatFor(path) == ChartFormat::Png) return SaveImage(chartPicture(), path, "png");
+    return ExportChartCsv(chart_.points(), path);
+  });
+}
+
+void ExportControls::exportRivers() {
+  save(SaveRiversDialog,
+       [this](const QString& path) { return ExportRiverMask(sim_.terrain, path); });
+}
+
+void ExportControls::exportHeights() {
+  save(SaveHeightsDialog, [this](const QString& path) { return ExportHeights(sim_, path); });
+}
+
+}  // namespace korvalen

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "ui/dialogs.h"
+
+class QPushButton;
+class QWidget;
+
+namespace korvalen {
+
+class BasinChart;
+class MapPicture;
+struct Simulation;
+
+// The save dialog's filter for a map: BMP first, then each picture format that the
+// map export writes on this system (MapFormatFor), then every file.
+QString MapDialogFilter();
+
+// The exports of the page "Eksport" beside its two map buttons: the chart of basins as
+// CSV or as a picture, the river marks as a black and white mask, and the heights as a
+// raster; and the export of a map, which the map buttons run. Each tells its outcome in
+// the status line and its failure in the error box. The window owns it; its widgets
+// belong to the page.
+class ExportControls : public QObject {
+  Q_OBJECT
+ public:
+  // run: runs an operation as the window runs every other, so that memory running out
+  // is told rather than ending the program.
+  using Runner = std::function<void(const std::function<void()>&)>;
+  ExportControls(QWidget& page, Simulation& sim, BasinChart& chart, Dialogs& dialogs,
+                 QWidget& window, Runner run);
+
+  // Asks for a name in `dialog` and writes the map in the format that name asks for.
+  void exportMap(const MapPicture& map, FileDialog& dialog);
+
+  QPushButton *btExportChart, *btExportRivers, *btExportHeights;
+  FileDialog SaveChartDialog{QStringLiteral("Eksportuj wykres"),
+                             QStringLiteral("Pliki CSV|*.csv|Obrazy PNG|*.png"),
+                             QStringLiteral(".csv"),
+                             {}};
+  FileDialog SaveRiversDialog{QStringLiteral("Eksportuj rzeki"),
+                              QStringLiteral("Obrazy PNG|*.png"),
+                              QStringLiteral(".png"),
+                              {}};
+  FileDialog SaveHeightsDialog{QStringLiteral("Eksportuj wysokości"),
+                               QStringLiteral("GeoTIFF|*.tif;*.tiff|Siatka ESRI ASCII|*.asc|"
+                                              "PNG 16-bitowy w odcieniach szarości|*.png"),
+                               QStringLiteral(".tif"),
+                               {}};
+
+ private:
+  void exportChart();
+  // The chart view as it is drawn, with the points of the last rain.
+  QImage chartPicture();
+  void exportRivers();
+  void exportHeights();
+  // Asks for a name in `dialog`, writes the file there and tells how it went.
+  void save(FileDialog& dialog,
+            const std::function<std::optional<QString>(const QString& path)>& write);
+
+  Simulation& sim_;
+  BasinChart& chart_;
+  Dialogs& dialogs_;
+  QWidget& window_;
+  Runner run_;
+};
+
+}  // namespace korvalen

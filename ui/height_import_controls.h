@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+#include "ui/dialogs.h"
+
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace korvalen {
+
+// "Importuj wysokości" and "Skala wysokości" on the "Import" page: a terrain from an
+// elevation raster, whose values are the heights. The window owns it and runs the
+// import when asked; the widgets belong to the page.
+class HeightImportControls : public QObject {
+  Q_OBJECT
+ public:
+  explicit HeightImportControls(QWidget& page);
+
+  double scale() const;
+
+  QPushButton* btImportHeights;
+  QLabel* LabelHeightScale;
+  QDoubleSpinBox* edHeightScale;
+  FileDialog OpenHeightsDialog{
+      QStringLiteral("Importuj wysokości"),
+      QStringLiteral("GeoTIFF|*.tif;*.tiff|Siatki ESRI ASCII|*.asc|Kafle SRTM|*.hgt|"
+                     "Wszystkie pliki|*.*"),
+      QStringLiteral(".tif"),
+      {}};
+
+ signals:
+  void importRequested();
+};
+
+}  // namespace korvalen

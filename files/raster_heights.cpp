@@ -1,0 +1,192 @@
+#include "files/raster_heights.h"
+
+#include <gdal.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "files/gdal_session.h"
+
+namespace korvalen::raster {
+
+namespace {
+
+// A raster is read whole, so its size bounds the time taken: a billion cells take
+// about a minute, and a file may claim far more than it holds.
+constexpr std::int64_t kMostCells = 1'000'000'000;
+
+[[noreturn]] void outOfRange(double v) {
+  throw Refusal{
+      QStringLiteral("wysokość %1 wykracza poza zakres, który program liczy.").arg(v, 0, 'g', 12)};
+}
+
+// Integers that fit, one cell a cell: read as they are, a block of rows at a time.
+bool readWhole(GDALRasterBandH band, Raster& r, bool hasNoData, double noData) {
+  const GDALDataType type = GDALGetRasterDataType(band);
+  if (r.factor != 1 ||
+      (type != GDT_Byte && type != GDT_UInt16 && type != GDT_Int16 && type != GDT_Int32))
+    return false;
+  const bool marked = hasNoData && std::nearbyint(noData) == noData &&
+                      std::abs(noData) <= std::numeric_limits<std::int32_t>::max();
+  const auto mark = marked ? static_cast<std::int32_t>(noData) : 0;
+  if (GDALRasterIO(band, GF_Read, 0, 0, r.width, r.height, r.cells.get(), r.width, r.height,
+                   GDT_Int32, 0, 0) != CE_None)
+    throw Refusal{QStringLiteral("raster jest uszkodzony albo niepełny.")};
+  for (std::int32_t& v : std::span(r.cells.get(), r.size)) {
+    if (marked && v == mark) {
+      v = kNoData;
+    } else if (v == kNoData) {
+      outOfRange(v);
+    }
+  }
+  return true;
+}
+
+// Any values: real ones scaled, whole blocks of factor × factor cells averaged into one
+// (the last ones of a row or column may hold fewer), and rounded.
+void readAveraged(GDALRasterBandH band, Raster& r, bool hasNoData, double noData, double scale) {
+  const bool whole = GDALDataTypeIsInteger(GDALGetRasterDataType(band)) != 0;
+  std::vector<double> row(static_cast<std::size_t>(r.sourceWidth));
+  std::vector<double> sums(static_cast<std::size_t>(r.width));
+  std::vector<std::int64_t> counts(static_cast<std::size_t>(r.width));
+  for (int block = 0; block < r.height; ++block) {
+    std::fill(sums.begin(), sums.end(), 0.0);
+    std::fill(counts.begin(), counts.end(), 0);
+    const int last = std::min(r.sourceHeight, (block + 1) * r.factor);
+    for (int y = block * r.factor; y < last; ++y) {
+      if (GDALRasterIO(band, GF_Read, 0, y, r.sourceWidth, 1, row.data(), r.sourceWidth, 1,
+                       GDT_Float64, 0, 0) != CE_None)
+        throw Refusal{
+            QStringLiteral("raster jest uszkodzony albo niepełny (wiersz %1).").arg(y + 1)};
+      for (int x = 0; x < r.sourceWidth; ++x) {
+        double v = row[static_cast<std::size_t>(x)];
+        if (std::isnan(v) || (hasNoData && v == noData)) continue;
+        if (!whole) v *= scale;
+        const auto to = static_cast<std::size_t>(x / r.factor);
+        sums[to] += v;
+        ++counts[to];
+      }
+    }
+    std::int32_t* out = r.row(block);
+    for (std::size_t x = 0; x < sums.size(); ++x) {
+      if (counts[x] == 0) {
+        out[x] = kNoData;
+        continue;
+      }
+      const double v = std::round(sums[x] / static_cast<double>(counts[x]));
+      if (!(std::abs(v) <= std::numeric_limits<std::int32_t>::max())) outOfRange(v);
+      out[x] = static_cast<std::int32_t>(v);
+    }
+  }
+}
+
+struct Dataset {
+  GDALDatasetH handle;
+  ~Dataset() {
+    if (handle != nullptr) GDALClose(handle);
+  }
+};
+
+// The band that holds heights: the only band, or the only grey or unnamed one among
+// others (beside an alpha band, say).
+GDALRasterBandH heightBand(GDALDatasetH dataset) {
+  const int bands = GDALGetRasterCount(dataset);
+  if (bands == 0) throw Refusal{QStringLiteral("raster nie ma żadnego pasma.")};
+  GDALRasterBandH found = nullptr;
+  int candidates = 0;
+  for (int i = 1; i <= bands; ++i) {
+    GDALRasterBandH band = GDALGetRasterBand(dataset, i);
+    const GDALColorInterp kind = GDALGetRasterColorInterpretation(band);
+    if (bands == 1 || kind == GCI_GrayIndex || kind == GCI_Undefined) {
+      found = band;
+      ++candidates;
+    }
+  }
+  if (candidates != 1) {
+    throw Refusal{QStringLiteral("raster ma %1 pasm i żadne z nich nie jest jedynym pasmem "
+                                 "wysokości (to raczej obraz barwny).")
+                      .arg(bands)};
+  }
+  if (GDALGetRasterColorInterpretation(found) == GCI_PaletteIndex)
+    throw Refusal{QStringLiteral("raster zawiera numery barw z palety, a nie wysokości.")};
+  if (GDALDataTypeIsComplex(GDALGetRasterDataType(found)) != 0)
+    throw Refusal{QStringLiteral("raster zawiera liczby zespolone, a nie wysokości.")};
+  return found;
+}
+
+bool readMetadata(GDALDatasetH dataset, const char* key, std::int32_t& value) {
+  const char* text = GDALGetMetadataItem(dataset, key, nullptr);
+  if (text == nullptr) return false;
+  char* end = nullptr;
+  const long long v = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || v < std::numeric_limits<std::int32_t>::min() + 1LL ||
+      v > std::numeric_limits<std::int32_t>::max())
+    return false;
+  value = static_cast<std::int32_t>(v);
+  return true;
+}
+
+}  // namespace
+
+Raster ReadRaster(const QString& path, double scale) {
+  GdalSession session;
+  const QByteArray name = QFile::encodeName(path);
+  Dataset dataset{GDALOpenEx(name.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY,
+                             session.allowedDrivers(), nullptr, nullptr)};
+  if (dataset.handle == nullptr)
+    throw Refusal{QStringLiteral("to nie jest raster wysokości, który program umie odczytać.")};
+  Raster r;
+  r.sourceWidth = GDALGetRasterXSize(dataset.handle);
+  r.sourceHeight = GDALGetRasterYSize(dataset.handle);
+  if (r.sourceWidth <= 0 || r.sourceHeight <= 0)
+    throw Refusal{QStringLiteral("raster ma rozmiar 0.")};
+  if (std::int64_t{r.sourceWidth} * r.sourceHeight > kMostCells) {
+    throw Refusal{QStringLiteral("raster %1 × %2 jest zbyt duży: program czyta najwyżej "
+                                 "miliard komórek.")
+                      .arg(r.sourceWidth)
+                      .arg(r.sourceHeight)};
+  }
+  GDALRasterBandH band = heightBand(dataset.handle);
+  int hasNoData = 0;
+  const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
+  r.ownScale = readMetadata(dataset.handle, "KORVALEN_MAX_HEIGHT", r.maxHeight) &&
+               readMetadata(dataset.handle, "KORVALEN_WATER_LEVEL", r.waterLevel);
+  const int side = std::max(r.sourceWidth, r.sourceHeight);
+  r.factor = (side + kLargestSide - 1) / kLargestSide;
+  r.width = (r.sourceWidth + r.factor - 1) / r.factor;
+  r.height = (r.sourceHeight + r.factor - 1) / r.factor;
+  r.size = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+  r.cells = std::make_unique_for_overwrite<std::int32_t[]>(r.size);
+  if (!readWhole(band, r, hasNoData != 0, noData))
+    readAveraged(band, r, hasNoData != 0, noData, scale);
+  return r;
+}
+
+void SetScale(Raster& r) {
+  if (r.ownScale) return;
+  std::int64_t lowest = 0, highest = 0;
+  bool any = false;
+  for (const std::int32_t h : std::span(r.cells.get(), r.size)) {
+    if (h == kNoData) continue;
+    lowest = any ? std::min<std::int64_t>(lowest, h) : h;
+    highest = any ? std::max<std::int64_t>(highest, h) : h;
+    any = true;
+  }
+  const std::int64_t lift = lowest < 0 ? -lowest : 0;
+  if (highest + lift > std::numeric_limits<std::int32_t>::max())
+    throw Refusal{
+        QStringLiteral("różnica między najwyższą a najniższą wysokością wykracza "
+                       "poza zakres, który program liczy.")};
+  if (lift != 0) {
+    for (std::int32_t& h : std::span(r.cells.get(), r.size))
+      if (h != kNoData) h = static_cast<std::int32_t>(h + lift);
+  }
+  r.waterLevel = static_cast<std::int32_t>(lift);
+  r.maxHeight = static_cast<std::int32_t>(std::max<std::int64_t>(highest + lift, 0));
+}
+
+}  // namespace korvalen::raster

@@ -4,26 +4,25 @@
 #include <cpl_error.h>
 #include <gdal.h>
 
-#include <algorithm>
 #include <mutex>
 
 namespace korvalen {
 
 namespace {
 
-// Drivers that read other files or the network as a file tells them to.
-constexpr const char* kRefused[] = {"VRT",      "Derived", "GTI",    "WMS",        "WMTS",
-                                    "WCS",      "HTTP",    "DAAS",   "EEDA",       "EEDAI",
-                                    "PLMOSAIC", "OGCAPI",  "STACIT", "STACTA",     "NGW",
-                                    "ESRIC",    "MEM",     "GPKG",   "Rasterlite", "PostGISRaster"};
+// The formats elevation rasters come in, each read from its own file and the files
+// beside it: a format whose file may name others to read (a VRT, a KML overlay, a web
+// service) would let a file reach the network or wait on a pipe.
+constexpr const char* kAllowed[] = {
+    "GTiff",   "COG",  "AAIGrid", "GRASSASCIIGrid", "SRTMHGT", "EHdr", "ENVI",
+    "USGSDEM", "GSAG", "GSBG",    "GS7BG",          "BT",      "XYZ",  "HFA",
+    "PNG",     "PNM",  "BMP"};
 
 thread_local GdalSession* current = nullptr;
 
 }  // namespace
 
 GdalSession::GdalSession() {
-  static std::once_flag registered;
-  std::call_once(registered, [] { GDALAllRegister(); });
   if (const char* pam = CPLGetThreadLocalConfigOption("GDAL_PAM_ENABLED", nullptr)) {
     hadPam_ = true;
     pamBefore_ = pam;
@@ -35,14 +34,11 @@ GdalSession::GdalSession() {
       },
       this);
   current = this;
-  for (int i = 0; i < GDALGetDriverCount(); ++i) {
-    GDALDriverH driver = GDALGetDriver(i);
-    const char* name = GDALGetDriverShortName(driver);
-    if (GDALGetMetadataItem(driver, GDAL_DCAP_RASTER, nullptr) == nullptr) continue;
-    if (std::any_of(std::begin(kRefused), std::end(kRefused),
-                    [&](const char* refused) { return EQUAL(name, refused); }))
-      continue;
-    names_.emplace_back(name);
+  // Registered once the messages are ours: a plugin that fails to load says so in English.
+  static std::once_flag registered;
+  std::call_once(registered, [] { GDALAllRegister(); });
+  for (const char* name : kAllowed) {
+    if (GDALGetDriverByName(name) != nullptr) names_.emplace_back(name);
   }
   for (const std::string& name : names_)
     allowed_.push_back(name.c_str());

@@ -20,9 +20,9 @@ class GdalSession {
   // Whether GDAL reported an error since the session began.
   bool failed() const { return failed_; }
 
-  // The raster drivers a file may be opened with: every one GDAL has, save those that
-  // reach other files or the network on the file's word (a VRT, a web service), so that
-  // opening a file does what opening a file does. Null-terminated, for GDALOpenEx.
+  // The raster drivers a file may be opened with: the formats of elevation rasters that
+  // read no other files or addresses on the file's word (no VRT, no web service), so
+  // that opening a file does what opening a file does. Null-terminated, for GDALOpenEx.
   const char* const* allowedDrivers() const { return allowed_.data(); }
 
  private:

@@ -2,11 +2,14 @@
 
 #include <gdal.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "files/gdal_session.h"
@@ -15,9 +18,39 @@ namespace korvalen::raster {
 
 namespace {
 
-// A raster is read whole, so its size bounds the time taken: a billion cells take
-// about a minute, and a file may claim far more than it holds.
-constexpr std::int64_t kMostCells = 1'000'000'000;
+// A raster is read whole, so its size bounds the time taken, and a file may claim far
+// more than it holds: 200 million cells take some seconds, a side of 200 000 a row of
+// 1.6 MB, and a block that GDAL decodes at once (a strip, a tile) at most 64 MB.
+constexpr std::int64_t kMostCells = 200'000'000;
+constexpr int kLongestSide = 200'000;
+constexpr std::int64_t kLargestBlock = std::int64_t{64} << 20;
+
+// "3 pasma", "5 pasm", "22 pasma".
+QString bandCount(int n) {
+  const int tens = n % 100;
+  const bool few = n % 10 >= 2 && n % 10 <= 4 && (tens < 12 || tens > 14);
+  return QStringLiteral("%1 %2").arg(n).arg(few ? QStringLiteral("pasma") : QStringLiteral("pasm"));
+}
+
+// The regular files beside the raster, which its format may read with it (a world file,
+// a mask): anything else there (a pipe, a device) is taken as absent, so that GDAL never
+// waits on one. Null-terminated, for GDALOpenEx.
+class Siblings {
+ public:
+  explicit Siblings(const QString& path) {
+    const QFileInfo file(path);
+    for (const QString& name : QDir(file.absolutePath()).entryList(QDir::Files | QDir::Hidden))
+      names_.push_back(QFile::encodeName(name).toStdString());
+    for (const std::string& name : names_)
+      list_.push_back(name.c_str());
+    list_.push_back(nullptr);
+  }
+  const char* const* list() const { return list_.data(); }
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<const char*> list_;
+};
 
 [[noreturn]] void outOfRange(double v) {
   throw Refusal{
@@ -31,7 +64,8 @@ bool readWhole(GDALRasterBandH band, Raster& r, bool hasNoData, double noData) {
       (type != GDT_Byte && type != GDT_UInt16 && type != GDT_Int16 && type != GDT_Int32))
     return false;
   const bool marked = hasNoData && std::nearbyint(noData) == noData &&
-                      std::abs(noData) <= std::numeric_limits<std::int32_t>::max();
+                      noData >= std::numeric_limits<std::int32_t>::min() &&
+                      noData <= std::numeric_limits<std::int32_t>::max();
   const auto mark = marked ? static_cast<std::int32_t>(noData) : 0;
   if (GDALRasterIO(band, GF_Read, 0, 0, r.width, r.height, r.cells.get(), r.width, r.height,
                    GDT_Int32, 0, 0) != CE_None)
@@ -65,6 +99,9 @@ void readAveraged(GDALRasterBandH band, Raster& r, bool hasNoData, double noData
       for (int x = 0; x < r.sourceWidth; ++x) {
         double v = row[static_cast<std::size_t>(x)];
         if (std::isnan(v) || (hasNoData && v == noData)) continue;
+        if (std::isinf(v))
+          throw Refusal{
+              QStringLiteral("raster zawiera wartość nieskończoną (wiersz %1).").arg(y + 1)};
         if (!whole) v *= scale;
         const auto to = static_cast<std::size_t>(x / r.factor);
         sums[to] += v;
@@ -107,9 +144,9 @@ GDALRasterBandH heightBand(GDALDatasetH dataset) {
     }
   }
   if (candidates != 1) {
-    throw Refusal{QStringLiteral("raster ma %1 pasm i żadne z nich nie jest jedynym pasmem "
+    throw Refusal{QStringLiteral("raster ma %1 i żadne z nich nie jest jedynym pasmem "
                                  "wysokości (to raczej obraz barwny).")
-                      .arg(bands)};
+                      .arg(bandCount(bands))};
   }
   if (GDALGetRasterColorInterpretation(found) == GCI_PaletteIndex)
     throw Refusal{QStringLiteral("raster zawiera numery barw z palety, a nie wysokości.")};
@@ -135,8 +172,9 @@ bool readMetadata(GDALDatasetH dataset, const char* key, std::int32_t& value) {
 Raster ReadRaster(const QString& path, double scale) {
   GdalSession session;
   const QByteArray name = QFile::encodeName(path);
+  const Siblings siblings(path);
   Dataset dataset{GDALOpenEx(name.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY,
-                             session.allowedDrivers(), nullptr, nullptr)};
+                             session.allowedDrivers(), nullptr, siblings.list())};
   if (dataset.handle == nullptr)
     throw Refusal{QStringLiteral("to nie jest raster wysokości, który program umie odczytać.")};
   Raster r;
@@ -144,13 +182,22 @@ Raster ReadRaster(const QString& path, double scale) {
   r.sourceHeight = GDALGetRasterYSize(dataset.handle);
   if (r.sourceWidth <= 0 || r.sourceHeight <= 0)
     throw Refusal{QStringLiteral("raster ma rozmiar 0.")};
-  if (std::int64_t{r.sourceWidth} * r.sourceHeight > kMostCells) {
+  if (std::int64_t{r.sourceWidth} * r.sourceHeight > kMostCells ||
+      std::max(r.sourceWidth, r.sourceHeight) > kLongestSide) {
     throw Refusal{QStringLiteral("raster %1 × %2 jest zbyt duży: program czyta najwyżej "
-                                 "miliard komórek.")
+                                 "200 milionów komórek i 200 000 na boku.")
                       .arg(r.sourceWidth)
                       .arg(r.sourceHeight)};
   }
   GDALRasterBandH band = heightBand(dataset.handle);
+  int blockWidth = 0, blockHeight = 0;
+  GDALGetBlockSize(band, &blockWidth, &blockHeight);
+  if (std::int64_t{blockWidth} * blockHeight *
+          GDALGetDataTypeSizeBytes(GDALGetRasterDataType(band)) >
+      kLargestBlock)
+    throw Refusal{
+        QStringLiteral("raster zapisano w blokach większych niż 64 MB, których program "
+                       "nie czyta.")};
   int hasNoData = 0;
   const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
   r.ownScale = readMetadata(dataset.handle, "KORVALEN_MAX_HEIGHT", r.maxHeight) &&

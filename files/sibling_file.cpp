@@ -17,14 +17,17 @@ namespace korvalen {
 SiblingFile::SiblingFile(const QString& target) : target_(target) {
   // A pipe or a device (/dev/null) would be replaced by a plain file.
   struct stat info {};
-  if (::stat(QFile::encodeName(target).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  const bool exists = ::stat(QFile::encodeName(target).constData(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) {
     failure_ = S_ISDIR(info.st_mode)
                    ? QStringLiteral("to jest folder, nie plik.")
                    : QStringLiteral("to nie jest zwykły plik, lecz potok, gniazdo lub urządzenie.");
     return;
   }
-  // Made here with the permissions a new file gets (the umask applies), and kept as the
-  // library writes over it.
+  // A link is written through, as the other saves do: the file it names is replaced.
+  if (exists) target_ = QFileInfo(target).canonicalFilePath();
+  // Made here with the permissions a new file gets (the umask applies), or an old file's
+  // own, and kept as the library writes over it.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const QString name =
         target + QStringLiteral(".%1.tmp").arg(QRandomGenerator::system()->generate(), 8, 16,
@@ -33,6 +36,7 @@ SiblingFile::SiblingFile(const QString& target) : target_(target) {
     const int fd =
         ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
+      if (exists) ::fchmod(fd, info.st_mode & 07777);
       ::close(fd);
       path_ = name;
       return;

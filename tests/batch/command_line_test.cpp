@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"HeightsOfAnotherFormat",
                 {"--export-heights", "@teren.xyz"},
                 1,
-                "nazwa musi kończyć się na .tif"},
+                "--export-heights: nazwa"},
         Refused{"TerrainTooHigh",
                 {"--generate", "parabolic", "--height", "4000", "--inclination", "10000000"},
                 1,

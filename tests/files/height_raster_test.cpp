@@ -1,7 +1,9 @@
 #include <gdal.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
@@ -27,7 +29,7 @@ using testing::Rig;
 // x and y from 0, the others 0.
 void makeRaster(const QString& path, const char* driver, int width, int height, GDALDataType type,
                 const std::function<double(int, int)>& value, int bands = 1,
-                const double* noData = nullptr) {
+                const double* noData = nullptr, bool empty = false) {
   static const bool registered = (GDALAllRegister(), true);
   (void)registered;
   GDALDatasetH made = GDALCreate(GDALGetDriverByName(driver), QFile::encodeName(path).constData(),
@@ -36,7 +38,7 @@ void makeRaster(const QString& path, const char* driver, int width, int height, 
   GDALRasterBandH band = GDALGetRasterBand(made, 1);
   if (noData != nullptr) GDALSetRasterNoDataValue(band, *noData);
   std::vector<double> row(static_cast<std::size_t>(width));
-  for (int y = 0; y < height; ++y) {
+  for (int y = 0; y < (empty ? 0 : height); ++y) {
     for (int x = 0; x < width; ++x)
       row[static_cast<std::size_t>(x)] = value(x, y);
     ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, y, width, 1, row.data(), width, 1, GDT_Float64, 0, 0),
@@ -123,6 +125,23 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     testing::CaseName{});
 
+// No-data at the very bottom of 32 bits marks sea like any other; a pipe beside the
+// raster (where a world file would be) is taken as absent, never waited on.
+TEST(HeightImport, NoDataAtTheLowestIntegerAndAPipeBeside) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("teren.tif");
+  const double lowest = -2147483648.0;
+  makeRaster(
+      path, "GTiff", 30, 30, GDT_Int32, [&](int x, int y) { return x == y ? lowest : 10 + x; }, 1,
+      &lowest);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("teren.tfw")).constData(), 0600), 0);
+  Rig rig;
+  ASSERT_EQ(ImportHeights(rig.sim, path), std::nullopt);
+  EXPECT_EQ(rig.t.Heights(4, 4), 0);
+  EXPECT_EQ(rig.t.Heights(5, 4), 14);
+  EXPECT_EQ(rig.t.MaxHeight, 39);
+}
+
 TEST(HeightImport, ReducedRasterIsNotedAndItsTopIsTheHighestAverage) {
   QTemporaryDir dir;
   const QString path = dir.filePath("szeroki.tif");
@@ -144,7 +163,18 @@ TEST(HeightImport, RefusalsLeaveTheTerrain) {
       colour, "GTiff", 30, 30, GDT_Byte, [](int x, int) { return x; }, 3);
   const QString text = dir.filePath("tekst.tif");
   testing::writeAll(text, "to nie jest raster\n");
-  const QString huge = dir.filePath("ogromny.tif");
+  const QString huge = dir.filePath("ogromny.tif");  // a few bytes that claim 10^10 cells
+  makeRaster(
+      huge, "GTiff", 100000, 100000, GDT_Byte, [](int, int) { return 0; }, 1, nullptr, true);
+  // A file that names another to read: refused, whatever it names.
+  const QString vrt = dir.filePath("odsylacz.vrt");
+  testing::writeAll(vrt,
+                    QStringLiteral("<VRTDataset rasterXSize=\"30\" rasterYSize=\"30\">"
+                                   "<VRTRasterBand dataType=\"Byte\" band=\"1\"><SimpleSource>"
+                                   "<SourceFilename>%1</SourceFilename><SourceBand>1</SourceBand>"
+                                   "</SimpleSource></VRTRasterBand></VRTDataset>")
+                        .arg(colour)
+                        .toUtf8());
   const struct {
     QString path;
     double scale;
@@ -154,6 +184,8 @@ TEST(HeightImport, RefusalsLeaveTheTerrain) {
       {text, 1, "to nie jest raster wysokości"},
       {dir.filePath("brak.tif"), 1, "plik nie istnieje."},
       {dir.path(), 1, "folder"},
+      {huge, 1, "jest zbyt duży"},
+      {vrt, 1, "to nie jest raster wysokości"},
       {text, 0, "skala wysokości musi być liczbą dodatnią."},
   };
   for (const auto& c : cases) {
@@ -226,6 +258,24 @@ TEST(HeightExport, PngIsSixteenBitGreyScaledToTheTop) {
     const auto* line = reinterpret_cast<const std::uint16_t*>(image.constScanLine(y));
     EXPECT_EQ(line[5], (y * 65535 + 15) / 30) << y;
   }
+}
+
+// As every save: a link is written through, and the old file keeps its permissions.
+TEST(HeightExport, ThroughALinkKeepingTheOldFilesMode) {
+  QTemporaryDir dir;
+  Rig rig;
+  GenerateLinear(rig.sim);
+  const QString real = dir.filePath("prawdziwy.tif");
+  const QString link = dir.filePath("dowiazanie.tif");
+  testing::writeAll(real, "stary");
+  ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(real, link));
+  ASSERT_EQ(ExportHeights(rig.sim, link), std::nullopt);
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(testing::readAll(real).startsWith("II*"));  // a TIFF now
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST(HeightExport, UnknownExtensionAndMissingFolderKeepTheOldFile) {

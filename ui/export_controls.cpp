@@ -11,23 +11,9 @@
 #include "files/map_export.h"
 #include "files/river_mask.h"
 #include "ui/basin_chart.h"
+#include "ui/page_button.h"
 
 namespace korvalen {
-
-namespace {
-
-QPushButton* button(QWidget* page, const char* name, const QString& text, const QString& hint,
-                    QRect geometry) {
-  auto* b = new QPushButton(text, page);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(geometry);
-  b->setToolTip(hint);
-  b->setAccessibleName(text);
-  b->setAccessibleDescription(hint);
-  return b;
-}
-
-}  // namespace
 
 QString MapDialogFilter() {
   QStringList filter{QStringLiteral("Bitmapy"), QStringLiteral("*.bmp")};
@@ -55,16 +41,16 @@ ExportControls::ExportControls(QWidget& page, Simulation& sim, BasinChart& chart
   // To the right of "Mapa głębokości" and "Mapa wody", as tall as they are and as wide
   // as their captions need.
   btExportChart =
-      button(&page, "btExportChart", QStringLiteral("Eksportuj wykres"),
-             QStringLiteral("Zapisuje wykres zlewisk: do pliku .csv jego punkty (liczba rzek, "
-                            "liczba zlewisk), do pliku .png jako obraz."),
-             {191, 6, 100, 44});
+      PageButton(&page, "btExportChart", QStringLiteral("Eksportuj wykres"),
+                 QStringLiteral("Zapisuje wykres zlewisk: do pliku .csv jego punkty (liczba rzek, "
+                                "liczba zlewisk), do pliku .png jako obraz."),
+                 {191, 6, 100, 44});
   btExportRivers =
-      button(&page, "btExportRivers", QStringLiteral("Eksportuj rzeki"),
-             QStringLiteral("Zapisuje rzeki jako czarno-biały obraz PNG o rozmiarze terenu: "
-                            "piksel biały to komórka z rzeką, czarny - bez rzeki."),
-             {297, 6, 90, 44});
-  btExportHeights = button(
+      PageButton(&page, "btExportRivers", QStringLiteral("Eksportuj rzeki"),
+                 QStringLiteral("Zapisuje rzeki jako czarno-biały obraz PNG o rozmiarze terenu: "
+                                "piksel biały to komórka z rzeką, czarny - bez rzeki."),
+                 {297, 6, 90, 44});
+  btExportHeights = PageButton(
       &page, "btExportHeights", QStringLiteral("Eksportuj wysokości"),
       QStringLiteral("Zapisuje wysokości terenu jako GeoTIFF, siatkę ESRI ASCII lub 16-bitowy "
                      "obraz PNG w odcieniach szarości. GeoTIFF i siatka ASCII zachowują "

@@ -4,18 +4,18 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/page_button.h"
+
 namespace korvalen {
 
 HeightImportControls::HeightImportControls(QWidget& page) {
-  btImportHeights = new QPushButton(QStringLiteral("Importuj wysokości"), &page);
-  btImportHeights->setObjectName(QStringLiteral("btImportHeights"));
-  btImportHeights->setGeometry(240, 6, 120, 44);
-  btImportHeights->setToolTip(
+  btImportHeights = PageButton(
+      &page, "btImportHeights", QStringLiteral("Importuj wysokości"),
       QStringLiteral("Tworzy teren z rastra wysokości (GeoTIFF, siatka ESRI ASCII, kafel SRTM "
                      "i inne): wartości rastra stają się wysokościami, a jego poziom 0 – poziomem "
                      "morza. Raster większy niż 4000 na boku zostaje zmniejszony przez uśrednienie "
-                     "bloków."));
-  btImportHeights->setAccessibleName(btImportHeights->text());
+                     "bloków."),
+      {240, 6, 120, 44});
   connect(btImportHeights, &QPushButton::clicked, this, &HeightImportControls::importRequested);
 
   LabelHeightScale = new QLabel(QStringLiteral("Skala wysokości:"), &page);

@@ -6,21 +6,11 @@
 #include <QTabWidget>
 
 #include "ui/anchored_page.h"
+#include "ui/page_button.h"
 
 namespace korvalen {
 
 namespace {
-
-QPushButton* button(QWidget* page, const char* name, const QString& text, const QString& hint,
-                    QRect geometry) {
-  auto* b = new QPushButton(text, page);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setGeometry(geometry);
-  b->setToolTip(hint);
-  b->setAccessibleName(text);
-  b->setAccessibleDescription(hint);
-  return b;
-}
 
 QString megabytes(std::size_t bytes) {
   return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 1)
@@ -34,13 +24,13 @@ UndoControls::UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, 
   auto* page = new AnchoredPage(pageWidth);
   page->setObjectName(QStringLiteral("tabEdit"));
   tabEdit = page;
-  btUndo = button(page, "btUndo", QStringLiteral("Cofnij"),
-                  QStringLiteral("Cofa ostatnią zmianę terenu: deszcz, generowanie, import "
-                                 "lub otwarcie pliku (Ctrl+Z)."),
-                  {3, 6, 75, 44});
-  btRedo =
-      button(page, "btRedo", QStringLiteral("Ponów"),
-             QStringLiteral("Ponawia ostatnią cofniętą zmianę terenu (Ctrl+Y)."), {84, 6, 75, 44});
+  btUndo = PageButton(page, "btUndo", QStringLiteral("Cofnij"),
+                      QStringLiteral("Cofa ostatnią zmianę terenu: deszcz, generowanie, import "
+                                     "lub otwarcie pliku (Ctrl+Z)."),
+                      {3, 6, 75, 44});
+  btRedo = PageButton(page, "btRedo", QStringLiteral("Ponów"),
+                      QStringLiteral("Ponawia ostatnią cofniętą zmianę terenu (Ctrl+Y)."),
+                      {84, 6, 75, 44});
   edHistory = new QLabel(page);
   edHistory->setObjectName(QStringLiteral("edHistory"));
   edHistory->setGeometry(168, 6, pageWidth - 171, 44);

@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,6 +10,7 @@
 #include "batch/option_table.h"
 #include "batch/outputs.h"
 #include "core/random_source.h"
+#include "files/height_raster.h"
 
 namespace korvalen::batch {
 
@@ -254,13 +254,10 @@ Options Reader::values() const {
   }
   options.outputs = {output(o_.save),   output(o_.depthMap), output(o_.waterMap),
                      output(o_.basins), output(o_.log),      output(o_.heights)};
-  if (const std::string name = output(o_.heights); !name.empty()) {
-    const QString suffix = QFileInfo(QString::fromStdString(name)).suffix().toLower();
-    if (suffix != QLatin1String("tif") && suffix != QLatin1String("tiff") &&
-        suffix != QLatin1String("asc") && suffix != QLatin1String("png"))
-      badInput("--export-heights",
-               "nazwa " + quoted(name) + " nie kończy się na .tif, .tiff, .asc ani .png.");
-  }
+  if (const std::string name = output(o_.heights);
+      !name.empty() && !HeightsFormatKnown(QString::fromStdString(name)))
+    badInput("--export-heights",
+             "nazwa " + quoted(name) + " nie kończy się na .tif, .tiff, .asc ani .png.");
   for (CLI::Option* option : {o_.depthMap, o_.waterMap}) {
     const std::string name = output(option);
     if (!name.empty() && MapFormat(name) == nullptr)

@@ -18,8 +18,6 @@ constexpr const char* kAllowed[] = {
     "USGSDEM", "GSAG", "GSBG",    "GS7BG",          "BT",      "XYZ",  "HFA",
     "PNG",     "PNM",  "BMP"};
 
-thread_local GdalSession* current = nullptr;
-
 }  // namespace
 
 GdalSession::GdalSession() {
@@ -33,7 +31,6 @@ GdalSession::GdalSession() {
         onError(static_cast<int>(kind), number, message);
       },
       this);
-  current = this;
   // Registered once the messages are ours: a plugin that fails to load says so in English.
   static std::once_flag registered;
   std::call_once(registered, [] { GDALAllRegister(); });
@@ -46,13 +43,13 @@ GdalSession::GdalSession() {
 }
 
 GdalSession::~GdalSession() {
-  current = nullptr;
   CPLPopErrorHandler();
   CPLSetThreadLocalConfigOption("GDAL_PAM_ENABLED", hadPam_ ? pamBefore_.c_str() : nullptr);
 }
 
 void GdalSession::onError(int kind, int, const char*) {
-  if (current != nullptr && kind >= CE_Failure) current->failed_ = true;
+  auto* session = static_cast<GdalSession*>(CPLGetErrorHandlerUserData());
+  if (session != nullptr && kind >= CE_Failure) session->failed_ = true;
 }
 
 }  // namespace korvalen

@@ -33,6 +33,10 @@ std::optional<QString> ImportHeights(Simulation& sim, const QString& path, doubl
 // the file, or nothing on success.
 std::optional<QString> ExportHeights(const Simulation& sim, const QString& path);
 
+// Whether the name's extension names a format ExportHeights writes (.tif, .tiff, .asc,
+// .png, whatever the case).
+bool HeightsFormatKnown(const QString& path);
+
 // The same, written beside the target and left in `staged` to be put in place with other
 // files. Returns an error in Polish naming the file, or nothing.
 std::optional<QString> StageHeights(const Simulation& sim, const QString& path,

@@ -117,6 +117,10 @@ std::optional<QString> writePng16(const TerrainState& t, TargetFile& file) {
 
 }  // namespace
 
+bool HeightsFormatKnown(const QString& path) {
+  return formatOf(path) != HeightFormat::Unknown;
+}
+
 QString HeightsExportFailure(const QString& path, const QString& cause) {
   return QStringLiteral("Nie można wyeksportować wysokości do pliku %1: %2")
       .arg(quotedPath(path), cause);

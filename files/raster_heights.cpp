@@ -57,12 +57,16 @@ class Siblings {
       QStringLiteral("wysokość %1 wykracza poza zakres, który program liczy.").arg(v, 0, 'g', 12)};
 }
 
-// Integers that fit, one cell a cell: read as they are, a block of rows at a time.
-bool readWhole(GDALRasterBandH band, Raster& r, bool hasNoData, double noData) {
+// Whether each cell of the band becomes one of the terrain's as it is: integers that fit,
+// and no blocks to average.
+bool takenWhole(GDALRasterBandH band, const Raster& r) {
   const GDALDataType type = GDALGetRasterDataType(band);
-  if (r.factor != 1 ||
-      (type != GDT_Byte && type != GDT_UInt16 && type != GDT_Int16 && type != GDT_Int32))
-    return false;
+  return r.factor == 1 &&
+         (type == GDT_Byte || type == GDT_UInt16 || type == GDT_Int16 || type == GDT_Int32);
+}
+
+// Integers that fit, one cell a cell: read as they are, in one call.
+void readWhole(GDALRasterBandH band, Raster& r, bool hasNoData, double noData) {
   const bool marked = hasNoData && std::nearbyint(noData) == noData &&
                       noData >= std::numeric_limits<std::int32_t>::min() &&
                       noData <= std::numeric_limits<std::int32_t>::max();
@@ -77,7 +81,6 @@ bool readWhole(GDALRasterBandH band, Raster& r, bool hasNoData, double noData) {
       outOfRange(v);
     }
   }
-  return true;
 }
 
 // Any values: real ones scaled, whole blocks of factor × factor cells averaged into one
@@ -208,8 +211,11 @@ Raster ReadRaster(const QString& path, double scale) {
   r.height = (r.sourceHeight + r.factor - 1) / r.factor;
   r.size = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
   r.cells = std::make_unique_for_overwrite<std::int32_t[]>(r.size);
-  if (!readWhole(band, r, hasNoData != 0, noData))
+  if (takenWhole(band, r)) {
+    readWhole(band, r, hasNoData != 0, noData);
+  } else {
     readAveraged(band, r, hasNoData != 0, noData, scale);
+  }
   return r;
 }
 

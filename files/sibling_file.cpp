@@ -19,9 +19,7 @@ SiblingFile::SiblingFile(const QString& target) : target_(target) {
   struct stat info {};
   const bool exists = ::stat(QFile::encodeName(target).constData(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
-    failure_ = S_ISDIR(info.st_mode)
-                   ? QStringLiteral("to jest folder, nie plik.")
-                   : QStringLiteral("to nie jest zwykły plik, lecz potok, gniazdo lub urządzenie.");
+    failure_ = saveErrorCause(0, target, 0);  // says which: a folder, a pipe, a device
     return;
   }
   // A link is written through, as the other saves do: the file it names is replaced.
@@ -30,8 +28,8 @@ SiblingFile::SiblingFile(const QString& target) : target_(target) {
   // own, and kept as the library writes over it.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const QString name =
-        target + QStringLiteral(".%1.tmp").arg(QRandomGenerator::system()->generate(), 8, 16,
-                                               QLatin1Char('0'));
+        target_ + QStringLiteral(".%1.tmp").arg(QRandomGenerator::system()->generate(), 8, 16,
+                                                QLatin1Char('0'));
     errno = 0;
     const int fd =
         ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

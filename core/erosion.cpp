@@ -1,9 +1,11 @@
 #include "core/erosion.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "core/cascade_bound.h"
 #include "core/log_line.h"
 #include "core/shading.h"
 #include "core/stop_request.h"
@@ -70,10 +72,18 @@ MapColor bankGreen(const TerrainState& t, std::int32_t h) {
 namespace detail {
 
 std::uint8_t landslide(Simulation& sim, GridWatch& watch, int x, int y, std::uint8_t flag,
-                       bool& replaced) {
+                       CascadeEnd& end) {
+  end = CascadeEnd::Whole;
   TerrainState& t = sim.terrain;
   Host& host = sim.host;
   if (!passesSlideOn(t, {x, y})) return flag;
+
+  // Slides reach the same cells again along other rising paths, with a real slide each
+  // time where the slopes are steep; on a terrain that rises two ways at once their number
+  // grows exponentially with the slope. None of the cascades we measured came near this.
+  const std::uint64_t budget = CascadeBudget(t);
+  std::uint64_t slides = 0;
+  CascadeStatus status(host);
 
   // Each level of the cascade is a cell that has slid and the next neighbour it tests;
   // a neighbour's whole cascade runs before the next neighbour is tested.
@@ -107,20 +117,34 @@ std::uint8_t landslide(Simulation& sim, GridWatch& watch, int x, int y, std::uin
                                                          : sim.imHeight.pixel(c.x - 1, c.y - 1);
       paint(sim, n, shade.land(cellHeight), water);
     }
+    ++slides;
+    ++sim.slides;
+    sim.largestCascade = std::max(sim.largestCascade, slides);
     if (!watch.pump(host)) {
-      replaced = true;
-      return flag;
+      end = CascadeEnd::Abandoned;
+      break;
+    }
+    // What has slid stays slid, as the cells of a walk cut short stay walked.
+    if (ReadStopFlag(t)) {
+      end = CascadeEnd::Stopped;
+      break;
+    }
+    status.slid(slides);
+    if (slides >= budget) {
+      if (host.logging()) host.log(CutShortLine(slides));
+      break;
     }
     // A slide that moved nothing is not passed on: on a slope that rises two ways at
     // once it would otherwise reach the same cells along ever more paths.
     if (slid == bankHeight) continue;
     if (passesSlideOn(t, n)) levels.push_back({n, 0});
   }
+  status.done();
   return flag;
 }
 
 std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& visits,
-                         std::uint8_t flag, bool& replaced) {
+                         std::uint8_t flag, bool& abandoned) {
   TerrainState& t = sim.terrain;
   Host& host = sim.host;
   std::string line;
@@ -160,6 +184,9 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
       paint(sim, c, shade.land(h), shade.river(h));
     }
 
+    // A cascade that saw Stop! ends the pass after this cell, as the pass's own check
+    // would; the banks left still slide, but set nothing off.
+    bool stopped = false;
     for (int k = 0; k < 4; ++k) {
       const Cell n = neighbour(c, k);
       if (!inStorage(t, n)) continue;
@@ -168,6 +195,7 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
       if (i64{bankHeight} < i64{host.read(Param::edAvalanche)} + cellHeight) continue;
       // Each bank on its own: a failure in it ends only that bank's slide.
       const std::uint8_t before = flag;
+      CascadeEnd end = CascadeEnd::Whole;
       try {
         std::int32_t slid = slide(bankHeight, cellHeight);
         if (slid < 1) slid = 1;
@@ -175,18 +203,22 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
         t.Heights.set(n.x, n.y, slid);
         sim.imHeight.setPixel(n.x - 1, n.y - 1, bankGreen(t, slid));
         sim.imWater.setPixel(n.x - 1, n.y - 1, Shader(t).river(cellHeight));
-        flag = landslide(sim, watch, n.x, n.y, flag, replaced);
+        if (!stopped) flag = landslide(sim, watch, n.x, n.y, flag, end);
       } catch (const std::exception&) {
         flag = before;
       }
-      if (replaced) return flag;
+      if (end == CascadeEnd::Abandoned) {
+        abandoned = true;
+        return flag;
+      }
+      if (end == CascadeEnd::Stopped) stopped = true;
     }
 
     if (!watch.pump(host)) {
-      replaced = true;
+      abandoned = true;
       return flag;
     }
-    if (ReadStopFlag(t)) break;
+    if (stopped || ReadStopFlag(t)) break;
   }
   return flag;
 }
@@ -196,14 +228,14 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
 std::uint8_t ErosionPass(Simulation& sim, const VisitList& visits, std::uint8_t flag) {
   const StopReader reading(sim.terrain);
   GridWatch watch(sim.terrain);
-  bool replaced = false;
-  return detail::erosionPass(sim, watch, visits, flag, replaced);
+  bool abandoned = false;
+  return detail::erosionPass(sim, watch, visits, flag, abandoned);
 }
 
 std::uint8_t Landslide(Simulation& sim, int x, int y, std::uint8_t flag) {
   GridWatch watch(sim.terrain);
-  bool replaced = false;
-  return detail::landslide(sim, watch, x, y, flag, replaced);
+  detail::CascadeEnd end = detail::CascadeEnd::Whole;
+  return detail::landslide(sim, watch, x, y, flag, end);
 }
 
 }  // namespace korvalen

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +44,14 @@ class Host {
   // a change.
   virtual std::vector<double> chartTail(std::size_t from) = 0;
   virtual void chartSetTail(std::size_t from, const std::vector<double>& values) = 0;
+
+  // Milliseconds on a clock that only moves forward, for what is shown a few times a
+  // second.
+  virtual std::int64_t clockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
 
   // The map pictures were given a new size and buffer.
   virtual void mapsResized() = 0;

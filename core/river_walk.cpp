@@ -109,8 +109,9 @@ class River {
           finish(walk);
           break;
       }
-      if (replaced_) {
-        // The grid this river walked on is gone: nothing more of it is done.
+      if (abandoned_) {
+        // The grid this river walked on is gone, or the window is closing: nothing more
+        // of it is done.
         host_.setStatus("");
         return walks_.back().flag;
       }
@@ -127,7 +128,7 @@ class River {
   bool stopped() const { return t_.stopRequest.clicksSeen != clicksAtStart_; }
 
   void begin(Cell start, std::uint8_t flag) {
-    host_.setStatus("Tworzę rzekę...");
+    host_.setStatus(kRiverStatus);
     walks_.emplace_back();
     walks_.back().cell = start;
     walks_.back().flag = flag;
@@ -136,7 +137,7 @@ class River {
   void walkOn(Walk& walk) {
     for (;;) {
       const Outcome outcome = iterate(walk);
-      if (replaced_) return;
+      if (abandoned_) return;
       if (outcome == Outcome::Continue) continue;
       walk.phase = outcome == Outcome::Split ? Walk::Phase::Branching : Walk::Phase::Eroding;
       return;
@@ -161,8 +162,8 @@ class River {
   }
 
   void finish(Walk& walk) {
-    const std::uint8_t flag = detail::erosionPass(sim_, watch_, walk.visits, walk.flag, replaced_);
-    if (replaced_) {
+    const std::uint8_t flag = detail::erosionPass(sim_, watch_, walk.visits, walk.flag, abandoned_);
+    if (abandoned_) {
       walk.flag = flag;
       return;
     }
@@ -237,7 +238,7 @@ class River {
     sim_.imWater.setPixel(c.x - 1, c.y - 1, RiverPathColor);
     if (t_.RiverFlags(c.x, c.y) != 0) walk.flag = 0;
     if (!watch_.pump(host_)) {
-      replaced_ = true;
+      abandoned_ = true;
       return Outcome::End;
     }
 
@@ -277,7 +278,7 @@ class River {
   std::vector<Walk> walks_;
   std::string line_;
   Weights weights_;
-  bool replaced_ = false;
+  bool abandoned_ = false;
   std::uint64_t clicksAtStart_;
   bool logging_;
   std::uint8_t result_ = 0;

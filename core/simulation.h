@@ -24,6 +24,9 @@ struct Simulation {
   ChangeRecorder* recorder = nullptr;
   // Steps walked by every river so far, for progress shown to the user.
   std::uint64_t walkSteps = 0;
+  // Cells slid by every landslide cascade so far, and the most that one cascade slid.
+  std::uint64_t slides = 0;
+  std::uint64_t largestCascade = 0;
 };
 
 // Sizes the grid to edWidth x edHeight in place, keeping the values that fit, and gives
@@ -40,15 +43,15 @@ void ResizeTerrain(Simulation& sim, int width, int height);
 void ReplaceGrid(Simulation& sim, std::vector<std::vector<std::int32_t>>&& heights,
                  std::vector<std::vector<std::uint8_t>>&& flags);
 
-// Lets the window handle its events once. Returns false when a handler that ran
-// there replaced the grid: the caller's loop must then stop, since its bounds and
-// cells belong to a terrain that no longer exists.
+// Lets the window handle its events once. Returns false when the caller's loop must
+// stop at once: a handler that ran there replaced the grid, whose bounds and cells the
+// loop holds, or the window is closing, and nobody is left to see the rest.
 class GridWatch {
  public:
   explicit GridWatch(const TerrainState& terrain) : terrain_(terrain), epoch_(terrain.gridEpoch) {}
   bool pump(Host& host) {
     host.processMessages();
-    return intact();
+    return intact() && !terrain_.stopRequest.closing;
   }
   bool intact() const { return terrain_.gridEpoch == epoch_; }
 

@@ -47,6 +47,12 @@ inline void StopForClosing(TerrainState& t) {
   t.stopRequest.clearOnRead = false;
 }
 
+// Whether the window is closing: every loop that lets it handle events ends at its next
+// pump then, and what it had not finished is given up.
+inline bool Closing(const TerrainState& t) {
+  return t.stopRequest.closing;
+}
+
 // Marks a river or an erosion pass as running, for as long as it lives.
 // A click that no check saw by the time the last of them ends (a river that ended for
 // another reason) is let go rather than left for the next river.

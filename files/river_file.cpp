@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/redraw.h"
+#include "core/stop_request.h"
 #include "files/file_errors.h"
 #include "files/line_reader.h"
 #include "files/source_file.h"
@@ -168,7 +169,9 @@ std::optional<QString> WriteRiverFile(Simulation& sim, TargetFile& file) {
     host.setProgressMax(host.read(Param::edWidth));
     for (int x = 1; x <= width; ++x) {
       host.setProgress(x);
-      if (!watch.pump(host)) return fail(QStringLiteral("teren zmienił się w trakcie zapisu."));
+      if (!watch.pump(host))
+        return fail(Closing(t) ? QStringLiteral("program kończy pracę.")
+                               : QStringLiteral("teren zmienił się w trakcie zapisu."));
       if (block == 0) {
         for (int y = 1; y <= height; ++y) {
           number(t.Heights(x, y));
@@ -242,6 +245,7 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
     for (std::size_t x = 1; x <= columns; ++x) {
       host.setProgress(static_cast<int>(x));
       host.processMessages();
+      if (Closing(sim.terrain)) return fail(QStringLiteral("program kończy pracę."));
       if (!reader.next(line)) return readError();
       if (block == 1) {
         auto& marks = f.marks[x];

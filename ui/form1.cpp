@@ -196,11 +196,17 @@ void TForm1::guarded(const std::function<void()>& operation) {
   undo_->refresh(busy_ > 0);
   if (unsaved_) unsaved_->refresh();
   publishNow();
-  if (!failure.isEmpty()) dialogs_.showError(this, failure);
+  if (!failure.isEmpty()) errorBox(failure);
 }
 
 void TForm1::report(const std::optional<QString>& error) {
-  if (error) dialogs_.showError(this, *error);
+  if (error) errorBox(*error);
+}
+
+void TForm1::errorBox(const QString& message) {
+  // Once the window is closing, what failed failed because of it, and a box would hold
+  // the program open.
+  if (!Closing(sim_.terrain)) dialogs_.showError(this, message);
 }
 
 void TForm1::btOpenClick() {

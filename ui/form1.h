@@ -169,6 +169,7 @@ class TForm1 : public QWidget, public Host {
   QSpinBox* spinFor(Param param) const;
   void exportMap(const MapPicture& map);
   void report(const std::optional<QString>& error);
+  void errorBox(const QString& message);
   // Runs a handler's operation; should it fail (memory running out), the error box
   // says so instead of the program ending.
   void guarded(const std::function<void()>& operation);

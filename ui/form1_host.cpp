@@ -129,7 +129,7 @@ void TForm1::processMessages() {
 }
 
 void TForm1::showError(std::string_view message) {
-  dialogs_.showError(this, fromUtf8(message));
+  errorBox(fromUtf8(message));
 }
 
 void TForm1::chartClear() {

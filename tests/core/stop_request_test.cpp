@@ -66,7 +66,7 @@ TEST(StopRequest, ReleaseWithNothingRunningClearsAtOnce) {
   EXPECT_EQ(rig.t.StopFlag, 0);
 }
 
-TEST(StopRequest, ClosingKeepsTheFlagWhateverFollows) {
+TEST(StopRequest, ClosingEndsTheRiverAtItsPumpAndKeepsTheFlag) {
   Rig rig;
   level(rig);
   rig.host.onPump = [&] {
@@ -77,7 +77,7 @@ TEST(StopRequest, ClosingKeepsTheFlagWhateverFollows) {
   };
   RunRiver(rig.sim, 30, 30, 1);
   EXPECT_EQ(steps(rig), 20);
-  EXPECT_EQ(erodedCells(rig), 1);
+  EXPECT_EQ(erodedCells(rig), 0);  // nobody is left to see the erosion
   EXPECT_EQ(rig.t.StopFlag, 1);
 }
 

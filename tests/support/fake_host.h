@@ -62,6 +62,7 @@ class FakeHost : public Host {
     chart.resize(std::min(from, chart.size()));
     chart.insert(chart.end(), values.begin(), values.end());
   }
+  std::int64_t clockMs() override { return clock ? clock() : 0; }
   void mapsResized() override {
     ++mapsResizedCount;
     calls.push_back("mapsResized");
@@ -76,6 +77,7 @@ class FakeHost : public Host {
   int progress = 0;
   int pumps = 0;
   std::function<void()> onPump;
+  std::function<std::int64_t()> clock;  // a clock that stands still when not set
   std::vector<std::string> errors;
   std::vector<double> chart;
   bool chartTailFails = false;  // as when memory runs out

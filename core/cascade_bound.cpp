@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/log_line.h"
-#include "core/river_walk.h"
 
 namespace korvalen {
 
@@ -22,7 +21,7 @@ std::string CutShortLine(std::uint64_t slides) {
   return line;
 }
 
-void CascadeStatus::look(std::uint64_t slides) {
+void SlideStatus::look() {
   const std::int64_t now = host_.clockMs();
   if (lastMs_ < 0) {
     lastMs_ = now;
@@ -30,15 +29,10 @@ void CascadeStatus::look(std::uint64_t slides) {
   }
   if (now - lastMs_ < kEveryMs) return;
   lastMs_ = now;
-  shown_ = true;
   std::string text = "Trwa osuwisko, osunięte komórki: ";
-  appendInt(text, static_cast<long long>(slides));
+  appendInt(text, static_cast<long long>(slides_));
   text += "...";
   host_.setStatus(text);
-}
-
-void CascadeStatus::done() {
-  if (shown_) host_.setStatus(kRiverStatus);
 }
 
 }  // namespace korvalen

@@ -22,31 +22,31 @@ std::uint64_t CascadeBudget(const TerrainState& t);
 // The log's line for a cascade cut short after `slides` slides.
 std::string CutShortLine(std::uint64_t slides);
 
-// The status line of a long cascade, so that the user can tell it from a hang: the
-// count of slid cells, shown a few times a second once the cascade has run a while.
-class CascadeStatus {
+// The status line while landslides go on, so that the user can tell them from a hang:
+// the cells slid so far by the cascades of one erosion pass, shown a few times a second
+// once they have run a while. A pass with many cascades is shown as well as one long
+// cascade; the river's end puts its own words back.
+class SlideStatus {
  public:
-  explicit CascadeStatus(Host& host) : host_(host) {}
-  CascadeStatus(const CascadeStatus&) = delete;
-  CascadeStatus& operator=(const CascadeStatus&) = delete;
+  explicit SlideStatus(Host& host) : host_(host) {}
+  SlideStatus(const SlideStatus&) = delete;
+  SlideStatus& operator=(const SlideStatus&) = delete;
 
-  // After each slide. The clock is asked only every kLookEvery slides: most cascades
-  // end long before, and ask it never.
-  void slid(std::uint64_t slides) {
-    if ((slides & (kLookEvery - 1)) == 0) look(slides);
+  // After each slide. The clock is asked only every kLookEvery slides: most passes end
+  // long before, and ask it never.
+  void slid() {
+    if ((++slides_ & (kLookEvery - 1)) == 0) look();
   }
-  // Gives the status line back to the river once the cascade has shown its own.
-  void done();
 
   static constexpr std::uint64_t kLookEvery = 1024;
   static constexpr std::int64_t kEveryMs = 250;
 
  private:
-  void look(std::uint64_t slides);
+  void look();
 
   Host& host_;
+  std::uint64_t slides_ = 0;
   std::int64_t lastMs_ = -1;  // the first look only starts the clock
-  bool shown_ = false;
 };
 
 }  // namespace korvalen

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/cascade_bound.h"
 #include "core/log_line.h"
 #include "core/shading.h"
 #include "core/stop_request.h"
@@ -71,8 +70,8 @@ MapColor bankGreen(const TerrainState& t, std::int32_t h) {
 
 namespace detail {
 
-std::uint8_t landslide(Simulation& sim, GridWatch& watch, int x, int y, std::uint8_t flag,
-                       CascadeEnd& end) {
+std::uint8_t landslide(Simulation& sim, GridWatch& watch, SlideStatus& status, int x, int y,
+                       std::uint8_t flag, CascadeEnd& end) {
   end = CascadeEnd::Whole;
   TerrainState& t = sim.terrain;
   Host& host = sim.host;
@@ -83,7 +82,6 @@ std::uint8_t landslide(Simulation& sim, GridWatch& watch, int x, int y, std::uin
   // grows exponentially with the slope. None of the cascades we measured came near this.
   const std::uint64_t budget = CascadeBudget(t);
   std::uint64_t slides = 0;
-  CascadeStatus status(host);
 
   // Each level of the cascade is a cell that has slid and the next neighbour it tests;
   // a neighbour's whole cascade runs before the next neighbour is tested.
@@ -129,7 +127,7 @@ std::uint8_t landslide(Simulation& sim, GridWatch& watch, int x, int y, std::uin
       end = CascadeEnd::Stopped;
       break;
     }
-    status.slid(slides);
+    status.slid();
     if (slides >= budget) {
       if (host.logging()) host.log(CutShortLine(slides));
       break;
@@ -139,7 +137,6 @@ std::uint8_t landslide(Simulation& sim, GridWatch& watch, int x, int y, std::uin
     if (slid == bankHeight) continue;
     if (passesSlideOn(t, n)) levels.push_back({n, 0});
   }
-  status.done();
   return flag;
 }
 
@@ -149,6 +146,7 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
   Host& host = sim.host;
   std::string line;
   const bool logging = host.logging();
+  SlideStatus status(host);
   for (std::size_t i = 0; i < visits.size(); ++i) {
     const Cell c{visits.x(i), visits.y(i)};
     if (sim.recorder != nullptr && i + 1 < visits.size()) {
@@ -203,7 +201,7 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
         t.Heights.set(n.x, n.y, slid);
         sim.imHeight.setPixel(n.x - 1, n.y - 1, bankGreen(t, slid));
         sim.imWater.setPixel(n.x - 1, n.y - 1, Shader(t).river(cellHeight));
-        if (!stopped) flag = landslide(sim, watch, n.x, n.y, flag, end);
+        if (!stopped) flag = landslide(sim, watch, status, n.x, n.y, flag, end);
       } catch (const std::exception&) {
         flag = before;
       }
@@ -234,8 +232,9 @@ std::uint8_t ErosionPass(Simulation& sim, const VisitList& visits, std::uint8_t 
 
 std::uint8_t Landslide(Simulation& sim, int x, int y, std::uint8_t flag) {
   GridWatch watch(sim.terrain);
+  SlideStatus status(sim.host);
   detail::CascadeEnd end = detail::CascadeEnd::Whole;
-  return detail::landslide(sim, watch, x, y, flag, end);
+  return detail::landslide(sim, watch, status, x, y, flag, end);
 }
 
 }  // namespace korvalen

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/cascade_bound.h"
 #include "core/simulation.h"
 #include "core/visit_list.h"
 
@@ -29,8 +30,8 @@ enum class CascadeEnd {
 // walk must end, they stop at once and say so through `abandoned` and `end`.
 std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& visits,
                          std::uint8_t flag, bool& abandoned);
-std::uint8_t landslide(Simulation& sim, GridWatch& watch, int x, int y, std::uint8_t flag,
-                       CascadeEnd& end);
+std::uint8_t landslide(Simulation& sim, GridWatch& watch, SlideStatus& status, int x, int y,
+                       std::uint8_t flag, CascadeEnd& end);
 }  // namespace detail
 
 }  // namespace korvalen

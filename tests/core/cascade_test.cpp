@@ -99,16 +99,34 @@ INSTANTIATE_TEST_SUITE_P(
     Cascades, OrdinaryCascade,
     ::testing::Values(
         // Cones rising 100 and 200 a ring around a pit, dug at the pit and beside it.
-        Ordinary{"Cone100", 41, 41, [](int x, int y) { return cone(x, y, 100); },
-                 {{21, 21}, {22, 21}, {21, 22}}, 20, 0x6eaeb2eadca5191au},
-        Ordinary{"Cone200", 41, 41, [](int x, int y) { return cone(x, y, 200); },
-                 {{21, 21}, {22, 21}, {21, 22}}, 20, 0xbc236535640c69d6u},
+        Ordinary{"Cone100",
+                 41,
+                 41,
+                 [](int x, int y) { return cone(x, y, 100); },
+                 {{21, 21}, {22, 21}, {21, 22}},
+                 20,
+                 0x6eaeb2eadca5191au},
+        Ordinary{"Cone200",
+                 41,
+                 41,
+                 [](int x, int y) { return cone(x, y, 200); },
+                 {{21, 21}, {22, 21}, {21, 22}},
+                 20,
+                 0xbc236535640c69d6u},
         // Walls rising 100 and 300 a column on both sides of a valley falling south.
-        Ordinary{"Valley100", 61, 30, [](int x, int y) { return valley(x, y, 100); },
-                 {{31, 5}, {31, 6}, {31, 7}, {31, 8}, {31, 9}, {31, 10}}, 20,
+        Ordinary{"Valley100",
+                 61,
+                 30,
+                 [](int x, int y) { return valley(x, y, 100); },
+                 {{31, 5}, {31, 6}, {31, 7}, {31, 8}, {31, 9}, {31, 10}},
+                 20,
                  0xad10c894866b973eu},
-        Ordinary{"Valley300", 61, 30, [](int x, int y) { return valley(x, y, 300); },
-                 {{31, 5}, {31, 6}, {31, 7}, {31, 8}, {31, 9}, {31, 10}}, 20,
+        Ordinary{"Valley300",
+                 61,
+                 30,
+                 [](int x, int y) { return valley(x, y, 300); },
+                 {{31, 5}, {31, 6}, {31, 7}, {31, 8}, {31, 9}, {31, 10}},
+                 20,
                  0x0c3a045caa1dabceu}),
     testing::CaseName());
 
@@ -210,16 +228,30 @@ TEST(CascadeBound, LongCascadeShowsItsCountAFewTimesASecond) {
   std::int64_t now = 0;
   rig.host.clock = [&] { return now += 40; };  // 40 ms for every 1024 slides
   Landslide(rig.sim, 2, 2, 1);
-  std::vector<std::string> shown;
-  for (const std::string& s : rig.host.statusHistory)
-    if (s.starts_with("Trwa osuwisko")) shown.push_back(s);
   // The first look starts the clock; then every 7th look is 280 ms on.
-  ASSERT_GE(shown.size(), 2u);
-  EXPECT_EQ(shown[0], "Trwa osuwisko, osunięte komórki: 8192...");
-  EXPECT_EQ(shown[1], "Trwa osuwisko, osunięte komórki: 15360...");
-  EXPECT_EQ(shown.size(), rig.sim.slides / (7 * 1024));
-  // Once the cascade ends the river has its words back.
-  EXPECT_EQ(rig.host.status, kRiverStatus);
+  ASSERT_GE(rig.host.statusHistory.size(), 2u);
+  EXPECT_EQ(rig.host.statusHistory[0], "Trwa osuwisko, osunięte komórki: 8192...");
+  EXPECT_EQ(rig.host.statusHistory[1], "Trwa osuwisko, osunięte komórki: 15360...");
+  EXPECT_EQ(rig.host.statusHistory.size(), rig.sim.slides / (7 * 1024));
+}
+
+TEST(CascadeBound, ManyShortCascadesOfAPassAreShown) {
+  Rig rig;
+  // A slope of 25 a row: each bank's cascade climbs its own column, and the pass digs
+  // many columns.
+  buildTerrain(
+      rig, 400, 20, [](int, int y) { return 25 * y; }, 0, 1000);
+  rig.host.keepLog = false;
+  std::int64_t now = 0;
+  rig.host.clock = [&] { return now += 300; };
+  VisitList visits;
+  for (int x = 2; x < 400; ++x)
+    visits.visit(x, 5);
+  ErosionPass(rig.sim, visits, 1);
+  EXPECT_LT(rig.sim.largestCascade, 20u);
+  EXPECT_GE(rig.sim.slides, 3 * SlideStatus::kLookEvery);
+  ASSERT_FALSE(rig.host.statusHistory.empty());
+  EXPECT_EQ(rig.host.statusHistory[0], "Trwa osuwisko, osunięte komórki: 2048...");
 }
 
 TEST(CascadeBound, ShortCascadeLeavesTheStatusAlone) {

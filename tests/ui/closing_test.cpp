@@ -75,8 +75,8 @@ class ClosingTest : public QObject {
     TForm1& f = *form_;
     twoWaySlope();
     Simulation& sim = f.simulation();
-    const std::uint64_t after = workAfterClose([&] { f.imMouseDown(2, 2); },
-                                               [&] { return sim.slides; });
+    const std::uint64_t after =
+        workAfterClose([&] { f.imMouseDown(2, 2); }, [&] { return sim.slides; });
     QCOMPARE(after, std::uint64_t{0});
     QVERIFY(sim.slides > 0);
     QVERIFY(sim.largestCascade < CascadeBudget(f.terrain()));  // it was cut by the close
@@ -92,8 +92,8 @@ class ClosingTest : public QObject {
     f.btGen->click();
     f.edSafety->setValue(100000);
     Simulation& sim = f.simulation();
-    const std::uint64_t after = workAfterClose([&] { f.imMouseDown(200, 200); },
-                                               [&] { return sim.walkSteps; });
+    const std::uint64_t after =
+        workAfterClose([&] { f.imMouseDown(200, 200); }, [&] { return sim.walkSteps; });
     QCOMPARE(after, std::uint64_t{0});
     QVERIFY(sim.walkSteps > 0);
   }

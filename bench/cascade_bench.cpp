@@ -1,0 +1,83 @@
+#include <benchmark/benchmark.h>
+
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+
+#include "bench/big_window.h"
+#include "core/erosion.h"
+#include "core/rain.h"
+#include "core/random_source.h"
+#include "core/stop_request.h"
+
+namespace korvalen::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The 4000 x 4000 window's terrain rising to the right and down by 1000 a cell: a river
+// walks straight down to the edge, and a slide climbs through cascades that only Stop!
+// or the bound end.
+void twoWaySlope(TForm1& form) {
+  TerrainState& t = form.terrain();
+  for (int x = 1; x <= t.TerrainWidth; ++x)
+    for (int y = 1; y <= t.TerrainHeight; ++y)
+      t.Heights.set(x, y, 1000 * (x + y));
+  t.MaxHeight = 1000 * (t.TerrainWidth + t.TerrainHeight);
+  t.WaterLevel = 0;
+}
+
+// A landslide cascade's time per slid cell against a walk's time per step on the same
+// terrain in the same run, through the window: each pumps events once per cell.
+void BM_CascadeAgainstWalk(benchmark::State& state) {
+  TForm1& form = bigWindow();
+  if (form.edHide->isChecked()) form.edHide->click();
+  Simulation& sim = form.simulation();
+  twoWaySlope(form);
+  MersenneRandom random;
+  double walkSeconds = 0, cascadeSeconds = 0;
+  std::uint64_t steps = 0, slides = 0;
+  for (auto _ : state) {
+    // Rivers alone: no bank is steep enough to slide.
+    form.edAvalanche->setValue(10000000);
+    form.edErosion->setValue(1);
+    for (int i = 0; i < 20; ++i) {
+      const std::uint64_t before = sim.walkSteps;
+      const int x = random.below(4000) + 1;
+      const int y = random.below(4000) + 1;
+      const auto start = Clock::now();
+      RainAt(sim, x, y);
+      walkSeconds += secondsSince(start);
+      steps += sim.walkSteps - before;
+      state.PauseTiming();
+      form.edClear->trigger();
+      state.ResumeTiming();
+    }
+    // One cascade from the top left, stopped by Stop! held after half a second.
+    form.edAvalanche->setValue(1);
+    const std::uint64_t before = sim.slides;
+    QTimer::singleShot(500, &form, [&] { PressStop(sim.terrain); });
+    const auto start = Clock::now();
+    Landslide(sim, 2, 2, 1);
+    cascadeSeconds += secondsSince(start);
+    ReleaseStop(sim.terrain);
+    slides += sim.slides - before;
+  }
+  const double perStep = walkSeconds / static_cast<double>(std::max<std::uint64_t>(steps, 1));
+  const double perSlide = cascadeSeconds / static_cast<double>(std::max<std::uint64_t>(slides, 1));
+  state.counters["walk_steps"] = static_cast<double>(steps);
+  state.counters["slides"] = static_cast<double>(slides);
+  state.counters["ns_per_step"] = 1e9 * perStep;
+  state.counters["ns_per_slide"] = 1e9 * perSlide;
+  state.counters["ratio"] = perSlide / perStep;  // goal: at most 3
+}
+BENCHMARK(BM_CascadeAgainstWalk)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace korvalen::bench

@@ -1,5 +1,6 @@
 #include "files/chart_export.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <string>
 
@@ -11,7 +12,8 @@ namespace korvalen {
 namespace {
 
 QString failure(const QString& path, const QString& cause) {
-  return QStringLiteral("Nie można zapisać pliku %1: %2").arg(quotedPath(path), cause);
+  return QCoreApplication::translate("ChartExport", "Nie można zapisać pliku %1: %2")
+      .arg(quotedPath(path), cause);
 }
 
 // A chart holds a point per rain, millions in a long session: the text goes out a

@@ -21,8 +21,8 @@ ChartFormat ChartFormatFor(const QString& path);
 
 // Writes the points as CSV in the form of the headless command's basins file: the
 // header line, then a line "X,Y" per point with both as whole numbers, LF line ends.
-// Replaces the file only once the whole of it is written. Returns an error in Polish
-// naming the file, or nothing on success.
+// Replaces the file only once the whole of it is written. Returns an error in the program's
+// language naming the file, or nothing on success.
 std::optional<QString> ExportChartCsv(const QList<QPointF>& points, const QString& path);
 
 }  // namespace korvalen

@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,8 @@
 namespace korvalen {
 
 QString quotedPath(const QString& path) {
-  return QStringLiteral("„%1”").arg(QDir::toNativeSeparators(path));
+  // Quotation marks differ between languages.
+  return QCoreApplication::translate("FileErrors", "„%1”").arg(QDir::toNativeSeparators(path));
 }
 
 namespace {
@@ -49,37 +51,41 @@ QString fileErrorCause(int error, const QString& path, FileAccess access) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
-      return QStringLiteral("brak miejsca na dysku.");
+      return QCoreApplication::translate("FileErrors", "brak miejsca na dysku.");
     case EROFS:
-      return QStringLiteral("dysk jest tylko do odczytu.");
+      return QCoreApplication::translate("FileErrors", "dysk jest tylko do odczytu.");
     case EACCES:
     case EPERM:
-      if (!writing) return QStringLiteral("brak uprawnień do odczytu pliku.");
-      if (QFileInfo::exists(path)) return QStringLiteral("brak uprawnień do zapisu pliku.");
-      return QStringLiteral("brak uprawnień do zapisu w folderze.");
+      if (!writing)
+        return QCoreApplication::translate("FileErrors", "brak uprawnień do odczytu pliku.");
+      if (QFileInfo::exists(path))
+        return QCoreApplication::translate("FileErrors", "brak uprawnień do zapisu pliku.");
+      return QCoreApplication::translate("FileErrors", "brak uprawnień do zapisu w folderze.");
     case EISDIR:
-      return QStringLiteral("to jest folder, nie plik.");
+      return QCoreApplication::translate("FileErrors", "to jest folder, nie plik.");
     case ENOENT:
     case ENOTDIR:
-      return folderExists(path) ? QStringLiteral("plik nie istnieje.")
-                                : QStringLiteral("folder nie istnieje.");
+      return folderExists(path) ? QCoreApplication::translate("FileErrors", "plik nie istnieje.")
+                                : QCoreApplication::translate("FileErrors", "folder nie istnieje.");
     case ENOMEM:
-      return QStringLiteral("za mało pamięci.");
+      return QCoreApplication::translate("FileErrors", "za mało pamięci.");
     case EIO:
-      return writing ? QStringLiteral("błąd zapisu na dysku.")
-                     : QStringLiteral("błąd odczytu z dysku.");
+      return writing ? QCoreApplication::translate("FileErrors", "błąd zapisu na dysku.")
+                     : QCoreApplication::translate("FileErrors", "błąd odczytu z dysku.");
     case EFBIG:
-      return QStringLiteral("plik jest za duży dla tego dysku.");
+      return QCoreApplication::translate("FileErrors", "plik jest za duży dla tego dysku.");
     case ENAMETOOLONG:
-      return QStringLiteral("nazwa pliku jest za długa.");
+      return QCoreApplication::translate("FileErrors", "nazwa pliku jest za długa.");
     case ELOOP:
-      return QStringLiteral("za dużo dowiązań symbolicznych w ścieżce.");
+      return QCoreApplication::translate("FileErrors", "za dużo dowiązań symbolicznych w ścieżce.");
     case EMFILE:
     case ENFILE:
-      return QStringLiteral("za dużo otwartych plików.");
+      return QCoreApplication::translate("FileErrors", "za dużo otwartych plików.");
     default:
-      return writing ? QStringLiteral("błąd zapisu (kod systemu %1).").arg(error)
-                     : QStringLiteral("błąd odczytu (kod systemu %1).").arg(error);
+      return writing ? QCoreApplication::translate("FileErrors", "błąd zapisu (kod systemu %1).")
+                           .arg(error)
+                     : QCoreApplication::translate("FileErrors", "błąd odczytu (kod systemu %1).")
+                           .arg(error);
   }
 }
 
@@ -90,21 +96,23 @@ QString saveErrorCause(int error, const QString& path, long long bytes) {
   // cannot take.
   struct stat info {};
   if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
-    return QStringLiteral("to nie jest zwykły plik, lecz potok, gniazdo lub urządzenie.");
-  if (!folderExists(path)) return QStringLiteral("folder nie istnieje.");
+    return QCoreApplication::translate(
+        "FileErrors", "to nie jest zwykły plik, lecz potok, gniazdo lub urządzenie.");
+  if (!folderExists(path)) return QCoreApplication::translate("FileErrors", "folder nie istnieje.");
   if (error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO)
     return fileErrorCause(error, path, FileAccess::Write);
   if (target.exists() && !target.isWritable())
-    return QStringLiteral("brak uprawnień do zapisu pliku.");
+    return QCoreApplication::translate("FileErrors", "brak uprawnień do zapisu pliku.");
   int folderError = 0;
   if (!folderWritable(path, folderError)) {
-    return folderError == EROFS ? fileErrorCause(EROFS, path, FileAccess::Write)
-                                : QStringLiteral("brak uprawnień do zapisu w folderze.");
+    return folderError == EROFS
+               ? fileErrorCause(EROFS, path, FileAccess::Write)
+               : QCoreApplication::translate("FileErrors", "brak uprawnień do zapisu w folderze.");
   }
   // What was written is gone with the temporary file, so the space may look free again.
   if (lacksSpace(path, bytes)) return fileErrorCause(ENOSPC, path, FileAccess::Write);
   if (error != 0) return fileErrorCause(error, path, FileAccess::Write);
-  return QStringLiteral("błąd zapisu.");
+  return QCoreApplication::translate("FileErrors", "błąd zapisu.");
 }
 
 }  // namespace korvalen

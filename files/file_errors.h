@@ -4,9 +4,10 @@
 
 namespace korvalen {
 
-// Why a file could not be read or written, in Polish. The system's and Qt's own texts
-// are English, so every cause is told from the error number of the call that failed,
-// and, where that number leaves it open, from a look at the file and its folder.
+// Why a file could not be read or written, in the program's language: Polish, or its
+// translation once one is installed. The system's and Qt's own texts are English
+// whatever the language, so every cause is told from the error number of the call that
+// failed, and, where that number leaves it open, from a look at the file and its folder.
 
 enum class FileAccess { Read, Write };
 

@@ -8,8 +8,8 @@ namespace korvalen {
 
 // The terms on which this program uses GDAL, for as long as one call of ours lasts on
 // this thread: the drivers registered, GDAL's messages kept from standard error (the
-// first error is held, for a Polish message of our own), and no sidecar files (.aux.xml)
-// written beside the rasters read or made.
+// first error is held, for a message of our own in the program's language), and no sidecar files
+// (.aux.xml) written beside the rasters read or made.
 class GdalSession {
  public:
   GdalSession();

@@ -22,15 +22,15 @@ struct HeightImportNote {
 // rounded; negatives lift the whole terrain so the lowest is 0, and WaterLevel becomes
 // the lifted 0; no-data cells become sea. A raster over 4000 on a side is reduced by
 // averaging whole blocks. The raster is read and checked before anything changes.
-// Returns an error in Polish naming the file, or nothing on success.
+// Returns an error in the program's language naming the file, or nothing on success.
 std::optional<QString> ImportHeights(Simulation& sim, const QString& path, double scale = 1,
                                      HeightImportNote* note = nullptr);
 
 // Writes the current heights exactly, the format told by the extension: .tif/.tiff a
 // GeoTIFF of 32-bit integers with MaxHeight and WaterLevel in its metadata, .asc an ESRI
 // ASCII grid, .png a 16-bit grey picture scaled so that MaxHeight is 65535. The old file
-// is replaced only once the whole new one is written. Returns an error in Polish naming
-// the file, or nothing on success.
+// is replaced only once the whole new one is written. Returns an error in the program's language
+// naming the file, or nothing on success.
 std::optional<QString> ExportHeights(const Simulation& sim, const QString& path);
 
 // Whether the name's extension names a format ExportHeights writes (.tif, .tiff, .asc,
@@ -38,7 +38,7 @@ std::optional<QString> ExportHeights(const Simulation& sim, const QString& path)
 bool HeightsFormatKnown(const QString& path);
 
 // The same, written beside the target and left in `staged` to be put in place with other
-// files. Returns an error in Polish naming the file, or nothing.
+// files. Returns an error in the program's language naming the file, or nothing.
 std::optional<QString> StageHeights(const Simulation& sim, const QString& path,
                                     std::unique_ptr<StagedFile>& staged);
 

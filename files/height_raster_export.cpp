@@ -1,5 +1,6 @@
 #include <gdal.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -22,10 +23,10 @@ enum class HeightFormat { GeoTiff, AsciiGrid, Png16, Unknown };
 
 HeightFormat formatOf(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QStringLiteral("tif") || suffix == QStringLiteral("tiff"))
+  if (suffix == QLatin1String("tif") || suffix == QLatin1String("tiff"))
     return HeightFormat::GeoTiff;
-  if (suffix == QStringLiteral("asc")) return HeightFormat::AsciiGrid;
-  if (suffix == QStringLiteral("png")) return HeightFormat::Png16;
+  if (suffix == QLatin1String("asc")) return HeightFormat::AsciiGrid;
+  if (suffix == QLatin1String("png")) return HeightFormat::Png16;
   return HeightFormat::Unknown;
 }
 
@@ -53,7 +54,8 @@ std::optional<QString> writeRaster(const Simulation& sim, SiblingFile& file, Hei
   GDALDriverH driver = GDALGetDriverByName(tiff ? "GTiff" : "AAIGrid");
   GDALDriverH memory = GDALGetDriverByName("MEM");
   if (driver == nullptr || memory == nullptr)
-    return QStringLiteral("ta biblioteka GDAL nie zapisuje tego formatu.");
+    return QCoreApplication::translate("HeightRaster",
+                                       "ta biblioteka GDAL nie zapisuje tego formatu.");
   const QByteArray name = QFile::encodeName(file.path());
   // GeoTIFF is written as it is made; the ASCII grid can only be copied from a raster.
   GDALDatasetH dataset =
@@ -101,7 +103,7 @@ class StagedPicture final : public StagedFile {
 // Heights scaled so that MaxHeight is 65535; below 0 black, above MaxHeight white.
 std::optional<QString> writePng16(const TerrainState& t, TargetFile& file) {
   QImage image(t.TerrainWidth, t.TerrainHeight, QImage::Format_Grayscale16);
-  if (image.isNull()) return QStringLiteral("za mało pamięci.");
+  if (image.isNull()) return QCoreApplication::translate("HeightRaster", "za mało pamięci.");
   const std::int64_t top = std::max<std::int64_t>(t.MaxHeight, 1);
   for (int y = 1; y <= t.TerrainHeight; ++y) {
     auto* line = reinterpret_cast<std::uint16_t*>(image.scanLine(y - 1));
@@ -122,7 +124,8 @@ bool HeightsFormatKnown(const QString& path) {
 }
 
 QString HeightsExportFailure(const QString& path, const QString& cause) {
-  return QStringLiteral("Nie można wyeksportować wysokości do pliku %1: %2")
+  return QCoreApplication::translate("HeightRaster",
+                                     "Nie można wyeksportować wysokości do pliku %1: %2")
       .arg(quotedPath(path), cause);
 }
 
@@ -131,8 +134,10 @@ std::optional<QString> StageHeights(const Simulation& sim, const QString& path,
   const HeightFormat format = formatOf(path);
   if (format == HeightFormat::Unknown) {
     return HeightsExportFailure(
-        path, QStringLiteral("nazwa musi kończyć się na .tif, .tiff (GeoTIFF), .asc (siatka "
-                             "ESRI ASCII) albo .png (16-bitowy PNG)."));
+        path,
+        QCoreApplication::translate("HeightRaster",
+                                    "nazwa musi kończyć się na .tif, .tiff (GeoTIFF), .asc (siatka "
+                                    "ESRI ASCII) albo .png (16-bitowy PNG)."));
   }
   if (format != HeightFormat::Png16) {
     auto file = std::make_unique<SiblingFile>(path);

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QFile>
 #include <cstdint>
 #include <vector>
@@ -61,11 +62,13 @@ std::optional<QString> ImportHeights(Simulation& sim, const QString& path, doubl
   const auto fail = [&](const QString& cause) {
     host.setStatus("");
     host.setProgress(0);
-    return QStringLiteral("Nie można zaimportować wysokości z pliku %1: %2")
+    return QCoreApplication::translate("HeightRaster",
+                                       "Nie można zaimportować wysokości z pliku %1: %2")
         .arg(quotedPath(path), cause);
   };
   if (!std::isfinite(scale) || scale <= 0)
-    return fail(QStringLiteral("skala wysokości musi być liczbą dodatnią."));
+    return fail(
+        QCoreApplication::translate("HeightRaster", "skala wysokości musi być liczbą dodatnią."));
   Raster grid;
   try {
     QString cause;
@@ -113,7 +116,8 @@ std::optional<QString> ImportHeights(Simulation& sim, const QString& path, doubl
   host.setStatus("");
   if (note != nullptr) {
     note->text = grid.factor == 1 ? QString()
-                                  : QStringLiteral(
+                                  : QCoreApplication::translate(
+                                        "HeightRaster",
                                         "Raster %1 × %2 zmniejszono %3 razy, uśredniając bloki "
                                         "%3 × %3 komórek, do %4 × %5.")
                                         .arg(grid.sourceWidth)

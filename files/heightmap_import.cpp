@@ -1,5 +1,6 @@
 #include "files/heightmap_import.h"
 
+#include <QCoreApplication>
 #include <memory>
 #include <variant>
 
@@ -37,7 +38,8 @@ std::optional<QString> ImportHeightmap(Simulation& sim, const QString& path) {
   if (!picture) {
     host.setStatus("");
     host.setProgress(0);
-    return QStringLiteral("Nie można zaimportować obrazu %1: %2").arg(quotedPath(path), error);
+    return QCoreApplication::translate("PictureImport", "Nie można zaimportować obrazu %1: %2")
+        .arg(quotedPath(path), error);
   }
 
   host.write(Param::edWidth, picture->usedWidth);

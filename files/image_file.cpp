@@ -1,5 +1,6 @@
 #include "files/image_file.h"
 
+#include <QCoreApplication>
 #include <QImageWriter>
 #include <cstring>
 
@@ -8,7 +9,8 @@
 namespace korvalen {
 
 QString imageSaveFailure(const QString& path, const QString& cause) {
-  return QStringLiteral("Nie można zapisać obrazu %1: %2").arg(quotedPath(path), cause);
+  return QCoreApplication::translate("ImageExport", "Nie można zapisać obrazu %1: %2")
+      .arg(quotedPath(path), cause);
 }
 
 std::optional<QString> SaveImage(const QImage& image, const QString& path, const char* format) {
@@ -22,7 +24,8 @@ std::optional<QString> SaveImage(const QImage& image, const QString& path, const
 std::optional<QString> WriteImage(const QImage& image, TargetFile& file, const char* format) {
   if (image.isNull()) {
     file.cancelWriting();
-    return imageSaveFailure(file.fileName(), QStringLiteral("za mało pamięci."));
+    return imageSaveFailure(file.fileName(),
+                            QCoreApplication::translate("ImageExport", "za mało pamięci."));
   }
   QImageWriter writer(&file, format);
   if (std::strcmp(format, "jpeg") == 0) {

@@ -16,7 +16,8 @@ const char* MapFormatFor(const QString& path);
 
 // Writes the map in `format`, or without one in the format its name asks for
 // (MapFormatFor), replacing the file only once the whole of it is written. Every
-// format but JPEG keeps every colour exactly. Returns an error in Polish, or nothing.
+// format but JPEG keeps every colour exactly. Returns an error in the program's language, or
+// nothing.
 std::optional<QString> ExportMap(const MapPicture& map, const QString& path,
                                  const char* format = nullptr);
 

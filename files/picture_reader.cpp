@@ -1,5 +1,6 @@
 #include "files/picture_reader.h"
 
+#include <QCoreApplication>
 #include <cstring>
 #include <new>
 
@@ -56,14 +57,16 @@ std::variant<PictureSums, PictureError> ReadPictureSums(QIODevice& device) {
 QString describePictureError(const PictureError& error) {
   switch (error.failure) {
     case PictureFailure::NotAPicture:
-      return QStringLiteral("to nie jest obraz w znanym formacie.");
+      return QCoreApplication::translate("PictureImport", "to nie jest obraz w znanym formacie.");
     case PictureFailure::Damaged:
-      return QStringLiteral("obraz jest uszkodzony.");
+      return QCoreApplication::translate("PictureImport", "obraz jest uszkodzony.");
     case PictureFailure::Truncated:
-      return QStringLiteral("obraz jest niepełny: plik kończy się przed końcem danych obrazu.");
+      return QCoreApplication::translate(
+          "PictureImport", "obraz jest niepełny: plik kończy się przed końcem danych obrazu.");
     case PictureFailure::TooLarge:
       // Rounded apart, so that the two never read as equal.
-      return QStringLiteral(
+      return QCoreApplication::translate(
+                 "PictureImport",
                  "obraz ma %1 × %2 pikseli; odczytanie go wymagałoby %3 MB pamięci, a import "
                  "może użyć najwyżej %4 MB.")
           .arg(error.width)
@@ -71,11 +74,11 @@ QString describePictureError(const PictureError& error) {
           .arg((error.neededBytes + kMegabyte - 1) / kMegabyte)
           .arg(error.budgetBytes / kMegabyte);
     case PictureFailure::OutOfMemory:
-      return QStringLiteral("za mało pamięci, aby odczytać obraz.");
+      return QCoreApplication::translate("PictureImport", "za mało pamięci, aby odczytać obraz.");
     case PictureFailure::ReadError:
       break;
   }
-  return QStringLiteral("błąd odczytu pliku.");
+  return QCoreApplication::translate("PictureImport", "błąd odczytu pliku.");
 }
 
 }  // namespace korvalen

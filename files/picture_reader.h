@@ -49,7 +49,7 @@ struct PictureError {
 // completely, within the memory the import may use (see importBudgetBytes).
 std::variant<PictureSums, PictureError> ReadPictureSums(QIODevice& device);
 
-// The cause in Polish, ending with ".".
+// The cause in the program's language, ending with ".".
 QString describePictureError(const PictureError& error);
 
 // The memory an import of a picture may take beyond the terrain it makes: half the

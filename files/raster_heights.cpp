@@ -2,6 +2,7 @@
 
 #include <gdal.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,11 +26,12 @@ constexpr std::int64_t kMostCells = 200'000'000;
 constexpr int kLongestSide = 200'000;
 constexpr std::int64_t kLargestBlock = std::int64_t{64} << 20;
 
-// "3 pasma", "5 pasm", "22 pasma".
-QString bandCount(int n) {
+// Polish, in which the texts are written, says "3 pasma" but "5 pasm" and "22 pasma":
+// each form has a whole sentence of its own, chosen by the Polish rule, and a translation
+// gives both.
+bool fewForm(int n) {
   const int tens = n % 100;
-  const bool few = n % 10 >= 2 && n % 10 <= 4 && (tens < 12 || tens > 14);
-  return QStringLiteral("%1 %2").arg(n).arg(few ? QStringLiteral("pasma") : QStringLiteral("pasm"));
+  return n % 10 >= 2 && n % 10 <= 4 && (tens < 12 || tens > 14);
 }
 
 // The regular files beside the raster, which its format may read with it (a world file,
@@ -53,8 +55,9 @@ class Siblings {
 };
 
 [[noreturn]] void outOfRange(double v) {
-  throw Refusal{
-      QStringLiteral("wysokość %1 wykracza poza zakres, który program liczy.").arg(v, 0, 'g', 12)};
+  throw Refusal{QCoreApplication::translate(
+                    "HeightRaster", "wysokość %1 wykracza poza zakres, który program liczy.")
+                    .arg(v, 0, 'g', 12)};
 }
 
 // Whether each cell of the band becomes one of the terrain's as it is: integers that fit,
@@ -73,7 +76,8 @@ void readWhole(GDALRasterBandH band, Raster& r, bool hasNoData, double noData) {
   const auto mark = marked ? static_cast<std::int32_t>(noData) : 0;
   if (GDALRasterIO(band, GF_Read, 0, 0, r.width, r.height, r.cells.get(), r.width, r.height,
                    GDT_Int32, 0, 0) != CE_None)
-    throw Refusal{QStringLiteral("raster jest uszkodzony albo niepełny.")};
+    throw Refusal{
+        QCoreApplication::translate("HeightRaster", "raster jest uszkodzony albo niepełny.")};
   for (std::int32_t& v : std::span(r.cells.get(), r.size)) {
     if (marked && v == mark) {
       v = kNoData;
@@ -97,14 +101,16 @@ void readAveraged(GDALRasterBandH band, Raster& r, bool hasNoData, double noData
     for (int y = block * r.factor; y < last; ++y) {
       if (GDALRasterIO(band, GF_Read, 0, y, r.sourceWidth, 1, row.data(), r.sourceWidth, 1,
                        GDT_Float64, 0, 0) != CE_None)
-        throw Refusal{
-            QStringLiteral("raster jest uszkodzony albo niepełny (wiersz %1).").arg(y + 1)};
+        throw Refusal{QCoreApplication::translate(
+                          "HeightRaster", "raster jest uszkodzony albo niepełny (wiersz %1).")
+                          .arg(y + 1)};
       for (int x = 0; x < r.sourceWidth; ++x) {
         double v = row[static_cast<std::size_t>(x)];
         if (std::isnan(v) || (hasNoData && v == noData)) continue;
         if (std::isinf(v))
-          throw Refusal{
-              QStringLiteral("raster zawiera wartość nieskończoną (wiersz %1).").arg(y + 1)};
+          throw Refusal{QCoreApplication::translate(
+                            "HeightRaster", "raster zawiera wartość nieskończoną (wiersz %1).")
+                            .arg(y + 1)};
         if (!whole) v *= scale;
         const auto to = static_cast<std::size_t>(x / r.factor);
         sums[to] += v;
@@ -135,7 +141,8 @@ struct Dataset {
 // others (beside an alpha band, say).
 GDALRasterBandH heightBand(GDALDatasetH dataset) {
   const int bands = GDALGetRasterCount(dataset);
-  if (bands == 0) throw Refusal{QStringLiteral("raster nie ma żadnego pasma.")};
+  if (bands == 0)
+    throw Refusal{QCoreApplication::translate("HeightRaster", "raster nie ma żadnego pasma.")};
   GDALRasterBandH found = nullptr;
   int candidates = 0;
   for (int i = 1; i <= bands; ++i) {
@@ -147,14 +154,22 @@ GDALRasterBandH heightBand(GDALDatasetH dataset) {
     }
   }
   if (candidates != 1) {
-    throw Refusal{QStringLiteral("raster ma %1 i żadne z nich nie jest jedynym pasmem "
-                                 "wysokości (to raczej obraz barwny).")
-                      .arg(bandCount(bands))};
+    throw Refusal{(fewForm(bands) ? QCoreApplication::translate(
+                                        "HeightRaster",
+                                        "raster ma %1 pasma i żadne z nich nie jest jedynym pasmem "
+                                        "wysokości (to raczej obraz barwny).")
+                                  : QCoreApplication::translate(
+                                        "HeightRaster",
+                                        "raster ma %1 pasm i żadne z nich nie jest jedynym pasmem "
+                                        "wysokości (to raczej obraz barwny)."))
+                      .arg(bands)};
   }
   if (GDALGetRasterColorInterpretation(found) == GCI_PaletteIndex)
-    throw Refusal{QStringLiteral("raster zawiera numery barw z palety, a nie wysokości.")};
+    throw Refusal{QCoreApplication::translate(
+        "HeightRaster", "raster zawiera numery barw z palety, a nie wysokości.")};
   if (GDALDataTypeIsComplex(GDALGetRasterDataType(found)) != 0)
-    throw Refusal{QStringLiteral("raster zawiera liczby zespolone, a nie wysokości.")};
+    throw Refusal{QCoreApplication::translate("HeightRaster",
+                                              "raster zawiera liczby zespolone, a nie wysokości.")};
   return found;
 }
 
@@ -179,18 +194,21 @@ Raster ReadRaster(const QString& path, double scale) {
   Dataset dataset{GDALOpenEx(name.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY,
                              session.allowedDrivers(), nullptr, siblings.list())};
   if (dataset.handle == nullptr)
-    throw Refusal{QStringLiteral("to nie jest raster wysokości, który program umie odczytać.")};
+    throw Refusal{QCoreApplication::translate(
+        "HeightRaster", "to nie jest raster wysokości, który program umie odczytać.")};
   Raster r;
   r.sourceWidth = GDALGetRasterXSize(dataset.handle);
   r.sourceHeight = GDALGetRasterYSize(dataset.handle);
   if (r.sourceWidth <= 0 || r.sourceHeight <= 0)
-    throw Refusal{QStringLiteral("raster ma rozmiar 0.")};
+    throw Refusal{QCoreApplication::translate("HeightRaster", "raster ma rozmiar 0.")};
   if (std::int64_t{r.sourceWidth} * r.sourceHeight > kMostCells ||
       std::max(r.sourceWidth, r.sourceHeight) > kLongestSide) {
-    throw Refusal{QStringLiteral("raster %1 × %2 jest zbyt duży: program czyta najwyżej "
-                                 "200 milionów komórek i 200 000 na boku.")
-                      .arg(r.sourceWidth)
-                      .arg(r.sourceHeight)};
+    throw Refusal{
+        QCoreApplication::translate("HeightRaster",
+                                    "raster %1 × %2 jest zbyt duży: program czyta najwyżej "
+                                    "200 milionów komórek i 200 000 na boku.")
+            .arg(r.sourceWidth)
+            .arg(r.sourceHeight)};
   }
   GDALRasterBandH band = heightBand(dataset.handle);
   int blockWidth = 0, blockHeight = 0;
@@ -198,9 +216,10 @@ Raster ReadRaster(const QString& path, double scale) {
   if (std::int64_t{blockWidth} * blockHeight *
           GDALGetDataTypeSizeBytes(GDALGetRasterDataType(band)) >
       kLargestBlock)
-    throw Refusal{
-        QStringLiteral("raster zapisano w blokach większych niż 64 MB, których program "
-                       "nie czyta.")};
+    throw Refusal{QCoreApplication::translate(
+        "HeightRaster",
+        "raster zapisano w blokach większych niż 64 MB, których program "
+        "nie czyta.")};
   int hasNoData = 0;
   const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
   r.ownScale = readMetadata(dataset.handle, "KORVALEN_MAX_HEIGHT", r.maxHeight) &&
@@ -232,8 +251,9 @@ void SetScale(Raster& r) {
   const std::int64_t lift = lowest < 0 ? -lowest : 0;
   if (highest + lift > std::numeric_limits<std::int32_t>::max())
     throw Refusal{
-        QStringLiteral("różnica między najwyższą a najniższą wysokością wykracza "
-                       "poza zakres, który program liczy.")};
+        QCoreApplication::translate("HeightRaster",
+                                    "różnica między najwyższą a najniższą wysokością wykracza "
+                                    "poza zakres, który program liczy.")};
   if (lift != 0) {
     for (std::int32_t& h : std::span(r.cells.get(), r.size))
       if (h != kNoData) h = static_cast<std::int32_t>(h + lift);

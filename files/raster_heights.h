@@ -36,7 +36,7 @@ struct Raster {
 };
 
 // Reads the height band of the raster at `path`, reduced to at most kLargestSide a side;
-// throws Refusal with the cause in Polish.
+// throws Refusal with the cause in the program's language.
 Raster ReadRaster(const QString& path, double scale);
 
 // Without the raster's own scale: the lowest height is lifted to 0 and becomes the sea

@@ -1,5 +1,6 @@
 #include "files/river_file.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <charconv>
 #include <limits>
@@ -75,12 +76,16 @@ bool parseHeightLine(std::string_view line, std::int32_t* out, std::size_t rows)
 }
 
 // Ends an operation that failed: the status line is cleared, and the message names the
-// file and the cause.
-std::optional<QString> failure(Host& host, const QString& what, const QString& path,
+// file (%1 of `message`) and the cause (%2).
+std::optional<QString> failure(Host& host, const QString& message, const QString& path,
                                const QString& cause) {
   host.setStatus("");
   host.setProgress(0);
-  return QStringLiteral("%1 %2: %3").arg(what, quotedPath(path), cause);
+  return message.arg(quotedPath(path), cause);
+}
+
+QString cannotSave() {
+  return QCoreApplication::translate("RiverFile", "Nie można zapisać pliku %1: %2");
 }
 
 }  // namespace
@@ -119,11 +124,11 @@ std::optional<std::int32_t> parseHeaderInteger(std::string_view text) {
 std::optional<QString> SaveRiverFile(Simulation& sim, const QString& path) {
   TargetFile file(path);
   if (!file.open()) {
-    return failure(sim.host, QStringLiteral("Nie można zapisać pliku"), path, file.failure());
+    return failure(sim.host, cannotSave(), path, file.failure());
   }
   if (auto error = WriteRiverFile(sim, file)) return error;
   if (!file.finish()) {
-    return failure(sim.host, QStringLiteral("Nie można zapisać pliku"), path, file.failure());
+    return failure(sim.host, cannotSave(), path, file.failure());
   }
   return std::nullopt;
 }
@@ -133,7 +138,7 @@ std::optional<QString> WriteRiverFile(Simulation& sim, TargetFile& file) {
   TerrainState& t = sim.terrain;
   const auto fail = [&](const QString& cause) {
     file.cancelWriting();
-    return failure(host, QStringLiteral("Nie można zapisać pliku"), file.fileName(), cause);
+    return failure(host, cannotSave(), file.fileName(), cause);
   };
 
   host.setStatus("Zapisuję plik...");
@@ -170,8 +175,9 @@ std::optional<QString> WriteRiverFile(Simulation& sim, TargetFile& file) {
     for (int x = 1; x <= width; ++x) {
       host.setProgress(x);
       if (!watch.pump(host))
-        return fail(Closing(t) ? QStringLiteral("program kończy pracę.")
-                               : QStringLiteral("teren zmienił się w trakcie zapisu."));
+        return fail(Closing(t) ? QCoreApplication::translate("RiverFile", "program kończy pracę.")
+                               : QCoreApplication::translate(
+                                     "RiverFile", "teren zmienił się w trakcie zapisu."));
       if (block == 0) {
         for (int y = 1; y <= height; ++y) {
           number(t.Heights(x, y));
@@ -196,7 +202,9 @@ std::optional<QString> WriteRiverFile(Simulation& sim, TargetFile& file) {
 std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
   Host& host = sim.host;
   const auto fail = [&](const QString& cause) {
-    return failure(host, QStringLiteral("Nie można otworzyć pliku"), path, cause);
+    return failure(host,
+                   QCoreApplication::translate("RiverFile", "Nie można otworzyć pliku %1: %2"),
+                   path, cause);
   };
 
   host.setStatus("Otwieram plik...");
@@ -208,11 +216,13 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
   const auto readError = [&]() {
     if (reader.failed()) return fail(file->readFailure());
     if (reader.tooLong())
-      return fail(QStringLiteral("wiersz %1 jest dłuższy niż %2 znaków, a żaden wiersz pliku "
-                                 "rzeki nie bywa tak długi.")
+      return fail(QCoreApplication::translate("RiverFile",
+                                              "wiersz %1 jest dłuższy niż %2 znaków, a żaden "
+                                              "wiersz pliku rzeki nie bywa tak długi.")
                       .arg(reader.lineNumber() + 1)
                       .arg(kMaxLineBytes));
-    return fail(QStringLiteral("plik kończy się przed wierszem %1.").arg(reader.lineNumber() + 1));
+    return fail(QCoreApplication::translate("RiverFile", "plik kończy się przed wierszem %1.")
+                    .arg(reader.lineNumber() + 1));
   };
 
   FileTerrain f;
@@ -222,19 +232,23 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
     if (!reader.next(line)) return readError();
     const std::optional<std::int32_t> value = parseHeaderInteger(line);
     if (!value)
-      return fail(QStringLiteral("wiersz %1 („%2”) nie jest liczbą całkowitą.")
-                      .arg(reader.lineNumber())
-                      .arg(lineText(line)));
+      return fail(
+          QCoreApplication::translate("RiverFile", "wiersz %1 („%2”) nie jest liczbą całkowitą.")
+              .arg(reader.lineNumber())
+              .arg(lineText(line)));
     *field = *value;
   }
-  for (const auto& [value, name] :
-       {std::pair{f.width, "Szerokość"}, std::pair{f.height, "Wysokość"}}) {
-    if (value < 1 || value > kMaxTerrainSide)
-      return fail(QStringLiteral("%1 terenu %2 nie mieści się w przedziale od 1 do %3.")
-                      .arg(QString::fromUtf8(name))
-                      .arg(value)
-                      .arg(kMaxTerrainSide));
-  }
+  // Whole sentences, so that each side may be said in its own words.
+  if (f.width < 1 || f.width > kMaxTerrainSide)
+    return fail(QCoreApplication::translate(
+                    "RiverFile", "Szerokość terenu %1 nie mieści się w przedziale od 1 do %2.")
+                    .arg(f.width)
+                    .arg(kMaxTerrainSide));
+  if (f.height < 1 || f.height > kMaxTerrainSide)
+    return fail(QCoreApplication::translate(
+                    "RiverFile", "Wysokość terenu %1 nie mieści się w przedziale od 1 do %2.")
+                    .arg(f.height)
+                    .arg(kMaxTerrainSide));
 
   const auto columns = static_cast<std::size_t>(f.width);
   const auto rows = static_cast<std::size_t>(f.height);
@@ -245,7 +259,8 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
     for (std::size_t x = 1; x <= columns; ++x) {
       host.setProgress(static_cast<int>(x));
       host.processMessages();
-      if (Closing(sim.terrain)) return fail(QStringLiteral("program kończy pracę."));
+      if (Closing(sim.terrain))
+        return fail(QCoreApplication::translate("RiverFile", "program kończy pracę."));
       if (!reader.next(line)) return readError();
       if (block == 1) {
         auto& marks = f.marks[x];
@@ -260,8 +275,9 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
       auto& heights = f.heights[x];
       heights.resize(rows + 1);
       if (!parseHeightLine(line, heights.data(), rows))
-        return fail(QStringLiteral("wiersz %1 nie zawiera %2 wysokości (liczb całkowitych "
-                                   "oddzielonych spacjami).")
+        return fail(QCoreApplication::translate("RiverFile",
+                                                "wiersz %1 nie zawiera %2 wysokości (liczb "
+                                                "całkowitych oddzielonych spacjami).")
                         .arg(reader.lineNumber())
                         .arg(f.height));
     }

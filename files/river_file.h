@@ -16,7 +16,7 @@ namespace korvalen {
 // line of river marks ("#" or ".") per column; CR LF line ends.
 
 // Writes the terrain and the three parameters to `path`, replacing the file only once
-// the whole of it is written. Returns an error in Polish, or nothing on success.
+// the whole of it is written. Returns an error in the program's language, or nothing on success.
 std::optional<QString> SaveRiverFile(Simulation& sim, const QString& path);
 
 // The same into a file already open, left to its caller to finish: several files that
@@ -25,7 +25,7 @@ std::optional<QString> WriteRiverFile(Simulation& sim, TargetFile& file);
 
 // Reads the whole file and checks it before anything changes; then the terrain takes
 // its size, heights, marks and scalars, the three parameter controls its values, and
-// both maps are repainted. Returns an error in Polish, or nothing on success.
+// both maps are repainted. Returns an error in the program's language, or nothing on success.
 std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path);
 
 // The header lines' integer form: leading spaces, an optional sign, decimal digits or

@@ -14,8 +14,8 @@ namespace korvalen {
 QImage RiverMask(const TerrainState& terrain);
 
 // Writes the mask as a 1-bit PNG, whatever the name's extension, replacing the file
-// only once the whole of it is written. Returns an error in Polish naming the file, or
-// nothing on success.
+// only once the whole of it is written. Returns an error in the program's language naming the file,
+// or nothing on success.
 std::optional<QString> ExportRiverMask(const TerrainState& terrain, const QString& path);
 
 }  // namespace korvalen

@@ -17,14 +17,14 @@ class SiblingFile final : public StagedFile {
   SiblingFile(const SiblingFile&) = delete;
   SiblingFile& operator=(const SiblingFile&) = delete;
 
-  // Why no name could be made beside the target, in Polish, or nothing.
+  // Why no name could be made beside the target, in the program's language, or nothing.
   const std::optional<QString>& failure() const { return failure_; }
   // The name for the library to write; empty after a failure.
   const QString& path() const { return path_; }
 
-  // Renames the written file over the target. The cause in Polish, or nothing.
+  // Renames the written file over the target. The cause in the program's language, or nothing.
   std::optional<QString> place() override;
-  // Why the library's writing failed, in Polish, as far as the system can tell.
+  // Why the library's writing failed, in the program's language, as far as the system can tell.
   QString writeFailure() const;
   void discard();
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 
@@ -14,8 +15,10 @@ namespace korvalen {
 namespace {
 
 QString notRegular(const struct stat& info) {
-  if (S_ISDIR(info.st_mode)) return QStringLiteral("to jest folder, nie plik.");
-  return QStringLiteral("to nie jest zwykły plik, lecz potok, gniazdo lub urządzenie.");
+  if (S_ISDIR(info.st_mode))
+    return QCoreApplication::translate("FileErrors", "to jest folder, nie plik.");
+  return QCoreApplication::translate(
+      "FileErrors", "to nie jest zwykły plik, lecz potok, gniazdo lub urządzenie.");
 }
 
 }  // namespace

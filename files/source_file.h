@@ -9,12 +9,12 @@ namespace korvalen {
 // A file opened for reading that is known to be a regular file. A FIFO, a device or a
 // socket is refused before it is opened, and the open itself cannot block, so a name
 // that leads to one never hangs the window. Read failures keep their error number, so
-// that the cause can be told in Polish.
+// that the cause can be told in the program's language.
 class SourceFile : public QIODevice {
  public:
   ~SourceFile() override;
 
-  // The opened file, or null with `cause` set (Polish, ending with ".").
+  // The opened file, or null with `cause` set (in the program's language, ending with ".").
   static std::unique_ptr<SourceFile> open(const QString& path, QString& cause);
 
   bool isSequential() const override { return false; }
@@ -22,7 +22,7 @@ class SourceFile : public QIODevice {
   bool seek(qint64 pos) override;
   void close() override;
 
-  // Why the last read failed (Polish); empty when none failed.
+  // Why the last read failed, in the program's language; empty when none failed.
   QString readFailure() const;
 
  protected:

@@ -11,7 +11,7 @@ namespace korvalen {
 class StagedFile {
  public:
   virtual ~StagedFile() = default;
-  // Puts the file in place; the cause in Polish on failure.
+  // Puts the file in place; the cause in the program's language on failure.
   virtual std::optional<QString> place() = 0;
 };
 

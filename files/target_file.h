@@ -7,7 +7,7 @@ namespace korvalen {
 
 // A file being written in place of `path`: the old file stays as it was until the whole
 // new one is written and committed. Every write goes straight to the system, so that
-// the error number of a failed write is at hand to tell its cause in Polish.
+// the error number of a failed write is at hand to tell its cause in the program's language.
 class TargetFile : public QSaveFile {
  public:
   explicit TargetFile(const QString& path) : QSaveFile(path), path_(path) {}
@@ -15,7 +15,7 @@ class TargetFile : public QSaveFile {
   bool open();
   // Replaces the old file by the new one; false when that failed.
   bool finish();
-  // Why opening, writing or finishing failed, in Polish.
+  // Why opening, writing or finishing failed, in the program's language.
   QString failure() const;
 
  protected:

@@ -53,9 +53,9 @@ SaveAnswer QtDialogs::askToSave(QWidget* parent, const QString& question) {
   // Buttons of our own: Qt's standard ones are captioned in English.
   QMessageBox box(QMessageBox::Question, QStringLiteral("Korvalen"), question,
                   QMessageBox::NoButton, parent);
-  QPushButton* save = box.addButton(QStringLiteral("Zapisz"), QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton(QStringLiteral("Nie zapisuj"), QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("Anuluj"), QMessageBox::RejectRole);
+  QPushButton* save = box.addButton(tr("Zapisz"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(tr("Nie zapisuj"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(tr("Anuluj"), QMessageBox::RejectRole);
   box.setDefaultButton(save);
   box.setEscapeButton(cancel);
   box.exec();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class QWidget;
@@ -33,6 +34,8 @@ class Dialogs {
 };
 
 class QtDialogs : public Dialogs {
+  Q_DECLARE_TR_FUNCTIONS(korvalen::QtDialogs)
+
  public:
   void showError(QWidget* parent, const QString& message) override;
   QString openFile(QWidget* parent, FileDialog& dialog) override;

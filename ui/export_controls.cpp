@@ -16,22 +16,22 @@
 namespace korvalen {
 
 QString MapDialogFilter() {
-  QStringList filter{QStringLiteral("Bitmapy"), QStringLiteral("*.bmp")};
+  QStringList filter{ExportControls::tr("Bitmapy"), QStringLiteral("*.bmp")};
   const struct {
-    const char* name;
+    QString name;
     const char* patterns;
     const char* sample;  // a name that asks for the format
     const char* format;
-  } kFormats[] = {{"Obrazy PNG", "*.png", "mapa.png", "png"},
-                  {"Obrazy JPEG", "*.jpg;*.jpeg", "mapa.jpg", "jpeg"},
-                  {"Obrazy TIFF", "*.tif;*.tiff", "mapa.tif", "tiff"},
-                  {"Obrazy WebP", "*.webp", "mapa.webp", "webp"}};
+  } kFormats[] = {{ExportControls::tr("Obrazy PNG"), "*.png", "mapa.png", "png"},
+                  {ExportControls::tr("Obrazy JPEG"), "*.jpg;*.jpeg", "mapa.jpg", "jpeg"},
+                  {ExportControls::tr("Obrazy TIFF"), "*.tif;*.tiff", "mapa.tif", "tiff"},
+                  {ExportControls::tr("Obrazy WebP"), "*.webp", "mapa.webp", "webp"}};
   // A format the writer lacks would be written as BMP under its name: not offered.
   for (const auto& f : kFormats) {
     if (qstrcmp(MapFormatFor(QString::fromLatin1(f.sample)), f.format) == 0)
-      filter << QString::fromLatin1(f.name) << QString::fromLatin1(f.patterns);
+      filter << f.name << QString::fromLatin1(f.patterns);
   }
-  filter << QStringLiteral("Wszystkie pliki") << QStringLiteral("*.*");
+  filter << ExportControls::tr("Wszystkie pliki") << QStringLiteral("*.*");
   return filter.join(QLatin1Char('|'));
 }
 
@@ -40,26 +40,44 @@ ExportControls::ExportControls(QWidget& page, Simulation& sim, BasinChart& chart
     : sim_(sim), chart_(chart), dialogs_(dialogs), window_(window), run_(std::move(run)) {
   // To the right of "Mapa głębokości" and "Mapa wody", as tall as they are and as wide
   // as their captions need.
-  btExportChart =
-      PageButton(&page, "btExportChart", QStringLiteral("Eksportuj wykres"),
-                 QStringLiteral("Zapisuje wykres zlewisk: do pliku .csv jego punkty (liczba rzek, "
-                                "liczba zlewisk), do pliku .png jako obraz."),
-                 {191, 6, 100, 44});
-  btExportRivers =
-      PageButton(&page, "btExportRivers", QStringLiteral("Eksportuj rzeki"),
-                 QStringLiteral("Zapisuje rzeki jako czarno-biały obraz PNG o rozmiarze terenu: "
-                                "piksel biały to komórka z rzeką, czarny - bez rzeki."),
-                 {297, 6, 90, 44});
-  btExportHeights = PageButton(
-      &page, "btExportHeights", QStringLiteral("Eksportuj wysokości"),
-      QStringLiteral("Zapisuje wysokości terenu jako GeoTIFF, siatkę ESRI ASCII lub 16-bitowy "
-                     "obraz PNG w odcieniach szarości. GeoTIFF i siatka ASCII zachowują "
-                     "wysokości dokładnie; PNG jest przeskalowany tak, że najwyższy punkt "
-                     "skali (maksymalna wysokość terenu) ma wartość 65535."),
-      {393, 6, 115, 44});
+  btExportChart = PageButton(&page, "btExportChart", {191, 6, 100, 44});
+  btExportRivers = PageButton(&page, "btExportRivers", {297, 6, 90, 44});
+  btExportHeights = PageButton(&page, "btExportHeights", {393, 6, 115, 44});
   connect(btExportChart, &QPushButton::clicked, this, &ExportControls::exportChart);
   connect(btExportRivers, &QPushButton::clicked, this, &ExportControls::exportRivers);
   connect(btExportHeights, &QPushButton::clicked, this, &ExportControls::exportHeights);
+  retranslate();
+}
+
+void ExportControls::retranslate() {
+  SetPageButtonTexts(btExportChart, tr("Eksportuj wykres"),
+                     tr("Zapisuje wykres zlewisk: do pliku .csv jego punkty (liczba rzek, "
+                        "liczba zlewisk), do pliku .png jako obraz."));
+  SetPageButtonTexts(btExportRivers, tr("Eksportuj rzeki"),
+                     tr("Zapisuje rzeki jako czarno-biały obraz PNG o rozmiarze terenu: piksel "
+                        "biały to komórka z rzeką, czarny - bez rzeki."));
+  SetPageButtonTexts(
+      btExportHeights, tr("Eksportuj wysokości"),
+      tr("Zapisuje wysokości terenu jako GeoTIFF, siatkę ESRI ASCII lub 16-bitowy obraz PNG w "
+         "odcieniach szarości. GeoTIFF i siatka ASCII zachowują wysokości dokładnie; PNG jest "
+         "przeskalowany tak, że najwyższy punkt skali (maksymalna wysokość terenu) ma wartość "
+         "65535."));
+  // Only the names of a filter are translated; its patterns stay as they are.
+  SaveChartDialog.title = tr("Eksportuj wykres");
+  SaveChartDialog.filter = QStringList{tr("Pliki CSV"), QStringLiteral("*.csv"), tr("Obrazy PNG"),
+                                       QStringLiteral("*.png")}
+                               .join(QLatin1Char('|'));
+  SaveRiversDialog.title = tr("Eksportuj rzeki");
+  SaveRiversDialog.filter =
+      QStringList{tr("Obrazy PNG"), QStringLiteral("*.png")}.join(QLatin1Char('|'));
+  SaveHeightsDialog.title = tr("Eksportuj wysokości");
+  SaveHeightsDialog.filter = QStringList{tr("GeoTIFF"),
+                                         QStringLiteral("*.tif;*.tiff"),
+                                         tr("Siatka ESRI ASCII"),
+                                         QStringLiteral("*.asc"),
+                                         tr("PNG 16-bitowy w odcieniach szarości"),
+                                         QStringLiteral("*.png")}
+                                 .join(QLatin1Char('|'));
 }
 
 void ExportControls::save(FileDialog& dialog,
@@ -68,10 +86,9 @@ void ExportControls::save(FileDialog& dialog,
   if (path.isEmpty()) return;
   run_([&] {
     const std::optional<QString> error = write(path);
-    const QByteArray status =
-        (error ? QStringLiteral("Nie zapisano pliku %1.") : QStringLiteral("Zapisano plik %1."))
-            .arg(quotedPath(path))
-            .toUtf8();
+    const QByteArray status = (error ? tr("Nie zapisano pliku %1.") : tr("Zapisano plik %1."))
+                                  .arg(quotedPath(path))
+                                  .toUtf8();
     sim_.host.setStatus(
         std::string_view(status.constData(), static_cast<std::size_t>(status.size())));
     if (error) dialogs_.showError(&window_, *error);

@@ -18,7 +18,8 @@ class MapPicture;
 struct Simulation;
 
 // The save dialog's filter for a map: BMP first, then each picture format that the
-// map export writes on this system (MapFormatFor), then every file.
+// map export writes on this system (MapFormatFor), then every file; its names in the
+// language of the moment.
 QString MapDialogFilter();
 
 // The exports of the page "Eksport" beside its two map buttons: the chart of basins as
@@ -38,20 +39,14 @@ class ExportControls : public QObject {
   // Asks for a name in `dialog` and writes the map in the format that name asks for.
   void exportMap(const MapPicture& map, FileDialog& dialog);
 
+  // Sets the buttons' texts and the dialogs' titles and filters in the language of the
+  // moment; the window calls it when the language changes.
+  void retranslate();
+
   QPushButton *btExportChart, *btExportRivers, *btExportHeights;
-  FileDialog SaveChartDialog{QStringLiteral("Eksportuj wykres"),
-                             QStringLiteral("Pliki CSV|*.csv|Obrazy PNG|*.png"),
-                             QStringLiteral(".csv"),
-                             {}};
-  FileDialog SaveRiversDialog{QStringLiteral("Eksportuj rzeki"),
-                              QStringLiteral("Obrazy PNG|*.png"),
-                              QStringLiteral(".png"),
-                              {}};
-  FileDialog SaveHeightsDialog{QStringLiteral("Eksportuj wysokości"),
-                               QStringLiteral("GeoTIFF|*.tif;*.tiff|Siatka ESRI ASCII|*.asc|"
-                                              "PNG 16-bitowy w odcieniach szarości|*.png"),
-                               QStringLiteral(".tif"),
-                               {}};
+  FileDialog SaveChartDialog{{}, {}, QStringLiteral(".csv"), {}};
+  FileDialog SaveRiversDialog{{}, {}, QStringLiteral(".png"), {}};
+  FileDialog SaveHeightsDialog{{}, {}, QStringLiteral(".tif"), {}};
 
  private:
   void exportChart();

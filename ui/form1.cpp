@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 #include <QSplitter>
 #include <algorithm>
@@ -20,9 +21,12 @@
 #include "files/river_file.h"
 #include "ui/basin_chart.h"
 #include "ui/export_controls.h"
+#include "ui/help_page.h"
+#include "ui/help_window.h"
 #include "ui/map_view.h"
 #include "ui/map_viewport.h"
 #include "ui/seed_controls.h"
+#include "ui/translations.h"
 #include "ui/undo_controls.h"
 #include "ui/unsaved_changes.h"
 #include "ui/view_page.h"
@@ -55,13 +59,18 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
   connect(btExportWater, &QPushButton::clicked, this, &TForm1::btExportWaterClick);
   for (MapView* map : {imHeight, imWater})
     map->onPress = [this](int px, int py) { imMouseDown(px, py); };
-  connect(edHide, &QCheckBox::clicked, this, &TForm1::edHideClick);
+  // However the box is ticked (mouse, keys, a screen reader's action), the log follows.
+  connect(edHide, &QCheckBox::toggled, this, &TForm1::edHideClick);
   connect(edLevel, &QSlider::valueChanged, this, &TForm1::edLevelChange);
   connect(undo_.get(), &UndoControls::undoRequested, this, &TForm1::undoClick);
   connect(undo_.get(), &UndoControls::redoRequested, this, &TForm1::redoClick);
   unsaved_ = std::make_unique<UnsavedChanges>(
       *this, dialogs_, [this] { return undo_->history().version(); },
       [this] { return saveTerrain(); });
+  connect(help_.get(), &HelpPage::helpRequested, this, &TForm1::openHelp);
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, &TForm1::openHelp);
+  retranslate();
 
   sincePublish_.start();
   sincePump_.start();
@@ -82,13 +91,34 @@ void TForm1::FormCanResize(int& newWidth, int& newHeight) {
   if (newHeight < 360) newHeight = 360;
 }
 
-void TForm1::applyMinimumSize() {
-  // The limit is on the outer size, frame and caption included.
-  const QSize frame = frameGeometry().size() - geometry().size();
+QSize TForm1::MinimumClientSize(QSize frame) {
   int width = 0;
   int height = 0;
   FormCanResize(width, height);
-  setMinimumSize(std::max(0, width - frame.width()), std::max(0, height - frame.height()));
+  return {std::max(0, width - frame.width()), std::max(0, height - frame.height())};
+}
+
+QSize TForm1::frameAround() const {
+  return frameGeometry().size() - geometry().size();
+}
+
+void TForm1::followFrame() {
+  // A reparenting window manager puts its frame around the window only after it is
+  // shown, and may change it later: the limit on the outer size follows it.
+  const QSize frame = frameAround();
+  if (frame == frame_) return;
+  frame_ = frame;
+  setMinimumSize(MinimumClientSize(frame));
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  followFrame();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  followFrame();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -101,7 +131,7 @@ void TForm1::showEvent(QShowEvent* event) {
       move(area.topLeft());
     }
   }
-  applyMinimumSize();
+  followFrame();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -132,8 +162,7 @@ void TForm1::btStopMouseUp() {
 }
 
 void TForm1::edLevelChange(int position) {
-  edLevel->setToolTip(
-      QStringLiteral("Poziom wody (%1%) - im większy, tym wyżej jest woda.").arg(position));
+  edLevel->setToolTip(tr("Poziom wody (%1%) - im większy, tym wyżej jest woda.").arg(position));
 }
 
 void TForm1::edHideClick() {
@@ -181,12 +210,12 @@ void TForm1::guarded(const std::function<void()>& operation) {
   try {
     operation();
   } catch (const std::bad_alloc&) {
-    failure = QStringLiteral("Za mało pamięci, aby dokończyć tę operację.");
+    failure = tr("Za mało pamięci, aby dokończyć tę operację.");
   } catch (const std::length_error&) {
-    failure = QStringLiteral("Za mało pamięci, aby dokończyć tę operację.");
+    failure = tr("Za mało pamięci, aby dokończyć tę operację.");
   } catch (const std::exception&) {
     // The exception's own text is English and meant for programmers.
-    failure = QStringLiteral("Operacja nie powiodła się z powodu nieoczekiwanego błędu.");
+    failure = tr("Operacja nie powiodła się z powodu nieoczekiwanego błędu.");
   }
   if (!failure.isEmpty()) {
     setStatus("");
@@ -264,7 +293,7 @@ void TForm1::importHeightsClick() {
     HeightImportNote note;
     const std::optional<QString> error = ImportHeights(sim_, path, heights_->scale(), &note);
     seed_->terrainMade();
-    if (!note.text.isEmpty()) edStat->setText(note.text);
+    if (!note.text.isEmpty()) showStatusLine(note.text);
     report(error);
   });
 }
@@ -287,6 +316,20 @@ void TForm1::btGenClick() {
     GenerateChosen(sim_);
     seed_->terrainMade();
   });
+}
+
+void TForm1::setTranslations(Translations& translations) {
+  translations_ = &translations;
+  help_->showLanguage(translations.current() == Translations::Language::English ? 1 : 0);
+  connect(help_.get(), &HelpPage::languageChosen, this, [this](int index) {
+    translations_->use(index == 1 ? Translations::Language::English
+                                  : Translations::Language::Polish);
+  });
+}
+
+void TForm1::openHelp() {
+  if (helpWindow_ == nullptr) helpWindow_ = new HelpWindow(this);
+  helpWindow_->showHelp();
 }
 
 void TForm1::undoClick() {

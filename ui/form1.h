@@ -30,6 +30,9 @@ class QTabWidget;
 namespace korvalen {
 
 class BasinChart;
+class HelpPage;
+class HelpWindow;
+class Translations;
 class MapLegend;
 class MapView;
 class MapViewport;
@@ -82,6 +85,17 @@ class TForm1 : public QWidget, public Host {
   ExportControls& exportControls() { return *exports_; }
   HeightImportControls& heightImport() { return *heights_; }
 
+  // Sets every text in the language of the moment; done again at each change of it.
+  void retranslate();
+  // The window's language is switched through `translations`, which outlives it.
+  void setTranslations(Translations& translations);
+  HelpPage& helpPage() { return *help_; }
+  void openHelp();
+
+  // The minimum client size for a frame of `frame` around it: the outer size is what
+  // has a minimum.
+  static QSize MinimumClientSize(QSize frame);
+
   // Opens a river file as "Otwórz" does once its dialog is answered.
   void openRiverFile(const QString& path);
   UnsavedChanges& unsavedChanges() { return *unsaved_; }
@@ -116,21 +130,11 @@ class TForm1 : public QWidget, public Host {
   MapView *imHeight, *imWater;
   MapLegend *depthLegend_, *waterLegend_;
   BasinChart* Chart1;
-  FileDialog OpenDialog1{QStringLiteral("Otwórz rzekę"),
-                         QStringLiteral("Pliki tekstowe|*.txt|Wszystkie pliki|*.*"),
-                         QStringLiteral("*.txt"),
-                         {}};
-  FileDialog SaveDialog1{QStringLiteral("Zapisz rzekę"),
-                         QStringLiteral("Pliki tekstowe|*.txt|Wszystkie pliki|*.*"),
-                         QStringLiteral(".txt"),
-                         {}};
-  FileDialog SavePictureDialog1{
-      QStringLiteral("Eksportuj obraz"), MapDialogFilter(), QStringLiteral(".bmp"), {}};
-  FileDialog OpenPictureDialog1{
-      QStringLiteral("Importuj obraz"),
-      QStringLiteral("Bitmapy|*.bmp|Pliki JPEG|*.jpg;*.jpeg|Wszystkie pliki|*.*"),
-      QStringLiteral(".bmp"),
-      {}};
+  // Titles and filters come from retranslate(), in the language of the moment.
+  FileDialog OpenDialog1{{}, {}, QStringLiteral("*.txt"), {}};
+  FileDialog SaveDialog1{{}, {}, QStringLiteral(".txt"), {}};
+  FileDialog SavePictureDialog1{{}, {}, QStringLiteral(".bmp"), {}};
+  FileDialog OpenPictureDialog1{{}, {}, QStringLiteral(".bmp"), {}};
 
  public slots:
   void FormCreate();
@@ -156,6 +160,11 @@ class TForm1 : public QWidget, public Host {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // The frame the window manager has put around the window so far; none before it has.
+  virtual QSize frameAround() const;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -165,7 +174,10 @@ class TForm1 : public QWidget, public Host {
   void buildViewport();
   // The status line's words on cell (x, y): its height, and sea or river.
   QString cellText(int x, int y) const;
-  void applyMinimumSize();
+  // Applies the minimum for the frame as it is now, when the frame is new.
+  void followFrame();
+  void showStatus();
+  void showStatusLine(const QString& text);
   QSpinBox* spinFor(Param param) const;
   void exportMap(const MapPicture& map);
   void report(const std::optional<QString>& error);
@@ -189,7 +201,12 @@ class TForm1 : public QWidget, public Host {
   std::unique_ptr<SeedControls> seed_;
   std::unique_ptr<ExportControls> exports_;
   std::unique_ptr<HeightImportControls> heights_;
-  int busy_ = 0;  // handlers running, nested ones included
+  std::unique_ptr<HelpPage> help_;
+  HelpWindow* helpWindow_ = nullptr;  // a child window, made when first asked for
+  Translations* translations_ = nullptr;
+  std::string status_;   // the core's words, shown in the language of the moment
+  QSize frame_{-1, -1};  // the frame the minimum was last applied for
+  int busy_ = 0;         // handlers running, nested ones included
   int logWidth_ = 203;
   bool placed_ = false;  // centred on the screen at the first showing
   QElapsedTimer sincePublish_;

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 
 #include "ui/basin_chart.h"
+#include "ui/core_texts.h"
 #include "ui/form1.h"
 #include "ui/map_legend.h"
 #include "ui/map_view.h"
@@ -106,7 +107,19 @@ char TForm1::decimalSeparator() {
 }
 
 void TForm1::setStatus(std::string_view text) {
-  edStat->setText(fromUtf8(text));
+  if (text == status_) return;
+  status_ = text;
+  showStatus();
+}
+
+void TForm1::showStatus() {
+  showStatusLine(StatusText(status_));
+}
+
+void TForm1::showStatusLine(const QString& text) {
+  edStat->setText(text);
+  // A screen reader hears the status line by its name, and hears it change.
+  edStat->setAccessibleName(text.isEmpty() ? tr("Stan") : text);
 }
 
 void TForm1::setProgressMax(int maximum) {

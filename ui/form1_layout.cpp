@@ -19,9 +19,11 @@
 
 #include "ui/anchored_page.h"
 #include "ui/basin_chart.h"
+#include "ui/core_texts.h"
 #include "ui/export_controls.h"
 #include "ui/form1.h"
 #include "ui/height_import_controls.h"
+#include "ui/help_page.h"
 #include "ui/map_view.h"
 #include "ui/seed_controls.h"
 #include "ui/undo_controls.h"
@@ -33,51 +35,41 @@ namespace {
 
 constexpr int kPageWidth = 534;  // a top page's client width at the start size
 
-const QString kInclinationHint =
-    QStringLiteral("Nachylenie nowego terenu - im mniejsze, tym bardziej płaski jest teren.");
-
 template <class W>
 W* named(W* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
 }
 
-QPushButton* button(QWidget* page, const char* name, const QString& text, const QString& hint,
-                    QRect geometry) {
-  auto* b = named(new QPushButton(text, page), name);
+// Controls are made here without their texts, which retranslate() sets in the current
+// language.
+QPushButton* button(QWidget* page, const char* name, QRect geometry) {
+  auto* b = named(new QPushButton(page), name);
   b->setGeometry(geometry);
-  if (!hint.isEmpty()) b->setToolTip(hint);
   return b;
 }
 
-QLabel* label(QWidget* page, const char* name, const QString& text, QPoint at) {
-  auto* l = named(new QLabel(text, page), name);
+QLabel* label(QWidget* page, const char* name, QPoint at) {
+  auto* l = named(new QLabel(page), name);
   l->move(at);
-  l->adjustSize();
   return l;
 }
 
-// A spin edit for one parameter, with its range, start value, hint and label.
-QSpinBox* spin(QWidget* page, const char* name, Param param, QLabel* caption, const QString& hint,
-               QRect geometry) {
+// A spin edit for one parameter, with its range, start value and label.
+QSpinBox* spin(QWidget* page, const char* name, Param param, QLabel* caption, QRect geometry) {
   auto* s = named(new QSpinBox(page), name);
   const ParamRange& range = paramRange(param);
   s->setRange(range.minimum, range.maximum);
   s->setValue(range.start);
   s->setGeometry(geometry);
-  s->setToolTip(hint);
-  s->setAccessibleName(caption->text());
   caption->setBuddy(s);
   return s;
 }
 
-QCheckBox* checkBox(QWidget* page, const char* name, const QString& text, const QString& hint,
-                    QRect geometry, bool checked) {
-  auto* c = named(new WrappedCheckBox(text, page), name);
+QCheckBox* checkBox(QWidget* page, const char* name, QRect geometry, bool checked) {
+  auto* c = named(new WrappedCheckBox(QString(), page), name);
   c->setGeometry(geometry);
-  c->setToolTip(hint);
   c->setChecked(checked);
-  c->setAccessibleName(text);
   return c;
 }
 
@@ -120,13 +112,11 @@ void TForm1::buildLayout() {
   edStat = named(new QLabel(this), "edStat");
   edStat->setFixedHeight(19);
   edStat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  edStat->setAccessibleName(QStringLiteral("Status"));
   auto* statLayout = new QHBoxLayout(edStat);
   statLayout->setContentsMargins(1, 1, 1, 1);
   statLayout->addStretch(1);
   // What the cell under the pointer holds: its height, and whether it is sea or river.
   edCell = named(new QLabel(edStat), "edCell");
-  edCell->setAccessibleName(QStringLiteral("Komórka pod wskaźnikiem"));
   statLayout->addWidget(edCell);
   statLayout->addSpacing(6);
   edProg = named(new QProgressBar(edStat), "edProg");
@@ -134,7 +124,6 @@ void TForm1::buildLayout() {
   edProg->setRange(0, 100);
   edProg->setValue(0);
   edProg->setTextVisible(false);
-  edProg->setAccessibleName(QStringLiteral("Postęp"));
   statLayout->addWidget(edProg);
   outer->addWidget(edStat);
 
@@ -146,9 +135,10 @@ void TForm1::buildLayout() {
       std::make_unique<ExportControls>(*tabExport, sim_, *Chart1, dialogs_, *this,
                                        [this](const auto& operation) { guarded(operation); });
   heights_ = std::make_unique<HeightImportControls>(*tabImport);
+  help_ = std::make_unique<HelpPage>(*PageControl2, kPageWidth);
 
   edInfo = named(new LogView(logStore_, splitter_), "edInfo");
-  edInfo->setAccessibleName(QStringLiteral("Informacje"));
+  edInfo->setLineText(LogLineText);  // the core's words in the language of the moment
   splitter_->addWidget(PageControl1);
   splitter_->addWidget(edInfo);
   splitter_->setStretchFactor(0, 1);
@@ -159,7 +149,7 @@ void TForm1::buildLayout() {
   edSplit->hide();
 
   PopupMenu1 = named(new QMenu(edInfo), "PopupMenu1");
-  edClear = PopupMenu1->addAction(QStringLiteral("Wyczyść"));
+  edClear = PopupMenu1->addAction(QString());
   edClear->setObjectName(QStringLiteral("edClear"));
   edInfo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(edInfo, &QWidget::customContextMenuRequested, this,
@@ -168,17 +158,17 @@ void TForm1::buildLayout() {
 }
 
 void TForm1::buildTopPages() {
-  const auto page = [this](const char* name, const QString& title) {
+  const auto page = [this](const char* name) {
     auto* p = named(new AnchoredPage(kPageWidth), name);
-    PageControl2->addTab(p, title);
+    PageControl2->addTab(p, QString());
     return p;
   };
-  AnchoredPage* file = page("tabFile", QStringLiteral("Plik"));
-  AnchoredPage* gen = page("tabGen", QStringLiteral("Generator"));
-  AnchoredPage* sim = page("tabSim", QStringLiteral("Symulator"));
-  AnchoredPage* import = page("tabImport", QStringLiteral("Import"));
-  AnchoredPage* exportPage = page("tabExport", QStringLiteral("Eksport"));
-  AnchoredPage* additional = page("tabAdditional", QStringLiteral("Dodatkowe"));
+  AnchoredPage* file = page("tabFile");
+  AnchoredPage* gen = page("tabGen");
+  AnchoredPage* sim = page("tabSim");
+  AnchoredPage* import = page("tabImport");
+  AnchoredPage* exportPage = page("tabExport");
+  AnchoredPage* additional = page("tabAdditional");
   tabFile = file;
   tabGen = gen;
   tabSim = sim;
@@ -191,36 +181,26 @@ void TForm1::buildTopPages() {
   Image1->setPixmap(decoration());
   Image1->setGeometry(kPageWidth - 200, 0, 200, 53);
   file->anchorRight(Image1, false);
-  btOpen = button(file, "btOpen", QStringLiteral("Otwórz"), QStringLiteral("Otwiera plik z rzeką."),
-                  {3, 6, 75, 44});
-  btSave = button(file, "btSave", QStringLiteral("Zapisz"),
-                  QStringLiteral("Zapisuje plik z rzeką."), {84, 6, 75, 44});
-  edHide = checkBox(file, "edHide", QStringLiteral("Pokaż dodatkowe informacje"),
-                    QStringLiteral("Pokazuje informacje o tworzeniu rzeki, erozji i lawinach."),
-                    {176, 9, 97, 41}, false);
+  btOpen = button(file, "btOpen", {3, 6, 75, 44});
+  btSave = button(file, "btSave", {84, 6, 75, 44});
+  edHide = checkBox(file, "edHide", {176, 9, 97, 41}, false);
 
   // "Generator"
-  Label1 = label(gen, "Label1", QStringLiteral("Szerokość:"), {3, 3});
-  edWidth = spin(gen, "edWidth", Param::edWidth, Label1, QStringLiteral("Szerokość nowego terenu."),
-                 {3, 22, 70, 22});
-  Label2 = label(gen, "Label2", QStringLiteral("Wysokość:"), {79, 3});
-  edHeight = spin(gen, "edHeight", Param::edHeight, Label2,
-                  QStringLiteral("Wysokość nowego terenu."), {79, 22, 74, 22});
-  Label3 = label(gen, "Label3", QStringLiteral("Generator:"), {159, 3});
+  Label1 = label(gen, "Label1", {3, 3});
+  edWidth = spin(gen, "edWidth", Param::edWidth, Label1, {3, 22, 70, 22});
+  Label2 = label(gen, "Label2", {79, 3});
+  edHeight = spin(gen, "edHeight", Param::edHeight, Label2, {79, 22, 74, 22});
+  Label3 = label(gen, "Label3", {159, 3});
   edGen = named(new QComboBox(gen), "edGen");
   edGen->setEditable(true);
   edGen->setInsertPolicy(QComboBox::NoInsert);
-  edGen->addItems({QStringLiteral("Liniowy"), QStringLiteral("Paraboliczny"),
-                   QStringLiteral("Trygonometryczny")});
+  edGen->addItems({QString(), QString(), QString()});
   edGen->setCurrentIndex(0);
   edGen->setGeometry(159, 22, 125, 21);
-  edGen->setToolTip(QStringLiteral("Kształt nowego terenu."));
-  edGen->setAccessibleName(Label3->text());
   Label3->setBuddy(edGen);
-  Label4 = label(gen, "Label4", QStringLiteral("Stromość (‰):"), {290, 3});
-  edInclination =
-      spin(gen, "edInclination", Param::edInclination, Label4, kInclinationHint, {290, 22, 74, 22});
-  Label5 = label(gen, "Label5", QStringLiteral("Poziom wody:"), {378, 3});
+  Label4 = label(gen, "Label4", {290, 3});
+  edInclination = spin(gen, "edInclination", Param::edInclination, Label4, {290, 22, 74, 22});
+  Label5 = label(gen, "Label5", {378, 3});
   edLevel = named(new QSlider(Qt::Horizontal, gen), "edLevel");
   edLevel->setRange(0, 100);
   edLevel->setValue(0);
@@ -228,75 +208,44 @@ void TForm1::buildTopPages() {
   edLevel->setTickInterval(100);  // marks at the two ends only
   edLevel->setPageStep(10);
   edLevel->setGeometry(370, 22, 80, 24);
-  edLevel->setToolTip(QStringLiteral("Poziom wody (0%) - im większy, tym wyżej jest woda."));
-  edLevel->setAccessibleName(Label5->text());
   Label5->setBuddy(edLevel);
   gen->anchorRight(edLevel, true);
-  btGen =
-      button(gen, "btGen", QStringLiteral("Generuj"),
-             QStringLiteral("Kliknięcie tego przycisku generuje nowy teren."), {456, 6, 75, 44});
+  btGen = button(gen, "btGen", {456, 6, 75, 44});
   gen->anchorRight(btGen, false);
 
   // "Symulator"
-  Label6 = label(sim, "Label6", QStringLiteral("Parametr sąsiedztwa (‰):"), {3, 3});
-  edNeighbour = spin(sim, "edNeighbour", Param::edNeighbour, Label6,
-                     QStringLiteral("Parametr sąsiedztwa - im mniejszy, tym bardziej rzeka "
-                                    "rozchodzi się w losowe kierunki."),
-                     {3, 22, 130, 22});
-  Label7 = label(sim, "Label7", QStringLiteral("Parametr erozji:"), {139, 3});
-  edErosion = spin(sim, "edErosion", Param::edErosion, Label7,
-                   QStringLiteral("Parametr erozji - im większy, tym większe rowy rzeźbi woda."),
-                   {139, 22, 78, 22});
-  Label8 = label(sim, "Label8", QStringLiteral("Parametr lawiny:"), {223, 3});
-  edAvalanche = spin(sim, "edAvalanche", Param::edAvalanche, Label8,
-                     QStringLiteral("Parametr lawiny - im mniejszy, tym mniejsza różnica "
-                                    "wysokości powoduje osunięcia terenu."),
-                     {223, 22, 78, 22});
-  edRain = checkBox(sim, "edRain", QStringLiteral("Kliknięcie generuje deszcz"),
-                    QStringLiteral("Ustala, czy kliknięcie na rysunku generuje deszcz w danym "
-                                   "miejscu."),
-                    {310, 6, 83, 44}, true);
-  btStop = button(sim, "btStop", QStringLiteral("Stop!"),
-                  QStringLiteral("Kliknięcie tego przycisku zatrzymuje tworzenie rzeki."),
-                  {378, 6, 75, 44});
+  Label6 = label(sim, "Label6", {3, 3});
+  edNeighbour = spin(sim, "edNeighbour", Param::edNeighbour, Label6, {3, 22, 130, 22});
+  Label7 = label(sim, "Label7", {139, 3});
+  edErosion = spin(sim, "edErosion", Param::edErosion, Label7, {139, 22, 78, 22});
+  Label8 = label(sim, "Label8", {223, 3});
+  edAvalanche = spin(sim, "edAvalanche", Param::edAvalanche, Label8, {223, 22, 78, 22});
+  edRain = checkBox(sim, "edRain", {310, 6, 83, 44}, true);
+  btStop = button(sim, "btStop", {378, 6, 75, 44});
   sim->anchorRight(btStop, false);
-  btRain = button(sim, "btRain", QStringLiteral("Deszcz"),
-                  QStringLiteral("Kliknięcie tego przycisku generuje deszcz w losowym punkcie."),
-                  {456, 6, 75, 44});
+  btRain = button(sim, "btRain", {456, 6, 75, 44});
   sim->anchorRight(btRain, false);
 
   // "Import"
-  btImport = button(import, "btImport", QStringLiteral("Importuj bitmapę"), {}, {0, 6, 105, 44});
-  Label11 = label(import, "Label11", QStringLiteral("Maksymalna wysokość:"), {111, 3});
-  edImportHeight = spin(import, "edImportHeight", Param::edImportHeight, Label11, kInclinationHint,
-                        {111, 22, 111, 22});
+  btImport = button(import, "btImport", {0, 6, 105, 44});
+  Label11 = label(import, "Label11", {111, 3});
+  edImportHeight =
+      spin(import, "edImportHeight", Param::edImportHeight, Label11, {111, 22, 111, 22});
   imImport = named(new QLabel(import), "imImport");
   imImport->setGeometry(224, 3, 10, 10);
   imImport->hide();
 
   // "Eksport"
-  btExportDepth = button(exportPage, "btExportDepth", QStringLiteral("Mapa głębokości"),
-                         QStringLiteral("Eksportuje mapę głębokości."), {0, 6, 100, 44});
-  btExportWater = button(exportPage, "btExportWater", QStringLiteral("Mapa wody"),
-                         QStringLiteral("Eksportuje mapę wody."), {106, 6, 79, 44});
+  btExportDepth = button(exportPage, "btExportDepth", {0, 6, 100, 44});
+  btExportWater = button(exportPage, "btExportWater", {106, 6, 79, 44});
 
   // "Dodatkowe"
-  Label9 = label(additional, "Label9", QStringLiteral("Parametr podziału (‰):"), {3, 3});
-  edSection = spin(additional, "edSection", Param::edSection, Label9,
-                   QStringLiteral("Parametr podziału - ustala jakie jest prawdopodobieństwo na "
-                                  "rozdwojenie rzeki."),
-                   {3, 22, 117, 22});
-  Label10 = label(additional, "Label10", QStringLiteral("Parametr bezpieczeństwa:"), {126, 3});
-  edSafety = spin(additional, "edSafety", Param::edSafety, Label10,
-                  QStringLiteral("Parametr bezpieczeństwa - ustala ile razy dana rzeka może "
-                                 "przebywać w tym samym miejscu."),
-                  {126, 22, 127, 22});
-  edBreak = checkBox(additional, "edBreak",
-                     QStringLiteral("Przerywaj rzekę, gdy jest pod poziomem morza"),
-                     QStringLiteral("UWAGA! Musi być zaznaczone w każdym nieliniowym terenie!"),
-                     {267, 9, 110, 41}, false);
-  btRedraw = button(additional, "btRedraw", QStringLiteral("Narysuj"),
-                    QStringLiteral("Rysuje na nowo rzeki i głębokości."), {456, 6, 75, 44});
+  Label9 = label(additional, "Label9", {3, 3});
+  edSection = spin(additional, "edSection", Param::edSection, Label9, {3, 22, 117, 22});
+  Label10 = label(additional, "Label10", {126, 3});
+  edSafety = spin(additional, "edSafety", Param::edSafety, Label10, {126, 22, 127, 22});
+  edBreak = checkBox(additional, "edBreak", {267, 9, 110, 41}, false);
+  btRedraw = button(additional, "btRedraw", {456, 6, 75, 44});
   additional->anchorRight(btRedraw, false);
 
   undo_ = std::make_unique<UndoControls>(sim_, *PageControl2, *this, kPageWidth);

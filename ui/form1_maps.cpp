@@ -28,8 +28,8 @@ void TForm1::buildMapPages() {
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   PageControl1->setTabPosition(QTabWidget::South);
   const auto mapPage = [this](const char* pageName, const char* boxName, const char* mapName,
-                              const MapPicture& picture, bool water, const QString& title,
-                              QScrollArea*& box, MapView*& view, MapLegend*& legend) {
+                              const MapPicture& picture, bool water, QScrollArea*& box,
+                              MapView*& view, MapLegend*& legend) {
     box = new QScrollArea;
     box->setObjectName(QString::fromLatin1(boxName));
     box->setFrameShape(QFrame::NoFrame);
@@ -39,7 +39,6 @@ void TForm1::buildMapPages() {
     view = new MapView(picture, water, holder);
     view->setObjectName(QString::fromLatin1(mapName));
     view->move(0, 2);
-    view->setAccessibleName(title);
     box->setWidget(holder);
     auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(pageName));
@@ -51,15 +50,15 @@ void TForm1::buildMapPages() {
         new MapLegend(sim_.terrain, water ? MapLegend::Kind::Water : MapLegend::Kind::Depth, page);
     legend->hide();
     layout->addWidget(legend);
-    PageControl1->addTab(page, title);
+    PageControl1->addTab(page, QString());
     view->onMove = [this](int px, int py) { imMouseMove(px, py); };
     view->onLeave = [this] { edCell->clear(); };
     return page;
   };
-  tabDepth = mapPage("tabDepth", "ScrollBox1", "imHeight", sim_.imHeight, false,
-                     QStringLiteral("Głębokość"), ScrollBox1, imHeight, depthLegend_);
-  tabWater = mapPage("tabWater", "ScrollBox2", "imWater", sim_.imWater, true,
-                     QStringLiteral("Woda"), ScrollBox2, imWater, waterLegend_);
+  tabDepth = mapPage("tabDepth", "ScrollBox1", "imHeight", sim_.imHeight, false, ScrollBox1,
+                     imHeight, depthLegend_);
+  tabWater = mapPage("tabWater", "ScrollBox2", "imWater", sim_.imWater, true, ScrollBox2, imWater,
+                     waterLegend_);
 
   TabSheet1 = new QWidget;
   TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
@@ -67,7 +66,7 @@ void TForm1::buildMapPages() {
   chartLayout->setContentsMargins(0, 0, 0, 0);
   Chart1 = new BasinChart(TabSheet1);
   chartLayout->addWidget(Chart1);
-  PageControl1->addTab(TabSheet1, QStringLiteral("Statystyki"));
+  PageControl1->addTab(TabSheet1, QString());
   PageControl1->setCurrentWidget(tabWater);
 }
 
@@ -82,13 +81,9 @@ QString TForm1::cellText(int x, int y) const {
   const TerrainState& t = sim_.terrain;
   if (!t.inGrid(x, y)) return {};
   const std::int32_t h = t.Heights(x, y);
-  QString text = QStringLiteral("Wysokość: %1").arg(h);
-  if (SeaTestByLevel(t, h)) {
-    text += QStringLiteral(", morze");
-  } else if (t.RiverFlags(x, y) != 0) {
-    text += QStringLiteral(", rzeka");
-  }
-  return text;
+  if (SeaTestByLevel(t, h)) return tr("Wysokość: %1, morze").arg(h);
+  if (t.RiverFlags(x, y) != 0) return tr("Wysokość: %1, rzeka").arg(h);
+  return tr("Wysokość: %1").arg(h);
 }
 
 }  // namespace korvalen

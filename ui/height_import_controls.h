@@ -20,16 +20,14 @@ class HeightImportControls : public QObject {
   explicit HeightImportControls(QWidget& page);
 
   double scale() const;
+  // Sets the texts and the dialog's title and filter in the language of the moment; the
+  // window calls it when the language changes.
+  void retranslate();
 
   QPushButton* btImportHeights;
   QLabel* LabelHeightScale;
   QDoubleSpinBox* edHeightScale;
-  FileDialog OpenHeightsDialog{
-      QStringLiteral("Importuj wysokości"),
-      QStringLiteral("GeoTIFF|*.tif;*.tiff|Siatki ESRI ASCII|*.asc|Kafle SRTM|*.hgt|"
-                     "Wszystkie pliki|*.*"),
-      QStringLiteral(".tif"),
-      {}};
+  FileDialog OpenHeightsDialog{{}, {}, QStringLiteral(".tif"), {}};
 
  signals:
   void importRequested();

@@ -1,5 +1,6 @@
 #include "ui/log_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -7,10 +8,24 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "ui/log_accessible.h"
+
 namespace korvalen {
 
+namespace {
+
+// Between the viewport's left edge and the lines' text.
+constexpr int kMargin = 2;
+
+QString plainText(std::string_view line) {
+  return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+}  // namespace
+
 LogView::LogView(const LogStore& store, QWidget* parent)
-    : QAbstractScrollArea(parent), store_(store) {
+    : QAbstractScrollArea(parent), store_(store), toText_(plainText) {
+  LogAccessible::install();
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setFocusPolicy(Qt::StrongFocus);
@@ -57,6 +72,7 @@ void LogView::publish() {
   bar->setValue(atEnd ? bar->maximum()
                       : static_cast<int>(std::min<std::size_t>(indexOf(top), INT32_MAX)));
   viewport()->update();
+  tellAccessible();
 }
 
 void LogView::reset() {
@@ -64,14 +80,26 @@ void LogView::reset() {
   shownEnd_ = std::min(shownEnd_, base() + store_.lineCount());
   selecting_ = false;
   anchor_ = cursor_ = base();
+  ++textVersion_;  // the same indices now name other lines
   updateScrollBars();
   viewport()->update();
+  tellAccessible();
+}
+
+void LogView::setLineText(LineText toText) {
+  toText_ = toText ? std::move(toText) : LineText(plainText);
+  retranslate();
+}
+
+void LogView::retranslate() {
+  ++textVersion_;
+  viewport()->update();
+  tellAccessible();
 }
 
 QString LogView::lineText(std::size_t i) const {
   if (i >= store_.lineCount()) return {};
-  const std::string_view line = store_.line(i);
-  return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+  return toText_(store_.line(i));
 }
 
 void LogView::updateScrollBars() {
@@ -90,6 +118,12 @@ void LogView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   sync();
   updateScrollBars();
+  tellAccessible();
+}
+
+void LogView::scrollContentsBy(int dx, int dy) {
+  QAbstractScrollArea::scrollContentsBy(dx, dy);
+  tellAccessible();
 }
 
 std::size_t LogView::lineAt(int y) const {
@@ -108,7 +142,7 @@ void LogView::paintEvent(QPaintEvent*) {
       std::min(shownLines(), first + static_cast<std::size_t>(viewport()->height() / height + 2));
   const std::size_t selFrom = indexOf(std::min(anchor_, cursor_));
   const std::size_t selTo = indexOf(std::max(anchor_, cursor_));
-  const int left = 2 - horizontalScrollBar()->value();
+  const int left = kMargin - horizontalScrollBar()->value();
   for (std::size_t i = first; i < last; ++i) {
     const int top = static_cast<int>(i - first) * height;
     const bool selected = selecting_ && i >= selFrom && i <= selTo;
@@ -131,6 +165,7 @@ void LogView::mousePressEvent(QMouseEvent* event) {
     cursor_ = line;
     selecting_ = true;
     viewport()->update();
+    tellAccessible();
   }
   QAbstractScrollArea::mousePressEvent(event);
 }
@@ -140,6 +175,7 @@ void LogView::mouseMoveEvent(QMouseEvent* event) {
   if ((event->buttons() & Qt::LeftButton) && selecting_ && shownLines() > 0) {
     cursor_ = positionOf(lineAt(event->position().toPoint().y()));
     viewport()->update();
+    tellAccessible();
   }
 }
 
@@ -152,11 +188,9 @@ void LogView::moveCursor(std::ptrdiff_t by, bool extend) {
   cursor_ = positionOf(static_cast<std::size_t>(to));
   if (!extend || !selecting_) anchor_ = cursor_;
   selecting_ = true;
-  QScrollBar* bar = verticalScrollBar();
-  if (to < bar->value()) bar->setValue(static_cast<int>(to));
-  if (to >= bar->value() + bar->pageStep())
-    bar->setValue(static_cast<int>(to) - bar->pageStep() + 1);
+  scrollToLine(static_cast<std::size_t>(to));
   viewport()->update();
+  tellAccessible();
 }
 
 void LogView::selectAll() {
@@ -166,17 +200,84 @@ void LogView::selectAll() {
   anchor_ = positionOf(0);
   cursor_ = positionOf(shown - 1);
   viewport()->update();
+  tellAccessible();
 }
 
 QString LogView::selectedText() const {
+  const auto lines = selectedLines();
+  if (!lines) return {};
+  QStringList texts;
+  for (std::size_t i = lines->first; i <= lines->second; ++i)
+    texts << lineText(i);
+  return texts.join(QLatin1Char('\n'));
+}
+
+std::pair<std::size_t, std::size_t> LogView::linesInSight() const {
   const std::size_t shown = shownLines();
-  if (!selecting_ || shown == 0) return {};
+  const std::size_t first = std::min<std::size_t>(
+      static_cast<std::size_t>(std::max(0, verticalScrollBar()->value())), shown);
+  const int height = lineHeight();
+  const auto rows =
+      static_cast<std::size_t>(std::max(0, viewport()->height() + height - 1) / height);
+  return {first, std::min(shown, first + rows)};
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> LogView::selectedLines() const {
+  const std::size_t shown = shownLines();
+  if (!selecting_ || shown == 0) return std::nullopt;
   const std::size_t from = indexOf(std::min(anchor_, cursor_));
   const std::size_t to = std::min(indexOf(std::max(anchor_, cursor_)), shown - 1);
-  QStringList lines;
-  for (std::size_t i = from; i <= to; ++i)
-    lines << lineText(i);
-  return lines.join(QLatin1Char('\n'));
+  if (from > to) return std::nullopt;
+  return std::pair{from, to};
+}
+
+std::size_t LogView::cursorLine() const {
+  const std::size_t shown = shownLines();
+  return shown == 0 ? 0 : std::min(indexOf(cursor_), shown - 1);
+}
+
+void LogView::selectLines(std::size_t anchor, std::size_t cursor) {
+  const std::size_t shown = shownLines();
+  if (shown == 0) return;
+  anchor_ = positionOf(std::min(anchor, shown - 1));
+  cursor_ = positionOf(std::min(cursor, shown - 1));
+  selecting_ = true;
+  scrollToLine(indexOf(cursor_));
+  viewport()->update();
+  tellAccessible();
+}
+
+void LogView::clearSelection() {
+  if (!selecting_) return;
+  selecting_ = false;
+  anchor_ = cursor_;
+  viewport()->update();
+  tellAccessible();
+}
+
+void LogView::scrollToLine(std::size_t i) {
+  QScrollBar* bar = verticalScrollBar();
+  const auto line = static_cast<int>(std::min<std::size_t>(i, INT32_MAX));
+  if (line < bar->value()) bar->setValue(line);
+  if (line >= bar->value() + bar->pageStep()) bar->setValue(line - bar->pageStep() + 1);
+}
+
+QRect LogView::lineRect(std::size_t i) const {
+  const int height = lineHeight();
+  // Rows are exact within a million of the top line and put there beyond: enough for
+  // any line a screen reader is shown, and no coordinate overflows.
+  constexpr std::ptrdiff_t kFar = std::ptrdiff_t{1} << 20;
+  const auto row = std::clamp(static_cast<std::ptrdiff_t>(std::min<std::size_t>(i, INT32_MAX)) -
+                                  verticalScrollBar()->value(),
+                              -kFar, kFar);
+  const int left = kMargin - horizontalScrollBar()->value();
+  return {left, static_cast<int>(row) * height, std::max(0, viewport()->width() - left), height};
+}
+
+void LogView::tellAccessible() {
+  if (!QAccessible::isActive()) return;
+  if (auto* face = dynamic_cast<LogAccessible*>(QAccessible::queryAccessibleInterface(this)))
+    face->tellChanges();
 }
 
 void LogView::keyPressEvent(QKeyEvent* event) {

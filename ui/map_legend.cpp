@@ -1,5 +1,6 @@
 #include "ui/map_legend.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -29,14 +30,17 @@ struct Swatch {
 };
 
 std::vector<Swatch> swatchesOf(MapLegend::Kind kind) {
-  if (kind == MapLegend::Kind::Depth) return {{DepthSeaColor, QStringLiteral("morze")}};
-  return {{WaterSeaColor, QStringLiteral("morze")},
-          {RiverPathColor, QStringLiteral("droga rzeki")}};
+  if (kind == MapLegend::Kind::Depth) return {{DepthSeaColor, MapLegend::tr("morze")}};
+  return {{WaterSeaColor, MapLegend::tr("morze")}, {RiverPathColor, MapLegend::tr("droga rzeki")}};
 }
 
 std::vector<QString> captionsOf(MapLegend::Kind kind) {
-  if (kind == MapLegend::Kind::Depth) return {QStringLiteral("ląd")};
-  return {QStringLiteral("ląd"), QStringLiteral("rzeka")};
+  if (kind == MapLegend::Kind::Depth) return {MapLegend::tr("ląd")};
+  return {MapLegend::tr("ląd"), MapLegend::tr("rzeka")};
+}
+
+QString titleText() {
+  return MapLegend::tr("Legenda");
 }
 
 QFont titleFont(QFont font) {
@@ -63,10 +67,21 @@ MapLegend::MapLegend(const TerrainState& terrain, Kind kind, QWidget* parent)
       drawnLevel_(terrain.WaterLevel) {
   setObjectName(kind == Kind::Depth ? QStringLiteral("legendDepth")
                                     : QStringLiteral("legendWater"));
-  setAccessibleName(kind == Kind::Depth ? QStringLiteral("Legenda mapy głębokości")
-                                        : QStringLiteral("Legenda mapy wody"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   setVisible(false);
+  retranslate();
+}
+
+void MapLegend::retranslate() {
+  // The words drawn are taken in the language of the moment as they are painted.
+  setAccessibleName(kind_ == Kind::Depth ? tr("Legenda mapy głębokości") : tr("Legenda mapy wody"));
+  updateGeometry();  // the words may want another width
+  update();
+}
+
+void MapLegend::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) retranslate();
 }
 
 void MapLegend::follow() {
@@ -131,7 +146,7 @@ QRect MapLegend::landBar() const {
 
 int MapLegend::naturalWidth() const {
   const QFontMetrics fm = fontMetrics();
-  int widest = QFontMetrics(titleFont(font())).horizontalAdvance(QStringLiteral("Legenda"));
+  int widest = QFontMetrics(titleFont(font())).horizontalAdvance(titleText());
   for (const Swatch& s : swatchesOf(kind_))
     widest = std::max(widest, fm.height() + kGap + fm.horizontalAdvance(s.text));
   for (const QString& caption : captionsOf(kind_))
@@ -159,7 +174,7 @@ void MapLegend::paintEvent(QPaintEvent*) {
   p.setPen(palette().color(QPalette::WindowText));
 
   p.setFont(titleFont(font()));
-  p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Legenda"));
+  p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter, titleText());
   p.setFont(font());
 
   const std::vector<Swatch> swatches = swatchesOf(kind_);

@@ -34,8 +34,12 @@ class MapLegend : public QWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // Sets the texts in the language of the moment, as a change of language does.
+  void retranslate();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   struct Layout;

@@ -12,31 +12,38 @@
 namespace korvalen {
 
 SeedControls::SeedControls(QTabWidget& pages, int pageWidth, RandomSource& random)
-    : random_(random) {
+    : pages_(pages), random_(random) {
   auto* page = new AnchoredPage(pageWidth);
   page->setObjectName(QStringLiteral("tabSeed"));
   tabSeed = page;
-  LabelSeed = new QLabel(QStringLiteral("Ziarno:"), page);
+  LabelSeed = new QLabel(page);
   LabelSeed->setObjectName(QStringLiteral("LabelSeed"));
   LabelSeed->move(3, 3);
-  LabelSeed->adjustSize();
   edSeed = new QSpinBox(page);
   edSeed->setObjectName(QStringLiteral("edSeed"));
   edSeed->setRange(0, static_cast<int>(kMaxSeed));
   edSeed->setGeometry(3, 22, 100, 22);
-  edSeed->setToolTip(
-      QStringLiteral("Ziarno losowania: przy tym samym ziarnie, terenie i parametrach deszcz "
-                     "tworzy te same rzeki."));
-  edSeed->setAccessibleName(LabelSeed->text());
   LabelSeed->setBuddy(edSeed);
-  edFixedSeed = new WrappedCheckBox(QStringLiteral("Stałe ziarno"), page);
+  edFixedSeed = new WrappedCheckBox(page);
   edFixedSeed->setObjectName(QStringLiteral("edFixedSeed"));
   edFixedSeed->setGeometry(112, 9, 120, 41);
-  edFixedSeed->setToolTip(
-      QStringLiteral("Gdy zaznaczone, każde generowanie, import i otwarcie pliku zaczyna "
-                     "losowanie od ziarna z pola obok, więc kolejne deszcze dają te same rzeki."));
+  pages.addTab(page, QString());
+  retranslate();
+}
+
+void SeedControls::retranslate() {
+  LabelSeed->setText(tr("Ziarno:"));
+  LabelSeed->adjustSize();
+  edSeed->setAccessibleName(LabelSeed->text());
+  edSeed->setToolTip(
+      tr("Ziarno losowania: przy tym samym ziarnie, terenie i parametrach deszcz "
+         "tworzy te same rzeki."));
+  edFixedSeed->setText(tr("Stałe ziarno"));
   edFixedSeed->setAccessibleName(edFixedSeed->text());
-  pages.addTab(page, QStringLiteral("Losowanie"));
+  edFixedSeed->setToolTip(
+      tr("Gdy zaznaczone, każde generowanie, import i otwarcie pliku zaczyna losowanie od ziarna "
+         "z pola obok, więc kolejne deszcze dają te same rzeki."));
+  pages_.setTabText(pages_.indexOf(tabSeed), tr("Losowanie"));
 }
 
 void SeedControls::seedFromClock() {

@@ -22,6 +22,10 @@ class SeedControls : public QObject {
  public:
   SeedControls(QTabWidget& pages, int pageWidth, RandomSource& random);
 
+  // Sets the page's texts in the language of the moment; the window calls it when the
+  // language changes.
+  void retranslate();
+
   // Seeds from the clock, as the program starts, and shows the seed taken.
   void seedFromClock();
   // A generation, an import or an open has made a terrain: with "Stałe ziarno" ticked,
@@ -34,6 +38,7 @@ class SeedControls : public QObject {
   QCheckBox* edFixedSeed;
 
  private:
+  QTabWidget& pages_;
   RandomSource& random_;
 };
 

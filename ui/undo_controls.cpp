@@ -20,28 +20,22 @@ QString megabytes(std::size_t bytes) {
 }  // namespace
 
 UndoControls::UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, int pageWidth)
-    : history_(sim) {
+    : pages_(pages), history_(sim) {
   auto* page = new AnchoredPage(pageWidth);
   page->setObjectName(QStringLiteral("tabEdit"));
   tabEdit = page;
-  btUndo = PageButton(page, "btUndo", QStringLiteral("Cofnij"),
-                      QStringLiteral("Cofa ostatnią zmianę terenu: deszcz, generowanie, import "
-                                     "lub otwarcie pliku (Ctrl+Z)."),
-                      {3, 6, 75, 44});
-  btRedo = PageButton(page, "btRedo", QStringLiteral("Ponów"),
-                      QStringLiteral("Ponawia ostatnią cofniętą zmianę terenu (Ctrl+Y)."),
-                      {84, 6, 75, 44});
+  btUndo = PageButton(page, "btUndo", {3, 6, 75, 44});
+  btRedo = PageButton(page, "btRedo", {84, 6, 75, 44});
   edHistory = new QLabel(page);
   edHistory->setObjectName(QStringLiteral("edHistory"));
   edHistory->setGeometry(168, 6, pageWidth - 171, 44);
   edHistory->setWordWrap(true);
-  edHistory->setAccessibleName(QStringLiteral("Historia zmian"));
-  pages.addTab(page, QStringLiteral("Edycja"));
+  pages.addTab(page, QString());
 
   // Keys for the whole window, whichever page is shown.
-  undoAction = new QAction(QStringLiteral("Cofnij"), &window);
+  undoAction = new QAction(&window);
   undoAction->setShortcut(QKeySequence::Undo);
-  redoAction = new QAction(QStringLiteral("Ponów"), &window);
+  redoAction = new QAction(&window);
   redoAction->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   window.addAction(undoAction);
@@ -50,7 +44,20 @@ UndoControls::UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, 
   connect(undoAction, &QAction::triggered, this, &UndoControls::undoRequested);
   connect(btRedo, &QPushButton::clicked, this, &UndoControls::redoRequested);
   connect(redoAction, &QAction::triggered, this, &UndoControls::redoRequested);
+  retranslate();
   refresh(false);
+}
+
+void UndoControls::retranslate() {
+  SetPageButtonTexts(btUndo, tr("Cofnij"),
+                     tr("Cofa ostatnią zmianę terenu: deszcz, generowanie, import lub otwarcie "
+                        "pliku (Ctrl+Z)."));
+  SetPageButtonTexts(btRedo, tr("Ponów"), tr("Ponawia ostatnią cofniętą zmianę terenu (Ctrl+Y)."));
+  undoAction->setText(btUndo->text());
+  redoAction->setText(btRedo->text());
+  edHistory->setAccessibleName(tr("Historia zmian"));
+  showHistory();
+  pages_.setTabText(pages_.indexOf(tabEdit), tr("Edycja"));
 }
 
 void UndoControls::refresh(bool busy) {
@@ -60,7 +67,11 @@ void UndoControls::refresh(bool busy) {
   undoAction->setEnabled(undo);
   btRedo->setEnabled(redo);
   redoAction->setEnabled(redo);
-  edHistory->setText(QStringLiteral("Zmiany do cofnięcia: %1, do ponowienia: %2 (pamięć: %3 MB).")
+  showHistory();
+}
+
+void UndoControls::showHistory() {
+  edHistory->setText(tr("Zmiany do cofnięcia: %1, do ponowienia: %2 (pamięć: %3 MB).")
                          .arg(history_.undoSteps())
                          .arg(history_.redoSteps())
                          .arg(megabytes(history_.bytes())));

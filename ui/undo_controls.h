@@ -24,6 +24,9 @@ class UndoControls : public QObject {
   UndoHistory& history() { return history_; }
   // Enables what can be done now: nothing while an operation runs.
   void refresh(bool busy);
+  // Sets the page's texts in the language of the moment; the window calls it when the
+  // language changes.
+  void retranslate();
 
   QWidget* tabEdit;
   QPushButton* btUndo;
@@ -37,6 +40,9 @@ class UndoControls : public QObject {
   void redoRequested();
 
  private:
+  void showHistory();
+
+  QTabWidget& pages_;
   UndoHistory history_;
 };
 

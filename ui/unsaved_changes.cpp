@@ -32,9 +32,14 @@ void UnsavedChanges::refresh() {
   if (window_.windowTitle() != title) window_.setWindowTitle(title);
 }
 
+void UnsavedChanges::retranslate() {
+  // The title holds only the program's name and the file's, the same in every language.
+  refresh();
+}
+
 bool UnsavedChanges::mayDiscard() {
   if (!modified()) return true;
-  switch (dialogs_.askToSave(&window_, QStringLiteral("Zapisać zmiany w terenie?"))) {
+  switch (dialogs_.askToSave(&window_, tr("Zapisać zmiany w terenie?"))) {
     case SaveAnswer::Save:
       return save_();
     case SaveAnswer::Discard:

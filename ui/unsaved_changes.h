@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,8 @@ class Dialogs;
 // title, and the question asked before such a terrain is replaced or the window closes.
 // The terrain's version comes from the undo history, which counts every change.
 class UnsavedChanges {
+  Q_DECLARE_TR_FUNCTIONS(korvalen::UnsavedChanges)
+
  public:
   // save: runs the save dialog and the save; true once the terrain is saved.
   UnsavedChanges(QWidget& window, Dialogs& dialogs, std::function<std::uint64_t()> version,
@@ -24,6 +27,9 @@ class UnsavedChanges {
   bool modified() const;
   // Shows the file and whether the terrain changed in the title.
   void refresh();
+  // Sets the title again in the language of the moment; the window calls it when the
+  // language changes.
+  void retranslate();
   // Asks whether to save the changed terrain first; true when the caller may go on.
   bool mayDiscard();
 

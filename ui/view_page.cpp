@@ -11,6 +11,7 @@
 #include "ui/map_legend.h"
 #include "ui/map_view.h"
 #include "ui/map_viewport.h"
+#include "ui/page_button.h"
 #include "ui/wrapped_check_box.h"
 
 namespace korvalen {
@@ -18,23 +19,20 @@ namespace korvalen {
 namespace {
 
 template <class W>
-W* named(W* widget, const char* name, const QString& hint) {
+W* named(W* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
-  widget->setToolTip(hint);
   return widget;
 }
 
-QPushButton* button(QWidget* page, const char* name, const QString& text, const QString& hint,
-                    QRect geometry) {
-  auto* b = named(new QPushButton(text, page), name, hint);
-  b->setGeometry(geometry);
-  b->setAccessibleName(text);
-  b->setAccessibleDescription(hint);
-  return b;
+// The caption and the hint; the caption is also what a screen reader tells of the box.
+void setCheckBoxTexts(QCheckBox* c, const QString& text, const QString& hint) {
+  c->setText(text);
+  c->setToolTip(hint);
+  c->setAccessibleName(text);
 }
 
-QAction* action(QWidget& window, const QString& text, QList<QKeySequence> keys) {
-  auto* a = new QAction(text, &window);
+QAction* action(QWidget& window, QList<QKeySequence> keys) {
+  auto* a = new QAction(&window);
   a->setShortcuts(keys);
   window.addAction(a);
   return a;
@@ -52,52 +50,33 @@ QString percent(double scale) {
 
 }  // namespace
 
-ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps) : maps_(maps) {
+ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
+    : pages_(pages), maps_(maps) {
   auto* page = new AnchoredPage(pageWidth);
   page->setObjectName(QStringLiteral("tabView"));
   tabView = page;
-  btZoomIn =
-      button(page, "btZoomIn", QStringLiteral("Przybliż"),
-             QStringLiteral("Powiększa mapy (Ctrl++ lub Ctrl i kółko myszy)."), {3, 6, 60, 44});
-  btZoomOut =
-      button(page, "btZoomOut", QStringLiteral("Oddal"),
-             QStringLiteral("Pomniejsza mapy (Ctrl+- lub Ctrl i kółko myszy)."), {66, 6, 60, 44});
-  btFit = button(page, "btFit", QStringLiteral("Dopasuj"),
-                 QStringLiteral("Pokazuje cały teren na stronie mapy (Ctrl+0)."), {129, 6, 60, 44});
-  btActual =
-      button(page, "btActual", QStringLiteral("1:1"),
-             QStringLiteral("Pokazuje jeden piksel na komórkę terenu (Ctrl+1)."), {192, 6, 60, 44});
-  edZoom = named(new QLabel(page), "edZoom", QString());
+  btZoomIn = PageButton(page, "btZoomIn", {3, 6, 60, 44});
+  btZoomOut = PageButton(page, "btZoomOut", {66, 6, 60, 44});
+  btFit = PageButton(page, "btFit", {129, 6, 60, 44});
+  btActual = PageButton(page, "btActual", {192, 6, 60, 44});
+  edZoom = named(new QLabel(page), "edZoom");
   edZoom->setGeometry(258, 3, 170, 16);
-  edZoom->setAccessibleName(QStringLiteral("Powiększenie"));
-  LabelReduction =
-      named(new QLabel(QStringLiteral("Pomniejszanie:"), page), "LabelReduction", QString());
+  LabelReduction = named(new QLabel(page), "LabelReduction");
   LabelReduction->move(258, 26);
-  LabelReduction->adjustSize();
-  edReduction = named(new QComboBox(page), "edReduction",
-                      QStringLiteral("Jak pomniejszona mapa łączy komórki w piksel: uśrednia ich "
-                                     "kolory albo bierze kolor pierwszej z nich. Rzeki i droga "
-                                     "rzeki zostają widoczne."));
-  edReduction->addItems({QStringLiteral("uśrednianie"), QStringLiteral("próbkowanie")});
-  edReduction->setGeometry(LabelReduction->geometry().right() + 4, 22, 88, 22);
-  edReduction->setAccessibleName(LabelReduction->text());
+  edReduction = named(new QComboBox(page), "edReduction");
+  edReduction->addItems({QString(), QString()});
   LabelReduction->setBuddy(edReduction);
-  edLegend = named(new WrappedCheckBox(QStringLiteral("Legenda"), page), "edLegend",
-                   QStringLiteral("Pokazuje obok map skalę ich kolorów."));
+  edLegend = named(new WrappedCheckBox(page), "edLegend");
   edLegend->setGeometry(450, 3, 82, 20);
-  edLegend->setAccessibleName(edLegend->text());
-  edRelief = named(new WrappedCheckBox(QStringLiteral("Cieniowanie rzeźby"), page), "edRelief",
-                   QStringLiteral("Cieniuje mapę głębokości rzeźbą terenu oświetloną z "
-                                  "północnego zachodu. Eksport zapisuje mapy bez cieni."));
+  edRelief = named(new WrappedCheckBox(page), "edRelief");
   edRelief->setGeometry(450, 22, 82, 30);
-  edRelief->setAccessibleName(edRelief->text());
-  pages.addTab(page, QStringLiteral("Widok"));
+  pages.addTab(page, QString());
 
-  zoomInAction = action(window, btZoomIn->text(),
-                        {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  zoomOutAction = action(window, btZoomOut->text(), {QKeySequence::ZoomOut});
-  fitAction = action(window, btFit->text(), {QKeySequence(Qt::CTRL | Qt::Key_0)});
-  actualAction = action(window, btActual->text(), {QKeySequence(Qt::CTRL | Qt::Key_1)});
+  zoomInAction = action(window, {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  zoomOutAction = action(window, {QKeySequence::ZoomOut});
+  fitAction = action(window, {QKeySequence(Qt::CTRL | Qt::Key_0)});
+  actualAction = action(window, {QKeySequence(Qt::CTRL | Qt::Key_1)});
+  retranslate();
 
   MapViewport& viewport = maps_.viewport;
   for (const auto& [b, a, zoom] : {std::tuple{btZoomIn, zoomInAction, &MapViewport::zoomIn},
@@ -122,11 +101,42 @@ ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
   });
   connect(edRelief, &QCheckBox::toggled, this,
           [this](bool on) { maps_.depth.setRelief(on ? &maps_.terrain : nullptr); });
-  showScale(viewport.scale());
+}
+
+void ViewPage::retranslate() {
+  SetPageButtonTexts(btZoomIn, tr("Przybliż"),
+                     tr("Powiększa mapy (Ctrl++ lub Ctrl i kółko myszy)."));
+  SetPageButtonTexts(btZoomOut, tr("Oddal"),
+                     tr("Pomniejsza mapy (Ctrl+- lub Ctrl i kółko myszy)."));
+  SetPageButtonTexts(btFit, tr("Dopasuj"), tr("Pokazuje cały teren na stronie mapy (Ctrl+0)."));
+  SetPageButtonTexts(btActual, tr("1:1"), tr("Pokazuje jeden piksel na komórkę terenu (Ctrl+1)."));
+  zoomInAction->setText(btZoomIn->text());
+  zoomOutAction->setText(btZoomOut->text());
+  fitAction->setText(btFit->text());
+  actualAction->setText(btActual->text());
+  edZoom->setAccessibleName(tr("Powiększenie"));
+  showScale(maps_.viewport.scale());
+  LabelReduction->setText(tr("Pomniejszanie:"));
+  LabelReduction->adjustSize();
+  // Right after its caption, whose width differs from one language to another.
+  edReduction->setGeometry(LabelReduction->geometry().right() + 4, 22, 88, 22);
+  edReduction->setAccessibleName(LabelReduction->text());
+  edReduction->setToolTip(
+      tr("Jak pomniejszona mapa łączy komórki w piksel: uśrednia ich kolory "
+         "albo bierze kolor pierwszej z nich. Rzeki i droga rzeki zostają "
+         "widoczne."));
+  edReduction->setItemText(0, tr("uśrednianie"));
+  edReduction->setItemText(1, tr("próbkowanie"));
+  setCheckBoxTexts(edLegend, tr("Legenda"), tr("Pokazuje obok map skalę ich kolorów."));
+  setCheckBoxTexts(
+      edRelief, tr("Cieniowanie rzeźby"),
+      tr("Cieniuje mapę głębokości rzeźbą terenu oświetloną z północnego zachodu. Eksport "
+         "zapisuje mapy bez cieni."));
+  pages_.setTabText(pages_.indexOf(tabView), tr("Widok"));
 }
 
 void ViewPage::showScale(double scale) {
-  edZoom->setText(QStringLiteral("Powiększenie: %1%").arg(percent(scale)));
+  edZoom->setText(tr("Powiększenie: %1%").arg(percent(scale)));
 }
 
 }  // namespace korvalen

@@ -33,6 +33,10 @@ class ViewPage : public QObject {
   };
   ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps);
 
+  // Sets the page's texts in the language of the moment; the window calls it when the
+  // language changes.
+  void retranslate();
+
   QWidget* tabView;
   QPushButton *btZoomIn, *btZoomOut, *btFit, *btActual;
   QLabel* edZoom;
@@ -44,6 +48,7 @@ class ViewPage : public QObject {
  private:
   void showScale(double scale);
 
+  QTabWidget& pages_;
   Maps maps_;
 };
 

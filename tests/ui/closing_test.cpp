@@ -45,20 +45,27 @@ class ClosingTest : public QObject {
   }
 
   // Runs `operation` as a handler would and asks the window to close, answering "Nie
-  // zapisuj", once the operation has run `after` ms. `progress` counts the operation's
-  // work; returns how much of it was done after the close was handled.
-  std::uint64_t workAfterClose(const std::function<void()>& operation,
-                               const std::function<std::uint64_t()>& progress, int after = 20) {
+  // zapisuj", at the first pump of the operation that finds `ready()`. `progress` counts
+  // the operation's work; returns how much of it was done after the close was handled.
+  std::uint64_t workAfterClose(
+      const std::function<void()>& operation, const std::function<std::uint64_t()>& progress,
+      const std::function<bool()>& ready = [] { return true; }) {
     TForm1& f = *form_;
     f.show();
     std::uint64_t atClose = 0;
     bool closed = false;
-    QTimer::singleShot(after, &f, [&] {
+    QTimer closer;
+    closer.setInterval(0);
+    connect(&closer, &QTimer::timeout, &f, [&] {
+      if (closed || !ready()) return;
+      closer.stop();
       dialogs_.saveAnswers = {SaveAnswer::Discard};
       closed = f.close();
       atClose = progress();
     });
+    closer.start();
     operation();
+    closer.stop();
     [&] { QVERIFY(closed); }();
     return progress() - atClose;
   }
@@ -76,7 +83,8 @@ class ClosingTest : public QObject {
     twoWaySlope();
     Simulation& sim = f.simulation();
     const std::uint64_t after =
-        workAfterClose([&] { f.imMouseDown(2, 2); }, [&] { return sim.slides; });
+        workAfterClose([&] { f.imMouseDown(2, 2); }, [&] { return sim.slides; },
+                       [&] { return sim.slides > 1000; });
     QCOMPARE(after, std::uint64_t{0});
     QVERIFY(sim.slides > 0);
     QVERIFY(sim.largestCascade < CascadeBudget(f.terrain()));  // it was cut by the close
@@ -93,7 +101,8 @@ class ClosingTest : public QObject {
     f.edSafety->setValue(100000);
     Simulation& sim = f.simulation();
     const std::uint64_t after =
-        workAfterClose([&] { f.imMouseDown(200, 200); }, [&] { return sim.walkSteps; });
+        workAfterClose([&] { f.imMouseDown(200, 200); }, [&] { return sim.walkSteps; },
+                       [&] { return sim.walkSteps > 100; });
     QCOMPARE(after, std::uint64_t{0});
     QVERIFY(sim.walkSteps > 0);
   }
@@ -108,8 +117,7 @@ class ClosingTest : public QObject {
                    [&] {
                      if (column < 0) column = f.edProg->value();
                      return std::uint64_t{0};
-                   },
-                   0);
+                   });
     QVERIFY(column > 0 && column < 3000);
     // The column whose pump saw the close was not made; the grid and maps agree.
     QCOMPARE(t.Heights(column, 2000), 0);
@@ -131,7 +139,7 @@ class ClosingTest : public QObject {
     }
     dialogs_.answers = {file};
     workAfterClose([&] { f.btSave->click(); },
-                   [&] { return static_cast<std::uint64_t>(f.edProg->value()); }, 0);
+                   [&] { return static_cast<std::uint64_t>(f.edProg->value()); });
     QFile kept(file);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("stary plik\r\n"));
@@ -147,11 +155,16 @@ class ClosingTest : public QObject {
     f.show();
     std::uint64_t atClose = 0;
     QTimer::singleShot(0, &f, [&] { f.imMouseDown(2, 2); });
-    QTimer::singleShot(100, &f, [&] {
+    QTimer closer;
+    closer.setInterval(0);
+    connect(&closer, &QTimer::timeout, &f, [&] {
+      if (sim.slides < 1000) return;
+      closer.stop();
       dialogs_.saveAnswers = {SaveAnswer::Discard};
       f.close();
       atClose = sim.slides;
     });
+    closer.start();
     // Should the loop never end, the test ends rather than hang.
     QTimer::singleShot(120000, [] { qFatal("the program did not quit after its window closed"); });
     QCOMPARE(QApplication::exec(), 0);

@@ -66,7 +66,7 @@ class Form1Test : public QObject {
     for (int i = 0; i < f.PageControl2->count(); ++i)
       top << f.PageControl2->tabText(i);
     QCOMPARE(top, QStringList({"Plik", "Generator", "Symulator", "Import", "Eksport", "Dodatkowe",
-                               "Edycja", "Widok", "Losowanie"}));
+                               "Edycja", "Widok", "Losowanie", "Pomoc"}));
     QCOMPARE(f.PageControl2->currentWidget(), f.tabSim);
     QStringList lower;
     for (int i = 0; i < f.PageControl1->count(); ++i)
@@ -104,7 +104,10 @@ class Form1Test : public QObject {
              QStringLiteral("Poziom wody (0%) - im większy, tym wyżej jest woda."));
     QCOMPARE(f.edBreak->toolTip(),
              QStringLiteral("UWAGA! Musi być zaznaczone w każdym nieliniowym terenie!"));
-    QCOMPARE(f.edImportHeight->toolTip(), f.edInclination->toolTip());
+    // Its own hint, not the steepness's.
+    QCOMPARE(
+        f.edImportHeight->toolTip(),
+        QStringLiteral("Wysokość, którą osiąga biel obrazu - im większa, tym wyższy jest teren."));
     QVERIFY(f.btImport->toolTip().isEmpty());
     QCOMPARE(f.edClear->text(), QStringLiteral("Wyczyść"));
     QVERIFY(f.edInfo->isHidden());

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+namespace korvalen {
+
+// The core writes its status texts and log lines in Polish, the program's own language,
+// and the log keeps them so; these give them in the current language for the window.
+QString StatusText(std::string_view utf8);
+QString LogLineText(std::string_view utf8);
+
+}  // namespace korvalen

@@ -738,15 +738,15 @@
         </message>
         <message>
             <source>Parametr sąsiedztwa (‰):</source>
-            <translation>Neighbour parameter (‰):</translation>
+            <translation>Neighbourhood (‰):</translation>
         </message>
         <message>
             <source>Parametr sąsiedztwa - im mniejszy, tym bardziej rzeka rozchodzi się w losowe kierunki.</source>
-            <translation>Neighbour parameter - the smaller it is, the more the river spreads in random directions.</translation>
+            <translation>Neighbourhood parameter - the smaller it is, the more the river spreads in random directions.</translation>
         </message>
         <message>
             <source>Parametr erozji:</source>
-            <translation>Erosion parameter:</translation>
+            <translation>Erosion:</translation>
         </message>
         <message>
             <source>Parametr erozji - im większy, tym większe rowy rzeźbi woda.</source>
@@ -754,11 +754,11 @@
         </message>
         <message>
             <source>Parametr lawiny:</source>
-            <translation>Landslide parameter:</translation>
+            <translation>Avalanche:</translation>
         </message>
         <message>
             <source>Parametr lawiny - im mniejszy, tym mniejsza różnica wysokości powoduje osunięcia terenu.</source>
-            <translation>Landslide parameter - the smaller it is, the smaller the difference in height that makes the ground slide.</translation>
+            <translation>Avalanche parameter - the smaller it is, the smaller the difference in height that makes the ground slide.</translation>
         </message>
         <message>
             <source>Kliknięcie generuje deszcz</source>
@@ -814,7 +814,7 @@
         </message>
         <message>
             <source>Parametr podziału (‰):</source>
-            <translation>Split parameter (‰):</translation>
+            <translation>Splitting (‰):</translation>
         </message>
         <message>
             <source>Parametr podziału - ustala jakie jest prawdopodobieństwo na rozdwojenie rzeki.</source>
@@ -822,7 +822,7 @@
         </message>
         <message>
             <source>Parametr bezpieczeństwa:</source>
-            <translation>Safety parameter:</translation>
+            <translation>Safety limit:</translation>
         </message>
         <message>
             <source>Parametr bezpieczeństwa - ustala ile razy dana rzeka może przebywać w tym samym miejscu.</source>

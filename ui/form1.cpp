@@ -47,6 +47,7 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
   resize(542, 333);
 
   btStop->installEventFilter(this);
+  Chart1->viewport()->installEventFilter(this);
   connect(btGen, &QPushButton::clicked, this, &TForm1::btGenClick);
   connect(btRedraw, &QPushButton::clicked, this, &TForm1::btRedrawClick);
   connect(btRain, &QPushButton::clicked, this, &TForm1::btRainClick);
@@ -150,6 +151,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     else if (event->type() == QEvent::MouseButtonRelease)
       btStopMouseUp();
   }
+  // The window's hint names the cell under the pointer on a map; over the chart, which
+  // has its own readout, it would name a cell left long ago.
+  if (watched == Chart1->viewport() && event->type() == QEvent::ToolTip) return true;
   return QWidget::eventFilter(watched, event);
 }
 

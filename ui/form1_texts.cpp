@@ -68,6 +68,9 @@ void nameTabScrollButtons(QWidget& window) {
 void TForm1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::LanguageChange) retranslate();
+  // A window manager activates the window once it has framed it: the frame is known then,
+  // though it sent no move or resize.
+  if (event->type() == QEvent::ActivationChange) followFrame();
 }
 
 void TForm1::retranslate() {

@@ -6,6 +6,7 @@
 #include "ui/command_line.h"
 #include "ui/dialogs.h"
 #include "ui/form1.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   // No display name: Qt would append it to every window title, which names the program
   // already.
   QApplication::setApplicationName(QStringLiteral("Korvalen"));
+  QApplication::setOrganizationName(QStringLiteral("Korvalen"));
   // Qt has taken its own options out by now.
   const korvalen::WindowCommand command =
       korvalen::ReadWindowCommand(QApplication::arguments().mid(1));
@@ -50,9 +52,14 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Qt's own dialogs speak the chosen language from the first one on.
+  korvalen::Translations translations;
+  translations.use(korvalen::Translations::Stored());
+
   korvalen::MersenneRandom random;
   korvalen::QtDialogs dialogs;
   korvalen::TForm1 Form1(random, dialogs);
+  Form1.setTranslations(translations);
   Form1.show();
   if (!command.file.isEmpty())
     QTimer::singleShot(0, &Form1, [&Form1, file = command.file] { Form1.openRiverFile(file); });

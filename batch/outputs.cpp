@@ -133,7 +133,9 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const std::vector<Lin
   if (!files.save.isEmpty()) {
     TargetFile* file = open(files.save);
     if (file == nullptr) return giveUp(notOpened);
-    if (auto error = WriteRiverFile(sim, *file)) return giveUp(error);
+    // An interruption ends the save at its next pump: it is given up as interrupted, not
+    // told as a failure of the file.
+    if (auto error = WriteRiverFile(sim, *file)) return giveUp(stop() ? std::nullopt : error);
   }
   for (const auto& [path, map] :
        {std::pair{&files.depthMap, &sim.imHeight}, std::pair{&files.waterMap, &sim.imWater}}) {

@@ -10,10 +10,12 @@ namespace korvalen {
 
 // Slides one landslide cascade may make per cell of the grid; past them it passes
 // nothing more on. Cascades that end by themselves grow faster than the grid: with the
-// start parameters the largest we measured slid 1970 times the cells of a parabolic
-// 300 x 200 terrain (118 million slides, a few seconds), steep cones and valleys up to
-// 1100 times theirs. A terrain rising two ways at once reaches the bound in seconds at
-// that size, in a fraction of one on a small grid.
+// start parameters on a parabolic terrain the largest we measured slid 1970 times the
+// cells at 300 x 200 (118 million slides, seconds), 4847 times at 450 x 300 and about
+// 9350 times at 600 x 400 (two billion slides, minutes). Steep cones and valleys reached
+// up to 4400 times theirs. So every cascade that ends within a minute or so stays exact;
+// longer ones on large steep terrains are cut, as is a terrain rising two ways at once,
+// within about a second on a small grid and twenty at the start size.
 inline constexpr std::uint64_t kCascadeSlidesPerCell = 8192;
 
 // The slides a cascade on this grid may make.
@@ -25,7 +27,7 @@ std::string CutShortLine(std::uint64_t slides);
 // The status line while landslides go on, so that the user can tell them from a hang:
 // the cells slid so far by the cascades of one erosion pass, shown a few times a second
 // once they have run a while. A pass with many cascades is shown as well as one long
-// cascade; the river's end puts its own words back.
+// cascade; the text stays until the river moves on to other words.
 class SlideStatus {
  public:
   explicit SlideStatus(Host& host) : host_(host) {}

@@ -79,7 +79,7 @@ std::uint8_t landslide(Simulation& sim, GridWatch& watch, SlideStatus& status, i
 
   // Slides reach the same cells again along other rising paths, with a real slide each
   // time where the slopes are steep; on a terrain that rises two ways at once their number
-  // grows exponentially with the slope. None of the cascades we measured came near this.
+  // grows exponentially with the slope (see kCascadeSlidesPerCell for what ends by itself).
   const std::uint64_t budget = CascadeBudget(t);
   std::uint64_t slides = 0;
 

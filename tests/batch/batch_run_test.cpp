@@ -9,6 +9,7 @@
 #include "core/generators.h"
 #include "core/rain.h"
 #include "core/random_source.h"
+#include "core/stop_request.h"
 #include "files/river_file.h"
 #include "tests/batch/run_command.h"
 #include "tests/files/temp_dir.h"
@@ -268,6 +269,28 @@ TEST(Interrupted, FilesWrittenButNotPlacedAreGivenUp) {
   const batch::Written written = batch::WriteFiles(sim, files, {&log}, [] { return true; });
   EXPECT_FALSE(written.placed);
   EXPECT_FALSE(written.error.has_value());
+  EXPECT_EQ(folder.entries(), QStringList{"rzeka.txt"});
+  EXPECT_EQ(readAll(folder.qpath("rzeka.txt")), "stare\n");
+}
+
+// Stopped while the river file was being written: its save ends at its next pump, and
+// that is an interruption, not a failure of the file.
+TEST(Interrupted, SaveCutShortIsGivenUpAsInterrupted) {
+  Folder folder;
+  testing::FakeHost host;
+  MersenneRandom random;
+  Simulation sim(host, random);
+  host[Param::edWidth] = 30;
+  host[Param::edHeight] = 20;
+  GenerateLinear(sim);
+  writeAll(folder.qpath("rzeka.txt"), "stare\n");
+  host.onPump = [&] { StopForClosing(sim.terrain); };
+  batch::RunFiles files;
+  files.save = folder.qpath("rzeka.txt");
+  const batch::Written written =
+      batch::WriteFiles(sim, files, {}, [&] { return Closing(sim.terrain); });
+  EXPECT_FALSE(written.placed);
+  EXPECT_FALSE(written.error.has_value()) << written.error->toStdString();
   EXPECT_EQ(folder.entries(), QStringList{"rzeka.txt"});
   EXPECT_EQ(readAll(folder.qpath("rzeka.txt")), "stare\n");
 }

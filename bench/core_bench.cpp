@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench/baseline.h"
+#include "core/depression_fill.h"
 #include "core/erosion.h"
 #include "core/generators.h"
 #include "core/redraw.h"
@@ -153,6 +154,42 @@ void BM_UndoGeneration(benchmark::State& state) {
   GenerateLinear(rig.sim);
 }
 BENCHMARK(BM_UndoGeneration)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace korvalen::bench
+
+namespace korvalen::bench {
+namespace {
+
+// Filling the depressions of a 4000 x 4000 trigonometric terrain, whose troughs hold
+// water everywhere, against a memset of the heights.
+void BM_FillDepressions(benchmark::State& state) {
+  testing::Rig& rig = bigRig();
+  double fillSeconds = 0;
+  double memsetSeconds = 0;
+  std::uint64_t raised = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    GenerateTrigonometric(rig.sim);
+    state.ResumeTiming();
+    auto start = Clock::now();
+    raised = FillDepressions(rig.t);
+    fillSeconds += secondsSince(start);
+    state.PauseTiming();
+    start = Clock::now();
+    for (int x = 1; x <= kSide; ++x) {
+      auto& heights = rig.t.Heights.column(x);
+      std::memset(heights.data(), 0x11, heights.size() * sizeof(heights[0]));
+    }
+    benchmark::ClobberMemory();
+    memsetSeconds += secondsSince(start);
+    state.ResumeTiming();
+  }
+  state.counters["cells_raised"] = static_cast<double>(raised);
+  state.counters["ratio"] = fillSeconds / memsetSeconds;  // goal: at most 30
+  GenerateLinear(rig.sim);
+}
+BENCHMARK(BM_FillDepressions)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvalen::bench

@@ -11,6 +11,7 @@
 #include "core/rain.h"
 #include "core/random_source.h"
 #include "core/stop_request.h"
+#include "tests/support/terrain_builder.h"
 
 namespace korvalen::bench {
 namespace {
@@ -21,25 +22,13 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The 4000 x 4000 window's terrain rising to the right and down by 1000 a cell: a river
-// walks straight down to the edge, and a slide climbs through cascades that only Stop!
-// or the bound end.
-void twoWaySlope(TForm1& form) {
-  TerrainState& t = form.terrain();
-  for (int x = 1; x <= t.TerrainWidth; ++x)
-    for (int y = 1; y <= t.TerrainHeight; ++y)
-      t.Heights.set(x, y, 1000 * (x + y));
-  t.MaxHeight = 1000 * (t.TerrainWidth + t.TerrainHeight);
-  t.WaterLevel = 0;
-}
-
 // A landslide cascade's time per slid cell against a walk's time per step on the same
 // terrain in the same run, through the window: each pumps events once per cell.
 void BM_CascadeAgainstWalk(benchmark::State& state) {
   TForm1& form = bigWindow();
   if (form.edHide->isChecked()) form.edHide->click();
   Simulation& sim = form.simulation();
-  twoWaySlope(form);
+  testing::RiseTwoWays(form.terrain());  // 4000 x 4000, rising 1000 a cell both ways
   MersenneRandom random;
   double walkSeconds = 0, cascadeSeconds = 0;
   std::uint64_t steps = 0, slides = 0;

@@ -116,8 +116,7 @@ std::uint8_t landslide(Simulation& sim, GridWatch& watch, SlideStatus& status, i
       paint(sim, n, shade.land(cellHeight), water);
     }
     ++slides;
-    ++sim.slides;
-    sim.largestCascade = std::max(sim.largestCascade, slides);
+    ++sim.slides;  // read while the cascade pumps, as progress
     if (!watch.pump(host)) {
       end = CascadeEnd::Abandoned;
       break;
@@ -137,6 +136,7 @@ std::uint8_t landslide(Simulation& sim, GridWatch& watch, SlideStatus& status, i
     if (slid == bankHeight) continue;
     if (passesSlideOn(t, n)) levels.push_back({n, 0});
   }
+  sim.largestCascade = std::max(sim.largestCascade, slides);
   return flag;
 }
 

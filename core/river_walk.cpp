@@ -128,7 +128,7 @@ class River {
   bool stopped() const { return t_.stopRequest.clicksSeen != clicksAtStart_; }
 
   void begin(Cell start, std::uint8_t flag) {
-    host_.setStatus(kRiverStatus);
+    host_.setStatus("Tworzę rzekę...");
     walks_.emplace_back();
     walks_.back().cell = start;
     walks_.back().flag = flag;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "core/simulation.h"
 
@@ -16,8 +15,5 @@ std::uint8_t RunRiver(Simulation& sim, int x, int y, std::uint8_t flag);
 // Branches nested deeper than this do not start: it bounds the memory a river that
 // keeps splitting can take.
 inline constexpr int kMaxBranchDepth = 10000;
-
-// The status line while a river runs, its erosion and landslides included.
-inline constexpr std::string_view kRiverStatus = "Tworzę rzekę...";
 
 }  // namespace korvalen

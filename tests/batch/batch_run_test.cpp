@@ -249,16 +249,22 @@ TEST(SharedFile, ALinkToAnotherOutputIsRefused) {
   EXPECT_FALSE(QFileInfo::exists(folder.qpath("prawdziwy.txt")));
 }
 
-// Stopped after every file was written but before any was put in place.
-TEST(Interrupted, FilesWrittenButNotPlacedAreGivenUp) {
+// A small terrain whose outputs are to replace an old river file.
+struct InterruptedWrite : ::testing::Test {
+  InterruptedWrite() {
+    host[Param::edWidth] = 30;
+    host[Param::edHeight] = 20;
+    GenerateLinear(sim);
+    writeAll(folder.qpath("rzeka.txt"), "stare\n");
+  }
   Folder folder;
   testing::FakeHost host;
   MersenneRandom random;
-  Simulation sim(host, random);
-  host[Param::edWidth] = 30;
-  host[Param::edHeight] = 20;
-  GenerateLinear(sim);
-  writeAll(folder.qpath("rzeka.txt"), "stare\n");
+  Simulation sim{host, random};
+};
+
+// Stopped after every file was written but before any was put in place.
+TEST_F(InterruptedWrite, FilesWrittenButNotPlacedAreGivenUp) {
   batch::LineFile log(folder.qpath("dziennik.txt"));
   ASSERT_TRUE(log.open());
   log.append("wiersz");
@@ -275,15 +281,7 @@ TEST(Interrupted, FilesWrittenButNotPlacedAreGivenUp) {
 
 // Stopped while the river file was being written: its save ends at its next pump, and
 // that is an interruption, not a failure of the file.
-TEST(Interrupted, SaveCutShortIsGivenUpAsInterrupted) {
-  Folder folder;
-  testing::FakeHost host;
-  MersenneRandom random;
-  Simulation sim(host, random);
-  host[Param::edWidth] = 30;
-  host[Param::edHeight] = 20;
-  GenerateLinear(sim);
-  writeAll(folder.qpath("rzeka.txt"), "stare\n");
+TEST_F(InterruptedWrite, SaveCutShortIsGivenUpAsInterrupted) {
   host.onPump = [&] { StopForClosing(sim.terrain); };
   batch::RunFiles files;
   files.save = folder.qpath("rzeka.txt");

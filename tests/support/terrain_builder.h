@@ -23,4 +23,15 @@ inline void buildTerrain(Rig& rig, int width, int height, const std::function<in
   rig.t.MaxHeight = maxHeight;
 }
 
+// Heights rising by `step` a cell to the right and down, from the sea at 0: a river walks
+// straight to the top left edge, and a slide climbs through cascades that only Stop!,
+// a close or their bound end.
+inline void RiseTwoWays(TerrainState& t, int step = 1000) {
+  for (int x = 1; x <= t.TerrainWidth; ++x)
+    for (int y = 1; y <= t.TerrainHeight; ++y)
+      t.Heights.set(x, y, step * (x + y));
+  t.MaxHeight = step * (t.TerrainWidth + t.TerrainHeight);
+  t.WaterLevel = 0;
+}
+
 }  // namespace korvalen::testing

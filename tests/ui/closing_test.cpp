@@ -12,6 +12,7 @@
 #include "core/cascade_bound.h"
 #include "core/stop_request.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/terrain_builder.h"
 #include "tests/ui/recording_dialogs.h"
 #include "ui/form1.h"
 
@@ -36,12 +37,7 @@ class ClosingTest : public QObject {
     TForm1& f = *form_;
     f.edAvalanche->setValue(1);
     f.edErosion->setValue(1000);
-    TerrainState& t = f.terrain();
-    for (int x = 1; x <= t.TerrainWidth; ++x)
-      for (int y = 1; y <= t.TerrainHeight; ++y)
-        t.Heights.set(x, y, 1000 * (x + y));
-    t.MaxHeight = 1000 * (t.TerrainWidth + t.TerrainHeight);
-    t.WaterLevel = 0;
+    testing::RiseTwoWays(f.terrain());
   }
 
   // Runs `operation` as a handler would and asks the window to close, answering "Nie

@@ -213,7 +213,12 @@ void GenerateTrigonometric(Simulation& sim) {
   generate(sim, Shape::Trigonometric);
 }
 
-void GenerateChosen(Simulation& sim) {
+void GenerateFractal(Simulation& sim, std::uint32_t seed) {
+  (void)sim;
+  (void)seed;  // being written
+}
+
+void GenerateChosen(Simulation& sim, std::optional<std::uint32_t> seed) {
   switch (sim.host.read(Param::edGen)) {
     case 0:
       GenerateLinear(sim);
@@ -223,6 +228,10 @@ void GenerateChosen(Simulation& sim) {
       break;
     case 2:
       GenerateTrigonometric(sim);
+      break;
+    case 3:
+      GenerateFractal(sim, seed ? *seed : static_cast<std::uint32_t>(sim.random.below(
+                                              static_cast<std::int32_t>(kMaxSeed))));
       break;
     default:
       break;

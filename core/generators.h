@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "core/simulation.h"
 
 namespace korvalen {
@@ -12,7 +15,11 @@ void GenerateParabolic(Simulation& sim);
 // Also ticks edBreak: a river must stop at the sea of a hilly terrain.
 void GenerateTrigonometric(Simulation& sim);
 
-// Runs the generator chosen in edGen; nothing when no item is chosen.
-void GenerateChosen(Simulation& sim);
+// Fractal noise: the same seed and size give the same terrain on every machine.
+void GenerateFractal(Simulation& sim, std::uint32_t seed);
+
+// Runs the generator chosen in edGen; nothing when no item is chosen. The fractal
+// generator takes `seed`, or the random source's next draw when there is none.
+void GenerateChosen(Simulation& sim, std::optional<std::uint32_t> seed = std::nullopt);
 
 }  // namespace korvalen

@@ -20,7 +20,9 @@
 #include "files/heightmap_import.h"
 #include "files/river_file.h"
 #include "ui/basin_chart.h"
+#include "ui/depression_fill_controls.h"
 #include "ui/export_controls.h"
+#include "ui/flow_page.h"
 #include "ui/help_page.h"
 #include "ui/help_window.h"
 #include "ui/map_view.h"
@@ -317,7 +319,7 @@ void TForm1::btExportWaterClick() {
 void TForm1::btGenClick() {
   if (read(Param::edGen) < 0 || !unsaved_->mayDiscard()) return;
   changing([&] {
-    GenerateChosen(sim_);
+    GenerateChosen(sim_, seed_->fixedSeed());
     seed_->terrainMade();
   });
 }

@@ -30,6 +30,8 @@ class QTabWidget;
 namespace korvalen {
 
 class BasinChart;
+class DepressionFillControls;
+class FlowPage;
 class HelpPage;
 class HelpWindow;
 class Translations;
@@ -202,6 +204,8 @@ class TForm1 : public QWidget, public Host {
   std::unique_ptr<ExportControls> exports_;
   std::unique_ptr<HeightImportControls> heights_;
   std::unique_ptr<HelpPage> help_;
+  std::unique_ptr<DepressionFillControls> fill_;
+  std::unique_ptr<FlowPage> flow_;
   HelpWindow* helpWindow_ = nullptr;  // a child window, made when first asked for
   Translations* translations_ = nullptr;
   std::string status_;   // the core's words, shown in the language of the moment

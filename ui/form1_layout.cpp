@@ -194,7 +194,7 @@ void TForm1::buildTopPages() {
   edGen = named(new QComboBox(gen), "edGen");
   edGen->setEditable(true);
   edGen->setInsertPolicy(QComboBox::NoInsert);
-  edGen->addItems({QString(), QString(), QString()});
+  edGen->addItems({QString(), QString(), QString(), QString()});
   edGen->setCurrentIndex(0);
   edGen->setGeometry(159, 22, 125, 21);
   Label3->setBuddy(edGen);

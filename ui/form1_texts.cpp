@@ -96,6 +96,7 @@ void TForm1::retranslate() {
   edGen->setItemText(0, tr("Liniowy"));
   edGen->setItemText(1, tr("Paraboliczny"));
   edGen->setItemText(2, tr("Trygonometryczny"));
+  edGen->setItemText(3, tr("Fraktalny"));
   tip(edGen, tr("Kształt nowego terenu."));
   caption(Label4, tr("Stromość (‰):"));
   tip(edInclination, tr("Nachylenie nowego terenu - im mniejsze, tym bardziej płaski jest teren."));

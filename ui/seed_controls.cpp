@@ -54,4 +54,9 @@ void SeedControls::terrainMade() {
   if (edFixedSeed->isChecked()) random_.seed(static_cast<std::uint32_t>(edSeed->value()));
 }
 
+std::optional<std::uint32_t> SeedControls::fixedSeed() const {
+  if (!edFixedSeed->isChecked()) return std::nullopt;
+  return static_cast<std::uint32_t>(edSeed->value());
+}
+
 }  // namespace korvalen

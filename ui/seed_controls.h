@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -31,6 +32,9 @@ class SeedControls : public QObject {
   // A generation, an import or an open has made a terrain: with "Stałe ziarno" ticked,
   // the draws start again from the seed shown.
   void terrainMade();
+  // The seed shown, when "Stałe ziarno" is ticked: a generator that takes a seed of its
+  // own takes this one, so that the same seed makes the same terrain.
+  std::optional<std::uint32_t> fixedSeed() const;
 
   QWidget* tabSeed;
   QLabel* LabelSeed;

@@ -1,0 +1,1 @@
+#include "core/fractal_noise.h"

@@ -1,0 +1,1 @@
+#include "ui/depression_fill_controls.h"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+namespace korvalen {
+
+// Being written: "Wypełnij zagłębienia".
+class DepressionFillControls : public QObject {
+  Q_OBJECT
+};
+
+}  // namespace korvalen

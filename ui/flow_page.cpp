@@ -1,0 +1,1 @@
+#include "ui/flow_page.h"

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
+#include "core/simulation.h"
 #include "core/terrain_state.h"
 
 namespace korvalen {
@@ -13,5 +16,32 @@ namespace korvalen {
 // (priority-flood with an epsilon of one, Barnes, Lehman and Mulla 2014); a cell that
 // already drained keeps its height. Marks are kept. Returns the number of cells raised.
 std::uint64_t FillDepressions(TerrainState& t);
+
+inline constexpr const char* kFillingStatus = "Wypełniam zagłębienia...";
+inline constexpr const char* kFilledStatusPrefix = "Zagłębienia wypełnione, podniesione komórki: ";
+
+// FillDepressions with working memory kept from one fill to the next: at the largest
+// sizes, fresh memory costs more to touch than the fill itself. It holds 4 bytes a cell
+// of the last terrain filled (with its rows rounded up to a power of two).
+class DepressionFill {
+ public:
+  DepressionFill();
+  ~DepressionFill();
+  DepressionFill(const DepressionFill&) = delete;
+  DepressionFill& operator=(const DepressionFill&) = delete;
+
+  std::uint64_t operator()(TerrainState& t);
+  // The same for the window: each raised cell is told to the recorder and repainted;
+  // the status line tells the work and then how many cells were raised; events are
+  // handled every so many cells. Ends early, with nothing, when the window closes or a
+  // handler that ran meanwhile replaced the grid; what was raised by then stays raised.
+  std::optional<std::uint64_t> operator()(Simulation& sim);
+
+  struct Scratch;
+
+ private:
+  std::unique_ptr<Scratch> scratch_;
+  bool running_ = false;  // a fill started while another pumps gets memory of its own
+};
 
 }  // namespace korvalen

@@ -3,10 +3,15 @@
 #include <cstdlib>
 #include <functional>
 #include <queue>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/depression_fill.h"
+#include "core/redraw.h"
+#include "core/shading.h"
+#include "core/undo_history.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/terrain_builder.h"
@@ -124,6 +129,130 @@ INSTANTIATE_TEST_SUITE_P(
                return r == 3 ? 90 : r < 3 ? 40 : 20;
              }}),
     testing::CaseName());
+
+// The filled heights as the plain priority-flood makes them: every cell taken out of one
+// heap, lowest first. The fill's result is unique, so the fast one must match it.
+std::vector<std::int64_t> plainFlood(const TerrainState& t) {
+  const int w = t.TerrainWidth, h = t.TerrainHeight;
+  std::vector<std::int64_t> heights(static_cast<std::size_t>(w * h));
+  std::vector<char> reached(heights.size(), 0);
+  const auto at = [h](int x, int y) { return static_cast<std::size_t>((x - 1) * h + y - 1); };
+  using Entry = std::tuple<std::int64_t, int, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  for (int x = 1; x <= w; ++x)
+    for (int y = 1; y <= h; ++y) {
+      heights[at(x, y)] = t.Heights(x, y);
+      if (onEdge(t, x, y) || t.Heights(x, y) <= t.WaterLevel) {
+        reached[at(x, y)] = 1;
+        open.push({t.Heights(x, y), x, y});
+      }
+    }
+  while (!open.empty()) {
+    const auto [c, x, y] = open.top();
+    open.pop();
+    for (const auto& [nx, ny] : {std::pair{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}}) {
+      if (!t.inGrid(nx, ny) || reached[at(nx, ny)] != 0) continue;
+      reached[at(nx, ny)] = 1;
+      std::int64_t& n = heights[at(nx, ny)];
+      if (n <= c) n = c + 1;
+      open.push({n, nx, ny});
+    }
+  }
+  return heights;
+}
+
+// Random terrains of many shapes, one fill reused for all as the window reuses it:
+// few heights (wide terraces and ties everywhere), heights far apart (beyond the
+// buckets of one pass), a sea, and grids of one row or one column.
+TEST(FillDepressions, AgreesWithThePlainPriorityFlood) {
+  struct Shape {
+    int width, height, range, waterLevel;
+  };
+  const Shape shapes[] = {{1, 1, 5, 0},         {1, 30, 4, 0},  {30, 1, 4, 0},
+                          {40, 30, 6, 0},       {40, 30, 6, 2}, {37, 23, 1000, 300},
+                          {25, 33, 5000000, 0}, {64, 64, 3, 1}, {8, 70, 200000, 0}};
+  DepressionFill fill;
+  std::mt19937 draws(20261214);
+  for (const Shape& shape : shapes) {
+    Rig rig;
+    buildTerrain(
+        rig, shape.width, shape.height,
+        [&](int, int) { return static_cast<int>(draws() % static_cast<unsigned>(shape.range)); },
+        shape.waterLevel);
+    const std::vector<std::int64_t> expected = plainFlood(rig.t);
+    fill(rig.t);
+    for (int x = 1; x <= shape.width; ++x)
+      for (int y = 1; y <= shape.height; ++y)
+        ASSERT_EQ(rig.t.Heights(x, y),
+                  expected[static_cast<std::size_t>((x - 1) * shape.height + y - 1)])
+            << shape.width << " x " << shape.height << " range " << shape.range << " at [" << x
+            << ", " << y << "]";
+  }
+}
+
+// The window's fill: a step that undo takes back whole, raised cells repainted, the
+// status telling the work and the outcome.
+TEST(FillDepressions, InTheWindowRepaintsTellsAndUndoes) {
+  Rig rig;
+  buildTerrain(rig, 9, 9, [](int x, int y) { return x == 5 && y == 5 ? 1 : 10 * x; });
+  rig.t.RiverFlags(5, 5) = 1;
+  RedrawMaps(rig.sim);
+  const MapColor depthBefore = rig.sim.imHeight.pixel(4, 4);
+  rig.host.statusHistory.clear();
+  UndoHistory history(rig.sim);
+  DepressionFill fill;
+  history.begin();
+  const std::optional<std::uint64_t> raised = fill(rig.sim);
+  history.end();
+  ASSERT_EQ(raised, 1u);
+  EXPECT_EQ(rig.t.Heights(5, 5), 41);  // one above its lowest neighbour, at x = 4
+  EXPECT_EQ(rig.t.RiverFlags(5, 5), 1);
+  const MapColor depthAfter = rig.sim.imHeight.pixel(4, 4);
+  PaintCell(rig.sim, 5, 5);
+  EXPECT_EQ(rig.sim.imHeight.pixel(4, 4), depthAfter);
+  EXPECT_NE(depthAfter, depthBefore);
+  EXPECT_EQ(rig.host.statusHistory.front(), "Wypełniam zagłębienia...");
+  EXPECT_EQ(rig.host.status, "Zagłębienia wypełnione, podniesione komórki: 1.");
+  EXPECT_EQ(rig.host.progress, 0);
+
+  ASSERT_TRUE(history.undo());
+  EXPECT_EQ(rig.t.Heights(5, 5), 1);
+  EXPECT_EQ(rig.sim.imHeight.pixel(4, 4), depthBefore);
+}
+
+// Events are handled as the fill goes; a close or a new grid let in there ends it at
+// once, and a fill started there works on memory of its own.
+TEST(FillDepressions, PumpsAndEndsWhenTheGridGoes) {
+  Rig rig;
+  const auto terraces = [](int x, int y) { return (x * 7 + y * 3) % 5; };
+  buildTerrain(rig, 400, 400, terraces);
+  DepressionFill fill;
+  int nested = 0;
+  rig.host.onPump = [&] {
+    if (nested++ == 0) {
+      Rig other;
+      buildTerrain(other, 30, 30, terraces);
+      const std::vector<std::int64_t> expected = plainFlood(other.t);
+      fill(other.sim);
+      EXPECT_EQ(other.t.Heights(15, 15), expected[14 * 30 + 14]);
+    }
+  };
+  const std::vector<std::int64_t> expected = plainFlood(rig.t);
+  ASSERT_TRUE(fill(rig.sim).has_value());
+  EXPECT_GT(rig.host.pumps, 1);
+  for (int x = 1; x <= 400; x += 7)
+    for (int y = 1; y <= 400; y += 5)
+      ASSERT_EQ(rig.t.Heights(x, y), expected[static_cast<std::size_t>((x - 1) * 400 + y - 1)]);
+
+  buildTerrain(rig, 400, 400, terraces);
+  rig.host.onPump = [&] { ResizeTerrain(rig.sim, 20, 20); };
+  EXPECT_FALSE(fill(rig.sim).has_value());
+  EXPECT_EQ(rig.host.status, "");
+
+  buildTerrain(rig, 400, 400, terraces);
+  rig.host.onPump = [&] { rig.t.stopRequest.closing = true; };
+  EXPECT_FALSE(fill(rig.sim).has_value());
+}
 
 }  // namespace
 }  // namespace korvalen

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -24,12 +25,19 @@ using i64 = std::int64_t;
 // H + 1: the side neighbours are then one and 1 << shift away, and the column and row
 // come back with a shift and a mask, with no division.
 //
-// `next_` holds, for each number, either the cell after it in its bucket of the queue
-// or one of these: a cell not reached yet, a cell done (or lying beyond the edge, or
-// in the sea, which water leaves by), and the end of a bucket.
-constexpr std::uint32_t kUnreached = 0xFFFFFFFFu;
-constexpr std::uint32_t kDone = 0xFFFFFFFEu;
-constexpr std::uint32_t kEnd = 0xFFFFFFFDu;
+// A byte a cell tells what is known of it: the sea and the cells beyond the edge, which
+// water leaves by; land that drains because it lies on the edge or next to the sea;
+// land trapped in a depression, and whether the flood has reached it; and, in its low
+// bits, how many of its side neighbours lie strictly lower and are not known to be
+// trapped.
+constexpr std::uint8_t kOutlet = 0x80;
+constexpr std::uint8_t kOnShore = 0x40;
+constexpr std::uint8_t kTrapped = 0x20;
+constexpr std::uint8_t kReached = 0x10;
+constexpr std::uint8_t kLowerMask = 0x07;
+
+// The end of a bucket of the queue, whose cells are linked through `next`.
+constexpr std::uint32_t kEnd = 0xFFFFFFFFu;
 
 // Heights within this of the lowest one waiting go into buckets, one per height; the
 // rest wait in a heap until the buckets get near them. Most terrains never reach it.
@@ -43,7 +51,9 @@ using Far =
 
 struct DepressionFill::Scratch {
   std::vector<std::int32_t*> columns;
+  LargeBuffer<std::uint8_t> state;
   LargeBuffer<std::uint32_t> next;
+  std::vector<std::uint32_t> trapped;
   std::vector<std::uint32_t> buckets;
   std::vector<std::uint32_t> climbing;
   Far far;
@@ -55,12 +65,16 @@ namespace {
 // nothing.
 constexpr std::uint64_t kCellsPerPump = std::uint64_t{1} << 16;
 
-// The cells are filled in two stages. First every cell that drains already is found,
-// climbing from the outlets to strictly higher neighbours in whatever order keeps the
-// work near where it is: those cells keep their heights, and finding them needs no
-// order. Then a priority-flood, lowest first, fills what is left, starting from the
-// drained cells next to it; it is the only stage whose order matters, and it meets
-// only the depressions and their surroundings.
+// A land cell drains when it lies on the edge or next to the sea, or has a strictly
+// lower side neighbour that drains. So the cells that do not are found from the bottom
+// of the depressions up: a cell with no lower neighbour is trapped (unless it lies on
+// the edge or the shore), and so is a cell whose lower neighbours all are. One pass over
+// the grid counts the lower neighbours; then only the trapped cells and their
+// neighbours are visited again. Every other cell keeps its height.
+//
+// A priority-flood, lowest first, then fills the trapped cells, starting from the
+// drained cells around them: the only stage whose order matters, and one that meets
+// only the depressions.
 class Flood {
  public:
   Flood(TerrainState& t, DepressionFill::Scratch& scratch)
@@ -69,51 +83,46 @@ class Flood {
         height_(t.TerrainHeight),
         shift_(static_cast<int>(std::bit_width(static_cast<unsigned>(t.TerrainHeight + 1)))),
         mask_((1u << shift_) - 1),
-        columns_(scratch.columns),
-        next_(scratch.next),
-        buckets_(scratch.buckets),
-        climbing_(scratch.climbing),
-        far_(scratch.far) {}
+        s_(scratch) {}
 
-  // Marks the sea and the cells beyond the edge done and sets out from the land cells
-  // next to them. False when there is no land.
+  // Counts the lower neighbours of every cell and finds the cells with none. False when
+  // there is no land.
   bool start() {
     t_.Heights.settle();
-    climbing_.clear();
-    far_ = {};
-    columns_.assign(static_cast<std::size_t>(width_) + 2, nullptr);
+    s_.climbing.clear();
+    s_.trapped.clear();
+    s_.far = {};
+    s_.columns.assign(static_cast<std::size_t>(width_) + 2, nullptr);
     for (int x = 1; x <= width_; ++x)
-      columns_[static_cast<std::size_t>(x)] = t_.Heights.column(x).data();
-    next_.resize((static_cast<std::size_t>(width_) + 2) << shift_);
-    std::fill(next_.data(), next_.data() + next_.size(), kDone);
-    const std::int32_t level = t_.WaterLevel;
+      s_.columns[static_cast<std::size_t>(x)] = t_.Heights.column(x).data();
+    const std::size_t cells = (static_cast<std::size_t>(width_) + 2) << shift_;
+    s_.state.resize(cells);
+    s_.next.resize(cells);
+    std::uint8_t* state = s_.state.data();
+    std::fill(state, state + (std::size_t{1} << shift_), kOutlet);
+    std::fill(state + (static_cast<std::size_t>(width_ + 1) << shift_), state + cells, kOutlet);
     i64 lowest = std::numeric_limits<i64>::max();
-    for (int x = 1; x <= width_; ++x) {
-      const std::int32_t* h = columns_[static_cast<std::size_t>(x)];
-      std::uint32_t* n = next_.data() + (static_cast<std::size_t>(x) << shift_);
-      for (int y = 1; y <= height_; ++y) {
-        const bool land = h[y] > level;
-        n[y] = land ? kUnreached : kDone;
-        if (land) lowest = std::min<i64>(lowest, h[y]);
-      }
-    }
+    for (int x = 1; x <= width_; ++x)
+      lowest = std::min(lowest, countLower(x));
     if (lowest == std::numeric_limits<i64>::max()) return false;
     base_ = current_ = lowest;
-    buckets_.assign(static_cast<std::size_t>(kBuckets), kEnd);
-    landCells_ = 0;
-    const std::uint32_t column = 1u << shift_;
-    for (int x = 1; x <= width_; ++x) {
-      const std::uint32_t first = static_cast<std::uint32_t>(x) << shift_;
-      for (std::uint32_t id = first + 1; id <= first + static_cast<std::uint32_t>(height_); ++id) {
-        if (next_[id] == kDone) continue;
-        ++landCells_;
-        if (next_[id - 1] == kDone || next_[id + 1] == kDone || next_[id - column] == kDone ||
-            next_[id + column] == kDone) {
-          next_[id] = kEnd;
-          climbing_.push_back(id);
-        }
+    s_.buckets.assign(static_cast<std::size_t>(kBuckets), kEnd);
+    // Every other state is marked, so a zero byte is a land cell with no lower neighbour,
+    // off the edge and the shore; eight are looked at together.
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    for (std::size_t i = 0; i < cells; i += 8) {
+      if (i + 8 <= cells) {
+        std::uint64_t word;
+        std::memcpy(&word, state + i, sizeof word);
+        if (((word - kOnes) & ~word & (kOnes << 7)) == 0) continue;
       }
+      for (std::size_t j = i; j < std::min(i + 8, cells); ++j)
+        if (state[j] == 0) {
+          state[j] = kTrapped;
+          s_.trapped.push_back(static_cast<std::uint32_t>(j));
+        }
     }
+    done_ = landCells_ - s_.trapped.size();
     return true;
   }
 
@@ -125,8 +134,8 @@ class Flood {
   template <class Raise>
   bool run(std::uint64_t count, Raise&& raise) {
     for (std::uint64_t taken = 0; taken < count; ++taken) {
-      if (!climbing_.empty()) {
-        climbDrained();
+      if (spread_ < s_.trapped.size()) {
+        spreadTrap(s_.trapped[spread_++]);
         continue;
       }
       if (!shoresQueued_) queueShores();
@@ -137,63 +146,137 @@ class Flood {
   }
 
  private:
-  // The neighbours in the next column and the row below come last, so that a climb,
-  // taking the cell it reached last, goes on down its column, whose cells lie together.
   std::array<std::uint32_t, 4> neighbours(std::uint32_t id) const {
     const std::uint32_t column = 1u << shift_;
     return {id - 1, id + 1, id - column, id + column};
   }
-  std::int32_t heightOf(std::uint32_t id) const { return columns_[id >> shift_][id & mask_]; }
-
-  void finish(std::uint32_t id) {
-    next_[id] = kDone;
-    ++done_;
+  std::int32_t heightOf(std::uint32_t id) const { return s_.columns[id >> shift_][id & mask_]; }
+  std::uint8_t& state(std::uint32_t id) { return s_.state[id]; }
+  // A trapped cell the flood has not reached yet.
+  bool waiting(std::uint32_t id) const {
+    return (s_.state[id] & (kTrapped | kReached)) == kTrapped;
   }
 
-  // A cell that drains: its strictly higher neighbours drain through it.
-  void climbDrained() {
-    const std::uint32_t id = climbing_.back();
-    climbing_.pop_back();
+  // Column x's states, its land cells counted, and the lowest land height in it.
+  i64 countLower(int x) {
+    const std::int32_t* h = s_.columns[static_cast<std::size_t>(x)];
+    std::uint8_t* state = s_.state.data() + (static_cast<std::size_t>(x) << shift_);
+    state[0] = kOutlet;
+    std::fill(state + height_ + 1, state + (std::size_t{1} << shift_), kOutlet);
+    Tally tally;
+    if (x == 1 || x == width_ || height_ <= 2) {
+      for (int y = 1; y <= height_; ++y)
+        tally.edge(h[y], state[y], t_.WaterLevel);
+    } else {
+      tally.edge(h[1], state[1], t_.WaterLevel);
+      tally.inner(h + 1, s_.columns[static_cast<std::size_t>(x) - 1] + 2,
+                  s_.columns[static_cast<std::size_t>(x) + 1] + 2, height_ - 2, state + 2,
+                  t_.WaterLevel);
+      tally.edge(h[height_], state[height_], t_.WaterLevel);
+    }
+    landCells_ += tally.land;
+    return tally.land == 0 ? std::numeric_limits<i64>::max() : tally.lowest;
+  }
+
+  // What a pass over cells found: their land cells and the lowest of them.
+  struct Tally {
+    std::uint64_t land = 0;
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+
+    // A cell on the edge of the grid: it drains, if it is land.
+    void edge(std::int32_t c, std::uint8_t& state, std::int32_t level) {
+      const bool isLand = c > level;
+      state = isLand ? kOnShore : kOutlet;
+      land += isLand;
+      if (isLand) lowest = std::min(lowest, c);
+    }
+
+    // `rows` cells of one column, none on the edge: `mid` points at the cell above the
+    // first one, `left` and `right` at the first one's neighbours. Written as arithmetic
+    // on 0 and 1 rather than with choices, so that the compiler does several cells at
+    // once.
+    void inner(const std::int32_t* __restrict mid, const std::int32_t* __restrict left,
+               const std::int32_t* __restrict right, int rows, std::uint8_t* __restrict state,
+               std::int32_t level) {
+      constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+      std::uint32_t count = 0;
+      std::int32_t low = lowest;
+      for (int i = 0; i < rows; ++i) {
+        const std::int32_t up = mid[i], c = mid[i + 1], down = mid[i + 2];
+        const std::int32_t l = left[i], r = right[i];
+        const std::int32_t isLand = c > level;
+        const std::int32_t shore = std::min(std::min(up, down), std::min(l, r)) <= level;
+        const std::int32_t lower = (up < c) + (down < c) + (l < c) + (r < c);
+        const std::int32_t landState = shore * kOnShore + (1 - shore) * lower;
+        state[i] = static_cast<std::uint8_t>(isLand * landState + (1 - isLand) * kOutlet);
+        count += static_cast<std::uint32_t>(isLand);
+        const std::int32_t sea = isLand - 1;  // all ones for a sea cell
+        low = std::min(low, (c & ~sea) | (kNone & sea));
+      }
+      land += count;
+      lowest = low;
+    }
+  };
+
+  // Cell `id` is trapped: a higher neighbour whose lower neighbours are now all trapped
+  // is trapped too.
+  void spreadTrap(std::uint32_t id) {
     const std::int32_t h = heightOf(id);
     for (const std::uint32_t n : neighbours(id)) {
-      if (next_[n] != kUnreached || heightOf(n) <= h) continue;
-      next_[n] = kEnd;
-      climbing_.push_back(n);
+      std::uint8_t& sn = state(n);
+      if ((sn & (kOutlet | kOnShore | kTrapped)) != 0 || heightOf(n) <= h) continue;
+      if ((--sn & kLowerMask) != 0) continue;
+      sn = kTrapped;
+      s_.trapped.push_back(n);
+      --done_;
     }
-    finish(id);
   }
 
-  // Every cell that drains is done; the rest lie in depressions. The flood starts from
-  // the drained cells around them. A done neighbour of a cell not reached is a drained
-  // land cell: the sea and the edge drain every cell next to them.
+  // The flood starts from the drained cells around the trapped ones: a neighbour of a
+  // trapped cell that is not trapped is drained land, for the edge and the shore drain.
   void queueShores() {
-    const std::uint32_t column = 1u << shift_;
-    for (int x = 1; x <= width_; ++x) {
-      const std::uint32_t first = static_cast<std::uint32_t>(x) << shift_;
-      for (std::uint32_t id = first + 1; id <= first + static_cast<std::uint32_t>(height_); ++id) {
-        if (next_[id] != kUnreached) continue;
-        for (const std::uint32_t n : {id - 1, id + 1, id - column, id + column})
-          if (next_[n] == kDone) push(n, heightOf(n));
-      }
-    }
+    listTrappedInOrder();
+    for (const std::uint32_t id : s_.trapped)
+      for (const std::uint32_t n : neighbours(id))
+        if ((state(n) & (kTrapped | kReached)) == 0) push(n, heightOf(n));
     shoresQueued_ = true;
   }
 
-  // Takes the lowest cell out of the queue and reaches its neighbours not yet reached.
+  // The trapped cells, listed again in the order they lie in memory: the flood takes the
+  // cells of one height in the order they were queued, so queued in this order, it works
+  // along the columns rather than all over the grid.
+  void listTrappedInOrder() {
+    s_.trapped.clear();
+    constexpr std::uint64_t kAnyTrapped = 0x0101010101010101u * kTrapped;
+    const std::uint8_t* state = s_.state.data();
+    const std::size_t first = std::size_t{1} << shift_;
+    const std::size_t last = static_cast<std::size_t>(width_ + 1) << shift_;
+    for (std::size_t i = first; i < last; i += 8) {
+      if (i + 8 <= last) {
+        std::uint64_t word;
+        std::memcpy(&word, state + i, sizeof word);
+        if ((word & kAnyTrapped) == 0) continue;
+      }
+      for (std::size_t j = i; j < std::min(i + 8, last); ++j)
+        if ((state[j] & kTrapped) != 0) s_.trapped.push_back(static_cast<std::uint32_t>(j));
+    }
+  }
+
+  // Takes the lowest cell out of the queue and reaches its trapped neighbours not yet
+  // reached.
   template <class Raise>
   void flood(Raise& raise) {
-    std::uint32_t* head = &buckets_[static_cast<std::size_t>(current_ - base_)];
+    std::uint32_t* head = &s_.buckets[static_cast<std::size_t>(current_ - base_)];
     while (*head == kEnd) {
       ++head;
       ++current_;
     }
     const std::uint32_t id = *head;
-    *head = next_[id];
+    *head = s_.next[id];
     --queued_;
-    next_[id] = kDone;
     const i64 c = current_;
     for (const std::uint32_t n : neighbours(id)) {
-      if (next_[n] != kUnreached) continue;
+      if (!waiting(n)) continue;
       const i64 h = heightOf(n);
       if (h > c) {
         climbFrom(n);
@@ -201,6 +284,7 @@ class Flood {
       }
       // Reached first from the lowest cell it can drain through and not above it: one
       // unit above that one, unless that is beyond what a height can hold.
+      ++done_;
       if (c < std::numeric_limits<std::int32_t>::max()) {
         raise(static_cast<int>(n >> shift_), static_cast<int>(n & mask_),
               static_cast<std::int32_t>(c + 1));
@@ -208,7 +292,6 @@ class Flood {
       } else {
         push(n, c);
       }
-      ++done_;
     }
   }
 
@@ -217,49 +300,48 @@ class Flood {
   // with a neighbour not above it waits its turn, for that neighbour may yet be reached
   // from lower down.
   void climbFrom(std::uint32_t start) {
-    next_[start] = kEnd;
-    climbing_.push_back(start);
-    while (!climbing_.empty()) {
-      const std::uint32_t id = climbing_.back();
-      climbing_.pop_back();
+    state(start) |= kReached;
+    s_.climbing.push_back(start);
+    while (!s_.climbing.empty()) {
+      const std::uint32_t id = s_.climbing.back();
+      s_.climbing.pop_back();
       const std::int32_t h = heightOf(id);
+      ++done_;
       bool waits = false;
       for (const std::uint32_t n : neighbours(id))
-        if (next_[n] == kUnreached && heightOf(n) <= h) waits = true;
-      ++done_;
+        if (waiting(n) && heightOf(n) <= h) waits = true;
       if (waits) {
         push(id, h);
         continue;
       }
       for (const std::uint32_t n : neighbours(id)) {
-        if (next_[n] != kUnreached) continue;
-        next_[n] = kEnd;
-        climbing_.push_back(n);
+        if (!waiting(n)) continue;
+        state(n) |= kReached;
+        s_.climbing.push_back(n);
       }
-      next_[id] = kDone;
     }
   }
 
   void push(std::uint32_t id, i64 key) {
+    state(id) |= kReached;
     if (key - base_ < kBuckets) {
-      std::uint32_t& head = buckets_[static_cast<std::size_t>(key - base_)];
-      next_[id] = head;
+      std::uint32_t& head = s_.buckets[static_cast<std::size_t>(key - base_)];
+      s_.next[id] = head;
       head = id;
       ++queued_;
     } else {
-      next_[id] = kEnd;  // reached, waiting in the heap
-      far_.push({key, id});
+      s_.far.push({key, id});
     }
   }
 
   // The buckets are empty: they move up to the lowest height waiting in the heap and take
   // every cell that now falls within them.
   bool refill() {
-    if (far_.empty()) return false;
-    base_ = current_ = far_.top().first;
-    while (!far_.empty() && far_.top().first - base_ < kBuckets) {
-      const auto [key, id] = far_.top();
-      far_.pop();
+    if (s_.far.empty()) return false;
+    base_ = current_ = s_.far.top().first;
+    while (!s_.far.empty() && s_.far.top().first - base_ < kBuckets) {
+      const auto [key, id] = s_.far.top();
+      s_.far.pop();
       push(id, key);
     }
     return true;
@@ -269,16 +351,13 @@ class Flood {
   int width_, height_;
   int shift_;
   std::uint32_t mask_;
-  std::vector<std::int32_t*>& columns_;
-  LargeBuffer<std::uint32_t>& next_;
-  std::vector<std::uint32_t>& buckets_;  // the first cell of each height from base_ on
-  std::vector<std::uint32_t>& climbing_;
-  Far& far_;
+  DepressionFill::Scratch& s_;
   i64 base_ = 0;
   i64 current_ = 0;  // the height of the cells being taken out
   std::uint64_t queued_ = 0;
   std::uint64_t landCells_ = 0;
-  std::uint64_t done_ = 0;  // cells whose height is settled, for progress
+  std::uint64_t done_ = 0;  // land cells whose height is settled, for progress
+  std::size_t spread_ = 0;  // trapped cells whose neighbours were looked at
   bool shoresQueued_ = false;
 };
 

@@ -21,8 +21,8 @@ inline constexpr const char* kFillingStatus = "Wypełniam zagłębienia...";
 inline constexpr const char* kFilledStatusPrefix = "Zagłębienia wypełnione, podniesione komórki: ";
 
 // FillDepressions with working memory kept from one fill to the next: at the largest
-// sizes, fresh memory costs more to touch than the fill itself. It holds 4 bytes a cell
-// of the last terrain filled (with its rows rounded up to a power of two).
+// sizes, fresh memory costs more to touch than the fill itself. It holds 5 bytes a cell
+// of the last terrain filled, its columns rounded up to a power of two.
 class DepressionFill {
  public:
   DepressionFill();

@@ -162,22 +162,27 @@ std::vector<std::int64_t> plainFlood(const TerrainState& t) {
 }
 
 // Random terrains of many shapes, one fill reused for all as the window reuses it:
-// few heights (wide terraces and ties everywhere), heights far apart (beyond the
+// few heights (wide level and ties everywhere), heights far apart (beyond the
 // buckets of one pass), a sea, and grids of one row or one column.
 TEST(FillDepressions, AgreesWithThePlainPriorityFlood) {
   struct Shape {
     int width, height, range, waterLevel;
+    int lowest = 0;
   };
-  const Shape shapes[] = {{1, 1, 5, 0},         {1, 30, 4, 0},  {30, 1, 4, 0},
-                          {40, 30, 6, 0},       {40, 30, 6, 2}, {37, 23, 1000, 300},
-                          {25, 33, 5000000, 0}, {64, 64, 3, 1}, {8, 70, 200000, 0}};
+  const Shape shapes[] = {{1, 1, 5, 0},        {1, 30, 4, 0},        {30, 1, 4, 0},
+                          {2, 2, 3, 0},        {3, 3, 3, 0},         {3, 40, 4, 0},
+                          {40, 3, 4, 0},       {40, 30, 6, 0},       {40, 30, 6, 2},
+                          {37, 23, 1000, 300}, {25, 33, 5000000, 0}, {64, 64, 3, 1},
+                          {8, 70, 200000, 0},  {50, 50, 9, -3, -6}};
   DepressionFill fill;
   std::mt19937 draws(20261214);
   for (const Shape& shape : shapes) {
     Rig rig;
     buildTerrain(
         rig, shape.width, shape.height,
-        [&](int, int) { return static_cast<int>(draws() % static_cast<unsigned>(shape.range)); },
+        [&](int, int) {
+          return shape.lowest + static_cast<int>(draws() % static_cast<unsigned>(shape.range));
+        },
         shape.waterLevel);
     const std::vector<std::int64_t> expected = plainFlood(rig.t);
     fill(rig.t);
@@ -224,14 +229,15 @@ TEST(FillDepressions, InTheWindowRepaintsTellsAndUndoes) {
 // once, and a fill started there works on memory of its own.
 TEST(FillDepressions, PumpsAndEndsWhenTheGridGoes) {
   Rig rig;
-  const auto terraces = [](int x, int y) { return (x * 7 + y * 3) % 5; };
-  buildTerrain(rig, 400, 400, terraces);
+  // Level land: every cell off the edge is in the one depression.
+  const auto level = [](int x, int y) { return x == 200 && y == 200 ? 3 : 7; };
+  buildTerrain(rig, 400, 400, level);
   DepressionFill fill;
   int nested = 0;
   rig.host.onPump = [&] {
     if (nested++ == 0) {
       Rig other;
-      buildTerrain(other, 30, 30, terraces);
+      buildTerrain(other, 30, 30, level);
       const std::vector<std::int64_t> expected = plainFlood(other.t);
       fill(other.sim);
       EXPECT_EQ(other.t.Heights(15, 15), expected[14 * 30 + 14]);
@@ -244,12 +250,12 @@ TEST(FillDepressions, PumpsAndEndsWhenTheGridGoes) {
     for (int y = 1; y <= 400; y += 5)
       ASSERT_EQ(rig.t.Heights(x, y), expected[static_cast<std::size_t>((x - 1) * 400 + y - 1)]);
 
-  buildTerrain(rig, 400, 400, terraces);
+  buildTerrain(rig, 400, 400, level);
   rig.host.onPump = [&] { ResizeTerrain(rig.sim, 20, 20); };
   EXPECT_FALSE(fill(rig.sim).has_value());
   EXPECT_EQ(rig.host.status, "");
 
-  buildTerrain(rig, 400, 400, terraces);
+  buildTerrain(rig, 400, 400, level);
   rig.host.onPump = [&] { rig.t.stopRequest.closing = true; };
   EXPECT_FALSE(fill(rig.sim).has_value());
 }

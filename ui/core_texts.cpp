@@ -54,7 +54,7 @@ QString fromPatterns(std::string_view text, const Pattern* first, const Pattern*
 }  // namespace
 
 QString StatusText(std::string_view utf8) {
-  static constexpr std::array<const char*, 7> fixed = {
+  static constexpr std::array<const char*, 8> fixed = {
       QT_TRANSLATE_NOOP("CoreTexts", "Tworzę rzekę..."),
       QT_TRANSLATE_NOOP("CoreTexts", "Generuję teren..."),
       QT_TRANSLATE_NOOP("CoreTexts", "Rysuję obraz..."),
@@ -62,12 +62,15 @@ QString StatusText(std::string_view utf8) {
       QT_TRANSLATE_NOOP("CoreTexts", "Zapisuję plik..."),
       QT_TRANSLATE_NOOP("CoreTexts", "Ładuję teren..."),
       QT_TRANSLATE_NOOP("CoreTexts", "Ładuję wysokości..."),
+      QT_TRANSLATE_NOOP("CoreTexts", "Wypełniam zagłębienia..."),
   };
   for (const char* text : fixed)
     if (utf8 == text) return translate(text);
-  static const std::array<Pattern, 1> patterns = {{
+  static const std::array<Pattern, 2> patterns = {{
       {"Trwa osuwisko, osunięte komórki: ", "", "...",
        QT_TRANSLATE_NOOP("CoreTexts", "Trwa osuwisko, osunięte komórki: %1...")},
+      {"Zagłębienia wypełnione, podniesione komórki: ", "", ".",
+       QT_TRANSLATE_NOOP("CoreTexts", "Zagłębienia wypełnione, podniesione komórki: %1.")},
   }};
   return fromPatterns(utf8, patterns.data(), patterns.data() + patterns.size());
 }

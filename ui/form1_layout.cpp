@@ -20,6 +20,7 @@
 #include "ui/anchored_page.h"
 #include "ui/basin_chart.h"
 #include "ui/core_texts.h"
+#include "ui/depression_fill_controls.h"
 #include "ui/export_controls.h"
 #include "ui/form1.h"
 #include "ui/height_import_controls.h"
@@ -249,6 +250,10 @@ void TForm1::buildTopPages() {
   additional->anchorRight(btRedraw, false);
 
   undo_ = std::make_unique<UndoControls>(sim_, *PageControl2, *this, kPageWidth);
+  fill_ = std::make_unique<DepressionFillControls>(static_cast<AnchoredPage&>(*undo_->tabEdit),
+                                                   kPageWidth);
+  connect(fill_.get(), &DepressionFillControls::fillRequested, this,
+          [this] { changing([&] { fill_->fill(sim_); }); });
   PageControl2->setCurrentWidget(tabSim);
 }
 

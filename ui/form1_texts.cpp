@@ -15,6 +15,7 @@
 
 #include "ui/basin_chart.h"
 #include "ui/core_texts.h"
+#include "ui/depression_fill_controls.h"
 #include "ui/export_controls.h"
 #include "ui/form1.h"
 #include "ui/height_import_controls.h"
@@ -164,6 +165,7 @@ void TForm1::retranslate() {
   // The parts that are not widgets of their own.
   seed_->retranslate();
   undo_->retranslate();
+  fill_->retranslate();
   exports_->retranslate();
   heights_->retranslate();
   viewPage_->retranslate();

@@ -28,7 +28,8 @@ UndoControls::UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, 
   btRedo = PageButton(page, "btRedo", {84, 6, 75, 44});
   edHistory = new QLabel(page);
   edHistory->setObjectName(QStringLiteral("edHistory"));
-  edHistory->setGeometry(168, 6, pageWidth - 171, 44);
+  // The right end of the page holds "Wypełnij zagłębienia".
+  edHistory->setGeometry(168, 6, pageWidth - 282, 44);
   edHistory->setWordWrap(true);
   pages.addTab(page, QString());
 
@@ -50,8 +51,8 @@ UndoControls::UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, 
 
 void UndoControls::retranslate() {
   SetPageButtonTexts(btUndo, tr("Cofnij"),
-                     tr("Cofa ostatnią zmianę terenu: deszcz, generowanie, import lub otwarcie "
-                        "pliku (Ctrl+Z)."));
+                     tr("Cofa ostatnią zmianę terenu: deszcz, generowanie, wypełnienie zagłębień, "
+                        "import lub otwarcie pliku (Ctrl+Z)."));
   SetPageButtonTexts(btRedo, tr("Ponów"), tr("Ponawia ostatnią cofniętą zmianę terenu (Ctrl+Y)."));
   undoAction->setText(btUndo->text());
   redoAction->setText(btRedo->text());

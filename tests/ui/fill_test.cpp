@@ -1,6 +1,69 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+
+#include "core/depression_fill.h"
+#include "tests/support/everything.h"
+#include "tests/support/fake_host.h"
+#include "tests/ui/recording_dialogs.h"
+#include "ui/basin_chart.h"
+#include "ui/form1.h"
+#include "ui/undo_controls.h"
+
+using namespace korvalen;
+using testing::RecordingDialogs;
+
 class FillTest : public QObject {
   Q_OBJECT
+
+  testing::ScriptedRandom random_;
+  RecordingDialogs dialogs_;
+  std::unique_ptr<TForm1> form_;
+
+  QPushButton* fillButton() { return form_->findChild<QPushButton*>(QStringLiteral("btFill")); }
+
+ private slots:
+  void init() {
+    random_ = {};
+    dialogs_ = {};
+    form_ = std::make_unique<TForm1>(random_, dialogs_);
+  }
+  void cleanup() { form_.reset(); }
+
+  // The trigonometric terrain's troughs hold water; after the fill none does, the status
+  // line says how many cells rose, and one undo brings every cell and pixel back.
+  void fillsShowsAndUndoes() {
+    TForm1& f = *form_;
+    f.edWidth->setValue(120);
+    f.edHeight->setValue(80);
+    f.edGen->setCurrentIndex(2);
+    f.btGen->click();
+    const auto before = testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0));
+
+    QPushButton* fill = fillButton();
+    QVERIFY(fill != nullptr);
+    QCOMPARE(fill->accessibleName(), fill->text());
+    QVERIFY(!fill->toolTip().isEmpty());
+    QTest::mouseClick(fill, Qt::LeftButton);
+
+    const QString status = f.edStat->text();
+    QVERIFY2(status.startsWith(QStringLiteral("Zagłębienia wypełnione, podniesione komórki: ")),
+             qPrintable(status));
+    QVERIFY(!status.endsWith(QStringLiteral(": 0.")));
+    TerrainState copy = f.terrain();
+    QCOMPARE(FillDepressions(copy), std::uint64_t{0});  // nothing is left to fill
+    const auto after = testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0));
+    QVERIFY(after != before);
+    QVERIFY(f.windowTitle().endsWith(QLatin1Char('*')));
+
+    f.undoControls().btUndo->click();
+    QVERIFY(testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0)) == before);
+    f.undoControls().btRedo->click();
+    QVERIFY(testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0)) == after);
+  }
 };
+
 QTEST_MAIN(FillTest)
 #include "fill_test.moc"

@@ -1,1 +1,199 @@
 #include "core/flow_accumulation.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/height_columns.h"
+#include "core/shading.h"
+
+namespace korvalen {
+
+namespace {
+
+// Where a cell drains: nowhere, or to its neighbour above, below, left or right.
+constexpr std::uint8_t kNone = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4;
+// While computing, the top byte of a cell's accumulation holds where it drains (bits
+// 24-26) and how many of its donors are still to pass their water on (bits 27-29): no
+// accumulation reaches them, since 4000 x 4000 cells < 2^24. The byte is cleared once
+// the cell has passed its water on.
+constexpr int kDirectionShift = 24;
+constexpr int kPendingShift = 27;
+constexpr std::uint32_t kOnePending = std::uint32_t{1} << kPendingShift;
+constexpr std::uint32_t kWater = (std::uint32_t{1} << kDirectionShift) - 1;
+static_assert(std::int64_t{kMaxTerrainSide} * kMaxTerrainSide <= kWater);
+
+constexpr std::int32_t kBeyond = std::numeric_limits<std::int32_t>::max();
+
+// The lowest strictly lower neighbour; written as selections, without branches, so that
+// a column of cells is decided in vector registers.
+inline std::uint8_t descent(std::int32_t h, std::int32_t up, std::int32_t down, std::int32_t left,
+                            std::int32_t right, std::int32_t level) {
+  std::int32_t lowest = h;
+  std::uint8_t d = kNone;
+  d = up < lowest ? kUp : d;
+  lowest = std::min(lowest, up);
+  d = down < lowest ? kDown : d;
+  lowest = std::min(lowest, down);
+  d = left < lowest ? kLeft : d;
+  lowest = std::min(lowest, left);
+  d = right < lowest ? kRight : d;
+  return h > level ? d : kNone;
+}
+
+}  // namespace
+
+void FlowAccumulation::compute(const TerrainState& t) {
+  const int w = t.TerrainWidth, h = t.TerrainHeight;
+  if (w < 1 || h < 1 || !StorageHoldsTerrain(t, false)) {
+    cells_.clear();
+    width_ = height_ = 0;
+    maximum_ = 0;
+    return;
+  }
+  const auto rows = static_cast<std::size_t>(h);
+  const std::size_t n = static_cast<std::size_t>(w) * rows;
+
+  if (cells_.size() != n) {
+    cells_.clear();  // released before the new size is taken: a lower peak
+    width_ = height_ = 0;
+    maximum_ = 0;
+    cells_.resize(n);
+    if (cells_.capacity() > 2 * n) cells_.shrink_to_fit();
+  }
+  std::uint32_t* const acc = cells_.data();
+
+  // 1. Where each cell drains, a column at a time, and one column behind, each cell's own
+  // water, where it drains and how many donors it has. The directions of the last three
+  // columns are kept, each with an empty cell above and below it.
+  const auto stride = rows + 2;
+  std::vector<std::uint8_t> recent(3 * stride, kNone);
+  const std::vector<std::uint8_t> noDirections(stride, kNone);
+  const auto directions = [&](int x) {
+    return recent.data() + static_cast<std::size_t>(x % 3) * stride + 1;
+  };
+  const auto gather = [&](int x) {
+    const std::uint8_t* d = directions(x);
+    const std::uint8_t* above = d - 1;
+    const std::uint8_t* below = d + 1;
+    const std::uint8_t* left = x > 1 ? directions(x - 1) : noDirections.data() + 1;
+    const std::uint8_t* right = x < w ? directions(x + 1) : noDirections.data() + 1;
+    std::uint32_t* a = acc + static_cast<std::size_t>(x - 1) * rows;
+    for (std::size_t i = 0; i < rows; ++i) {
+      const auto donors = static_cast<std::uint32_t>(above[i] == kDown) +
+                          static_cast<std::uint32_t>(below[i] == kUp) +
+                          static_cast<std::uint32_t>(left[i] == kRight) +
+                          static_cast<std::uint32_t>(right[i] == kLeft);
+      a[i] = 1 | std::uint32_t{d[i]} << kDirectionShift | donors << kPendingShift;
+    }
+  };
+  const std::vector<std::int32_t> beyond(rows + 1, kBeyond);
+  HeightColumns columns(t.Heights, h);
+  const std::int32_t level = t.WaterLevel;
+  for (int x = 1; x <= w; ++x) {
+    const std::int32_t* c = columns(x);
+    const std::int32_t* left = x > 1 ? columns(x - 1) : beyond.data();
+    const std::int32_t* right = x < w ? columns(x + 1) : beyond.data();
+    std::uint8_t* d = directions(x);  // d[y - 1]: row y
+    if (h == 1) {
+      d[0] = descent(c[1], kBeyond, kBeyond, left[1], right[1], level);
+    } else {
+      d[0] = descent(c[1], kBeyond, c[2], left[1], right[1], level);
+      for (std::size_t y = 2; y < rows; ++y)
+        d[y - 1] = descent(c[y], c[y - 1], c[y + 1], left[y], right[y], level);
+      d[rows - 1] = descent(c[rows], c[rows - 1], kBeyond, left[rows], right[rows], level);
+    }
+    if (x > 1) gather(x - 1);
+  }
+  gather(w);
+
+  // 3. From every cell that drains and has no donors, down its chain for as long as each
+  // cell reached has had all its water. Every cell passes its water on once: directions
+  // fall strictly, so there are no cycles, and a cell is reached for the last time when
+  // its last donor passes its water on.
+  //
+  // A chain's next cell is mostly a column away, outside the cache, and cannot be known
+  // before the cell before it is read; so several chains are followed in turn, each
+  // asking for its next cell's memory ahead and finding it there on its next turn.
+  // Which cells start a chain is known before any chain runs (nothing drains into
+  // them), so they are found a block at a time without a branch a cell.
+  const std::array<std::size_t, 5> step = {
+      0, static_cast<std::size_t>(-1), 1, static_cast<std::size_t>(-static_cast<long>(rows)), rows};
+  std::uint32_t maximum = 1;
+  // A cell starts a chain when its top byte holds a direction and no donors: 1..7.
+  const auto startsChain = [](std::uint32_t v) { return (v >> kDirectionShift) - 1 < 7; };
+  constexpr std::size_t kBlock = 64;
+  std::size_t block = 0;   // the block whose starts are in `mask`
+  std::uint64_t mask = 0;  // its starts not yet taken
+  const auto nextStart = [&]() -> std::size_t {
+    while (mask == 0) {
+      if (block >= n) return n;
+      const std::size_t end = std::min(block + kBlock, n);
+      for (std::size_t j = block; j < end; ++j)
+        mask |= std::uint64_t{startsChain(acc[j])} << (j - block);
+      if (mask == 0) block = end;
+    }
+    const std::size_t cell = block + static_cast<std::size_t>(std::countr_zero(mask));
+    mask &= mask - 1;
+    if (mask == 0) block = std::min(block + kBlock, n);
+    return cell;
+  };
+  // A chain in progress: `water` leaves a cell that is done, for `next`.
+  struct Chain {
+    std::size_t next;
+    std::uint32_t water;
+  };
+  // Passes the water of `cell` (whose value is v) on: false when it stays there.
+  const auto leave = [&](std::size_t cell, std::uint32_t v, Chain& chain) {
+    const std::uint32_t water = v & kWater;
+    acc[cell] = water;
+    maximum = std::max(maximum, water);
+    const std::uint32_t d = v >> kDirectionShift & 7;
+    if (d == kNone) return false;
+    chain = {cell + step[d], water};
+    __builtin_prefetch(acc + chain.next, 1);
+    return true;
+  };
+  const auto begin = [&](Chain& chain) {
+    const std::size_t start = nextStart();
+    return start < n && leave(start, acc[start], chain);
+  };
+  constexpr std::size_t kChains = 32;
+  std::array<Chain, kChains> chains;
+  std::size_t running = 0;
+  while (running < kChains && begin(chains[running]))
+    ++running;
+  while (running > 0) {
+    for (std::size_t k = 0; k < running;) {
+      Chain& chain = chains[k];
+      const std::uint32_t v = acc[chain.next] + chain.water - kOnePending;
+      acc[chain.next] = v;
+      // On along the chain once the cell has had all its water; else a new chain.
+      if ((v < kOnePending && leave(chain.next, v, chain)) || begin(chain)) {
+        ++k;
+        continue;
+      }
+      chain = chains[--running];
+    }
+  }
+  // Chains leave behind only cells whose top byte they cleared, and sinks nothing drains
+  // into hold no more than their own water.
+  width_ = w;
+  height_ = h;
+  maximum_ = maximum;
+}
+
+bool StorageHoldsTerrain(const TerrainState& t, bool marks) {
+  if (t.Heights.width() < t.TerrainWidth) return false;
+  if (marks && t.RiverFlags.width() < t.TerrainWidth) return false;
+  for (int x = 1; x <= t.TerrainWidth; ++x) {
+    if (t.Heights.entries(x) <= t.TerrainHeight) return false;
+    if (marks && t.RiverFlags.entries(x) <= t.TerrainHeight) return false;
+  }
+  return true;
+}
+
+}  // namespace korvalen

@@ -1,1 +1,56 @@
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/terrain_state.h"
+
+namespace korvalen {
+
+// D4 flow accumulation: where water would gather if it ran by steepest descent.
+//
+// Every land cell (height above WaterLevel) drains to the lowest of its side neighbours
+// that is strictly lower than itself; of equally low neighbours the first in the order
+// above, below, left, right wins (the order in which a river weighs them). A cell with
+// no lower neighbour, a sea cell, and the edge (beyond which nothing is) receive water
+// and pass none on. The accumulation of a cell is 1 plus the accumulations of the cells
+// draining into it: the number of cells whose water passes through it, itself included.
+//
+// Computed in linear time without recursion or sorting: the cells that nothing drains
+// into start chains that are followed downstream, each chain stopping at a cell that
+// still waits for water from another donor. The result takes 4 bytes a cell; computing
+// it takes a few columns more.
+class FlowAccumulation {
+ public:
+  // For the terrain as it is now, its pending lift included. Should memory run out, the
+  // result is left as it was or empty (0 x 0).
+  void compute(const TerrainState& t);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Cell (x, y), 1 <= x <= width(), 1 <= y <= height().
+  std::uint32_t at(int x, int y) const {
+    return cells_[static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(height_) +
+                  static_cast<std::size_t>(y - 1)];
+  }
+  // Column x's accumulations, rows 1..height() at [0..height() - 1].
+  const std::uint32_t* column(int x) const {
+    return cells_.data() + static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(height_);
+  }
+  // The largest accumulation; 0 before anything was computed.
+  std::uint32_t maximum() const { return maximum_; }
+  std::size_t bytes() const { return cells_.capacity() * sizeof(std::uint32_t); }
+
+ private:
+  std::vector<std::uint32_t> cells_;  // by column: cell (x, y) at (x - 1) * height + y - 1
+  int width_ = 0;
+  int height_ = 0;
+  std::uint32_t maximum_ = 0;
+};
+
+// Whether the grid's storage holds every cell of the terrain, its marks too if asked:
+// a grid being replaced may not, for a moment.
+bool StorageHoldsTerrain(const TerrainState& t, bool marks);
+
+}  // namespace korvalen

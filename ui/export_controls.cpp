@@ -11,6 +11,7 @@
 #include "files/map_export.h"
 #include "files/river_mask.h"
 #include "ui/basin_chart.h"
+#include "ui/flow_page.h"
 #include "ui/page_button.h"
 
 namespace korvalen {
@@ -42,10 +43,14 @@ ExportControls::ExportControls(QWidget& page, Simulation& sim, BasinChart& chart
   // as their captions need.
   btExportChart = PageButton(&page, "btExportChart", {191, 6, 100, 44});
   btExportRivers = PageButton(&page, "btExportRivers", {297, 6, 90, 44});
-  btExportHeights = PageButton(&page, "btExportHeights", {393, 6, 115, 44});
+  // The page has no room for a sixth button beside them: the flow map's export shares the
+  // last place with the heights', one above the other.
+  btExportHeights = PageButton(&page, "btExportHeights", {393, 6, 115, 21});
+  btExportFlow = PageButton(&page, "btExportFlow", {393, 29, 115, 21});
   connect(btExportChart, &QPushButton::clicked, this, &ExportControls::exportChart);
   connect(btExportRivers, &QPushButton::clicked, this, &ExportControls::exportRivers);
   connect(btExportHeights, &QPushButton::clicked, this, &ExportControls::exportHeights);
+  connect(btExportFlow, &QPushButton::clicked, this, &ExportControls::exportFlow);
   retranslate();
 }
 
@@ -62,6 +67,9 @@ void ExportControls::retranslate() {
          "odcieniach szarości. GeoTIFF i siatka ASCII zachowują wysokości dokładnie; PNG jest "
          "przeskalowany tak, że najwyższy punkt skali (maksymalna wysokość terenu) ma wartość "
          "65535."));
+  SetPageButtonTexts(btExportFlow, tr("Eksportuj spływ"),
+                     tr("Zapisuje mapę spływu tak, jak jest narysowana (z rzekami, bez "
+                        "cieniowania), jako obraz BMP, PNG, JPEG lub inny."));
   // Only the names of a filter are translated; its patterns stay as they are.
   SaveChartDialog.title = tr("Eksportuj wykres");
   SaveChartDialog.filter = QStringList{tr("Pliki CSV"), QStringLiteral("*.csv"), tr("Obrazy PNG"),
@@ -78,6 +86,8 @@ void ExportControls::retranslate() {
                                          tr("PNG 16-bitowy w odcieniach szarości"),
                                          QStringLiteral("*.png")}
                                  .join(QLatin1Char('|'));
+  SaveFlowDialog.title = tr("Eksportuj mapę spływu");
+  SaveFlowDialog.filter = MapDialogFilter();
 }
 
 void ExportControls::save(FileDialog& dialog,
@@ -119,6 +129,14 @@ void ExportControls::exportRivers() {
 
 void ExportControls::exportHeights() {
   save(SaveHeightsDialog, [this](const QString& path) { return ExportHeights(sim_, path); });
+}
+
+void ExportControls::exportFlow() {
+  // The window's flow page, made before these controls.
+  auto* flow = window_.findChild<FlowPage*>(QString(), Qt::FindDirectChildrenOnly);
+  if (flow == nullptr) return;
+  save(SaveFlowDialog,
+       [flow](const QString& path) { return ExportMap(flow->currentPicture(), path); });
 }
 
 }  // namespace korvalen

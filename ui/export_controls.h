@@ -23,10 +23,10 @@ struct Simulation;
 QString MapDialogFilter();
 
 // The exports of the page "Eksport" beside its two map buttons: the chart of basins as
-// CSV or as a picture, the river marks as a black and white mask, and the heights as a
-// raster; and the export of a map, which the map buttons run. Each tells its outcome in
-// the status line and its failure in the error box. The window owns it; its widgets
-// belong to the page.
+// CSV or as a picture, the river marks as a black and white mask, the heights as a
+// raster and the flow map as a picture; and the export of a map, which the map buttons
+// run. Each tells its outcome in the status line and its failure in the error box. The
+// window owns it; its widgets belong to the page.
 class ExportControls : public QObject {
   Q_OBJECT
  public:
@@ -43,10 +43,11 @@ class ExportControls : public QObject {
   // moment; the window calls it when the language changes.
   void retranslate();
 
-  QPushButton *btExportChart, *btExportRivers, *btExportHeights;
+  QPushButton *btExportChart, *btExportRivers, *btExportHeights, *btExportFlow;
   FileDialog SaveChartDialog{{}, {}, QStringLiteral(".csv"), {}};
   FileDialog SaveRiversDialog{{}, {}, QStringLiteral(".png"), {}};
   FileDialog SaveHeightsDialog{{}, {}, QStringLiteral(".tif"), {}};
+  FileDialog SaveFlowDialog{{}, {}, QStringLiteral(".bmp"), {}};
 
  private:
   void exportChart();
@@ -54,6 +55,8 @@ class ExportControls : public QObject {
   QImage chartPicture();
   void exportRivers();
   void exportHeights();
+  // The flow map brought up to date first, should its computation wait for the page.
+  void exportFlow();
   // Asks for a name in `dialog`, writes the file there and tells how it went.
   void save(FileDialog& dialog,
             const std::function<std::optional<QString>(const QString& path)>& write);

@@ -256,6 +256,7 @@ void TForm1::openRiverFile(const QString& path) {
     const std::optional<QString> error = OpenRiverFile(sim_, path);
     opened = !error;
     seed_->terrainMade();
+    flow_->recompute();
     report(error);
   });
   if (opened) unsaved_->saved(path, undo_->history().version());
@@ -287,6 +288,7 @@ void TForm1::btImportClick() {
   changing([&] {
     const std::optional<QString> error = ImportHeightmap(sim_, path);
     seed_->terrainMade();
+    flow_->recompute();
     report(error);
   });
 }
@@ -299,6 +301,7 @@ void TForm1::importHeightsClick() {
     HeightImportNote note;
     const std::optional<QString> error = ImportHeights(sim_, path, heights_->scale(), &note);
     seed_->terrainMade();
+    flow_->recompute();
     if (!note.text.isEmpty()) showStatusLine(note.text);
     report(error);
   });
@@ -321,6 +324,7 @@ void TForm1::btGenClick() {
   changing([&] {
     GenerateChosen(sim_, seed_->fixedSeed());
     seed_->terrainMade();
+    flow_->recompute();
   });
 }
 

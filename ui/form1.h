@@ -86,6 +86,7 @@ class TForm1 : public QWidget, public Host {
   SeedControls& seedControls() { return *seed_; }
   ExportControls& exportControls() { return *exports_; }
   HeightImportControls& heightImport() { return *heights_; }
+  FlowPage& flowPage() { return *flow_; }
 
   // Sets every text in the language of the moment; done again at each change of it.
   void retranslate();

@@ -1,5 +1,6 @@
-// The window's map pages: the two maps in their scroll boxes with their legends, the
-// view they share, and what the status line tells of the cell under the pointer.
+// The window's map pages: the depth and the water map in their scroll boxes with their
+// legends, the chart, the flow map's page, the view the maps share, and what the status
+// line tells of the cell under the pointer.
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -9,10 +10,12 @@
 
 #include "core/shading.h"
 #include "ui/basin_chart.h"
+#include "ui/flow_page.h"
 #include "ui/form1.h"
 #include "ui/map_legend.h"
 #include "ui/map_view.h"
 #include "ui/map_viewport.h"
+#include "ui/undo_controls.h"
 #include "ui/view_page.h"
 
 namespace korvalen {
@@ -67,14 +70,32 @@ void TForm1::buildMapPages() {
   Chart1 = new BasinChart(TabSheet1);
   chartLayout->addWidget(Chart1);
   PageControl1->addTab(TabSheet1, QString());
+
+  flow_ = std::make_unique<FlowPage>(FlowPage::Window{
+      *this, *PageControl1, sim_, [this](const auto& operation) { guarded(operation); },
+      undo_->history(), [this] { edStat->repaint(); }});
+  MapView* flowMap = flow_->imFlow;
+  flowMap->onMove = [this](int px, int py) {
+    imMouseMove(px, py);
+    // The flow of the cell as last computed, should it still be the grid's.
+    const FlowAccumulation& flow = flow_->flow();
+    const int x = px + 1, y = py + 1;
+    if (edCell->text().isEmpty() || x > flow.width() || y > flow.height()) return;
+    edCell->setText(tr("%1, spływ: %2").arg(edCell->text()).arg(flow.at(x, y)));
+  };
+  flowMap->onLeave = [this] { edCell->clear(); };
+  flowMap->onPress = [this](int px, int py) { imMouseDown(px, py); };
   PageControl1->setCurrentWidget(tabWater);
 }
 
 void TForm1::buildViewport() {
-  viewport_ = std::make_unique<MapViewport>(*ScrollBox1, *imHeight, *ScrollBox2, *imWater);
+  viewport_ = std::make_unique<MapViewport>(std::vector<MapViewport::Map>{
+      {ScrollBox1, imHeight}, {ScrollBox2, imWater}, {flow_->ScrollBox3, flow_->imFlow}});
+  flow_->onResized = [this] { viewport_->followPictures(); };
   viewPage_ = std::make_unique<ViewPage>(
       *PageControl2, *this, kPageWidth,
-      ViewPage::Maps{*viewport_, *imHeight, *imWater, *depthLegend_, *waterLegend_, sim_.terrain});
+      ViewPage::Maps{*viewport_, *imHeight, *imWater, *flow_->imFlow, *depthLegend_, *waterLegend_,
+                     *flow_->legendFlow, sim_.terrain});
 }
 
 QString TForm1::cellText(int x, int y) const {

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "core/shading.h"
 
@@ -29,14 +30,34 @@ struct Swatch {
   QString text;
 };
 
-std::vector<Swatch> swatchesOf(MapLegend::Kind kind) {
-  if (kind == MapLegend::Kind::Depth) return {{DepthSeaColor, MapLegend::tr("morze")}};
-  return {{WaterSeaColor, MapLegend::tr("morze")}, {RiverPathColor, MapLegend::tr("droga rzeki")}};
+std::vector<Swatch> swatchesOf(MapLegend::Kind kind, const TerrainState& terrain) {
+  switch (kind) {
+    case MapLegend::Kind::Depth:
+      return {{DepthSeaColor, MapLegend::tr("morze")}};
+    case MapLegend::Kind::Water:
+      return {{WaterSeaColor, MapLegend::tr("morze")},
+              {RiverPathColor, MapLegend::tr("droga rzeki")}};
+    case MapLegend::Kind::Flow:
+      break;
+  }
+  // The rivers drawn over the flow take the water map's shades; the middle one stands for
+  // them all.
+  const auto middle =
+      static_cast<std::int32_t>((std::int64_t{terrain.WaterLevel} + terrain.MaxHeight) / 2);
+  return {{WaterSeaColor, MapLegend::tr("morze")},
+          {Shader(terrain).river(middle), MapLegend::tr("rzeka")}};
 }
 
 std::vector<QString> captionsOf(MapLegend::Kind kind) {
-  if (kind == MapLegend::Kind::Depth) return {MapLegend::tr("ląd")};
-  return {MapLegend::tr("ląd"), MapLegend::tr("rzeka")};
+  switch (kind) {
+    case MapLegend::Kind::Depth:
+      return {MapLegend::tr("ląd")};
+    case MapLegend::Kind::Water:
+      return {MapLegend::tr("ląd"), MapLegend::tr("rzeka")};
+    case MapLegend::Kind::Flow:
+      break;
+  }
+  return {MapLegend::tr("spływ (liczba komórek)")};
 }
 
 QString titleText() {
@@ -65,16 +86,33 @@ MapLegend::MapLegend(const TerrainState& terrain, Kind kind, QWidget* parent)
       kind_(kind),
       drawnMax_(terrain.MaxHeight),
       drawnLevel_(terrain.WaterLevel) {
-  setObjectName(kind == Kind::Depth ? QStringLiteral("legendDepth")
-                                    : QStringLiteral("legendWater"));
+  setObjectName(kind == Kind::Depth   ? QStringLiteral("legendDepth")
+                : kind == Kind::Water ? QStringLiteral("legendWater")
+                                      : QStringLiteral("legendFlow"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   setVisible(false);
   retranslate();
 }
 
+MapLegend::MapLegend(const TerrainState& terrain, const FlowAccumulation& flow, QWidget* parent)
+    : MapLegend(terrain, Kind::Flow, parent) {
+  flow_ = &flow;
+  drawnFlow_ = flow.maximum();
+}
+
 void MapLegend::retranslate() {
   // The words drawn are taken in the language of the moment as they are painted.
-  setAccessibleName(kind_ == Kind::Depth ? tr("Legenda mapy głębokości") : tr("Legenda mapy wody"));
+  switch (kind_) {
+    case Kind::Depth:
+      setAccessibleName(tr("Legenda mapy głębokości"));
+      break;
+    case Kind::Water:
+      setAccessibleName(tr("Legenda mapy wody"));
+      break;
+    case Kind::Flow:
+      setAccessibleName(tr("Legenda mapy spływu"));
+      break;
+  }
   updateGeometry();  // the words may want another width
   update();
 }
@@ -85,9 +123,12 @@ void MapLegend::changeEvent(QEvent* event) {
 }
 
 void MapLegend::follow() {
-  if (terrain_.MaxHeight == drawnMax_ && terrain_.WaterLevel == drawnLevel_) return;
+  if (terrain_.MaxHeight == drawnMax_ && terrain_.WaterLevel == drawnLevel_ &&
+      flowMaximum() == drawnFlow_)
+    return;
   drawnMax_ = terrain_.MaxHeight;
   drawnLevel_ = terrain_.WaterLevel;
+  drawnFlow_ = flowMaximum();
   updateGeometry();  // longer numbers may want a wider legend
   update();
 }
@@ -111,6 +152,47 @@ QStringList MapLegend::heightLabels() const {
   return labels;
 }
 
+QStringList MapLegend::flowLabels() const {
+  QStringList labels{QStringLiteral("1")};
+  const std::uint32_t largest = flowMaximum();
+  for (std::int64_t p = 10; p < largest; p *= 10)
+    labels << QString::number(p);
+  if (largest > 1) labels << QString::number(largest);
+  return labels;
+}
+
+std::vector<std::pair<std::int64_t, double>> MapLegend::marks() const {
+  std::vector<std::pair<std::int64_t, double>> out;
+  if (kind_ == Kind::Flow) {
+    const FlowPalette scale(flowMaximum());
+    for (const QString& label : flowLabels()) {
+      const std::int64_t v = label.toLongLong();
+      out.emplace_back(v, scale.position(static_cast<std::uint32_t>(v)));
+    }
+    return out;
+  }
+  const std::int64_t level = terrain_.WaterLevel;
+  const std::int64_t span = std::int64_t{terrain_.MaxHeight} - level;
+  for (const std::int64_t h : heights())
+    out.emplace_back(h,
+                     span <= 0 ? 1.0 : static_cast<double>(h - level) / static_cast<double>(span));
+  return out;
+}
+
+MapColor MapLegend::barColour(std::size_t bar, double up, int row, int rows) const {
+  if (kind_ == Kind::Flow) return FlowShade(up);
+  const Shader shader(terrain_);
+  const std::int64_t level = terrain_.WaterLevel;
+  const std::int64_t span = std::int64_t{terrain_.MaxHeight} - level;
+  // From the bottom row, the first height above the sea, to the top row, MaxHeight. A
+  // scale of no height has every land cell at its top.
+  const std::int64_t fromBottom = rows - 1 - row;
+  const std::int64_t h = span <= 0 || rows == 1 ? terrain_.MaxHeight
+                                                : level + 1 + (span - 1) * fromBottom / (rows - 1);
+  const auto cell = static_cast<std::int32_t>(h);
+  return bar == 0 ? shader.land(cell) : shader.river(cell);
+}
+
 MapLegend::Layout MapLegend::layOut(int barLength) const {
   const int line = fontMetrics().height();
   const int inner = std::max(QWidget::width() - 2 * kMargin, 1);
@@ -118,7 +200,7 @@ MapLegend::Layout MapLegend::layOut(int barLength) const {
   int y = kMargin;
   l.title = QRect(kMargin, y, inner, line);
   y += line + kGap;
-  for (std::size_t i = 0; i < swatchesOf(kind_).size(); ++i) {
+  for (std::size_t i = 0; i < swatchesOf(kind_, terrain_).size(); ++i) {
     l.swatches.emplace_back(kMargin, y, inner, line);
     y += line + 2;
   }
@@ -147,11 +229,11 @@ QRect MapLegend::landBar() const {
 int MapLegend::naturalWidth() const {
   const QFontMetrics fm = fontMetrics();
   int widest = QFontMetrics(titleFont(font())).horizontalAdvance(titleText());
-  for (const Swatch& s : swatchesOf(kind_))
+  for (const Swatch& s : swatchesOf(kind_, terrain_))
     widest = std::max(widest, fm.height() + kGap + fm.horizontalAdvance(s.text));
   for (const QString& caption : captionsOf(kind_))
     widest = std::max(widest, fm.horizontalAdvance(caption));
-  for (const QString& label : heightLabels())
+  for (const QString& label : kind_ == Kind::Flow ? flowLabels() : heightLabels())
     widest = std::max(widest, 1 + kBarWidth + 1 + kTick + 3 + fm.horizontalAdvance(label));
   return std::max(kNarrowest, widest + 2 * kMargin);
 }
@@ -167,6 +249,7 @@ QSize MapLegend::minimumSizeHint() const {
 void MapLegend::paintEvent(QPaintEvent*) {
   drawnMax_ = terrain_.MaxHeight;
   drawnLevel_ = terrain_.WaterLevel;
+  drawnFlow_ = flowMaximum();
   const Layout l = layOut();
   const int line = fontMetrics().height();
   QPainter p(this);
@@ -177,7 +260,7 @@ void MapLegend::paintEvent(QPaintEvent*) {
   p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter, titleText());
   p.setFont(font());
 
-  const std::vector<Swatch> swatches = swatchesOf(kind_);
+  const std::vector<Swatch> swatches = swatchesOf(kind_, terrain_);
   for (std::size_t i = 0; i < swatches.size(); ++i) {
     const QRect row = l.swatches[i];
     const QRect swatch(row.left() + 1, row.top() + 2, line - 4, line - 4);
@@ -187,45 +270,35 @@ void MapLegend::paintEvent(QPaintEvent*) {
                swatches[i].text);
   }
 
-  const Shader shader(terrain_);
-  const std::int64_t level = terrain_.WaterLevel;
-  const std::int64_t span = std::int64_t{terrain_.MaxHeight} - level;
   const std::vector<QString> captions = captionsOf(kind_);
-  const std::vector<std::int64_t> marks = heights();
+  const std::vector<std::pair<std::int64_t, double>> values = marks();
   for (std::size_t b = 0; b < l.bars.size(); ++b) {
     const QRect bar = l.bars[b];
     const int rows = bar.height();
     p.drawText(l.captions[b], Qt::AlignLeft | Qt::AlignVCenter, captions[b]);
-    // From the bottom row, the first height above the sea, to the top row, MaxHeight. A
-    // scale of no height has every land cell at its top.
     for (int r = 0; r < rows; ++r) {
-      const std::int64_t fromBottom = rows - 1 - r;
-      const std::int64_t h = span <= 0 || rows == 1
-                                 ? terrain_.MaxHeight
-                                 : level + 1 + (span - 1) * fromBottom / (rows - 1);
-      const auto cell = static_cast<std::int32_t>(h);
-      p.fillRect(bar.left(), bar.top() + r, bar.width(), 1,
-                 colourOf(b == 0 ? shader.land(cell) : shader.river(cell)));
+      const double up = rows == 1 ? 1.0 : static_cast<double>(rows - 1 - r) / (rows - 1);
+      p.fillRect(bar.left(), bar.top() + r, bar.width(), 1, colourOf(barColour(b, up, r, rows)));
     }
     p.drawRect(bar.adjusted(-1, -1, 0, 0));
 
     // The ends first, so that where the bar is too short for all of them the middle
     // ones give way.
-    std::vector<std::size_t> order{marks.size() - 1};
-    for (std::size_t i = 0; i + 1 < marks.size(); ++i)
+    std::vector<std::size_t> order{values.size() - 1};
+    for (std::size_t i = 0; i + 1 < values.size(); ++i)
       order.push_back(i);
     std::vector<QRect> written;
     const int textLeft = bar.right() + 2 + kTick + 3;
     for (const std::size_t i : order) {
-      const std::int64_t fromBottom = span <= 0 ? rows - 1 : (marks[i] - level) * (rows - 1) / span;
-      const int y = bar.bottom() - static_cast<int>(fromBottom);
+      const int fromBottom = static_cast<int>(std::lround(values[i].second * (rows - 1)));
+      const int y = bar.bottom() - fromBottom;
       const QRect text(textLeft, y - line / 2, QWidget::width() - textLeft, line);
       if (std::any_of(written.begin(), written.end(),
                       [&](const QRect& r) { return r.intersects(text); }))
         continue;
       written.push_back(text);
       p.drawLine(bar.right() + 2, y, bar.right() + 1 + kTick, y);
-      p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString::number(marks[i]));
+      p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString::number(values[i].first));
     }
   }
 }

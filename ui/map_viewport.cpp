@@ -40,21 +40,19 @@ double stepDown(double scale) {
 
 }  // namespace
 
-MapViewport::MapViewport(QScrollArea& depthBox, MapView& depth, QScrollArea& waterBox,
-                         MapView& water)
-    : depthBox_(depthBox), depth_(depth), waterBox_(waterBox), water_(water) {
-  for (MapView* view : {&depth_, &water_}) {
+MapViewport::MapViewport(std::vector<Map> maps) : maps_(std::move(maps)) {
+  for (const Map& map : maps_) {
+    MapView* view = map.view;
     view->onWheel = [this, view](QWheelEvent* e) { return wheel(*view, e); };
     view->onMouse = [this, view](QMouseEvent* e) { return mouse(*view, e); };
+    QScrollArea* box = map.box;
+    for (QScrollBar* bar : {box->horizontalScrollBar(), box->verticalScrollBar()})
+      connect(bar, &QScrollBar::valueChanged, this, [this, box, bar] { follow(*box, bar); });
+    box->installEventFilter(this);
   }
-  const auto link = [this](QScrollBar* a, QScrollBar* b) {
-    connect(a, &QScrollBar::valueChanged, this, [this, a, b] { follow(depthBox_, a, b); });
-    connect(b, &QScrollBar::valueChanged, this, [this, a, b] { follow(waterBox_, b, a); });
-  };
-  link(depthBox_.horizontalScrollBar(), waterBox_.horizontalScrollBar());
-  link(depthBox_.verticalScrollBar(), waterBox_.verticalScrollBar());
-  depthBox_.installEventFilter(this);
-  waterBox_.installEventFilter(this);
+  // At the start the window shows the page made current, though nothing is visible yet.
+  for (std::size_t i = 0; i < maps_.size(); ++i)
+    if (maps_[i].box->isVisibleTo(maps_[i].box->window())) lastShown_ = i;
   qApp->installEventFilter(this);
 }
 
@@ -62,25 +60,34 @@ MapViewport::~MapViewport() {
   if (qApp != nullptr) qApp->removeEventFilter(this);
 }
 
-QScrollArea& MapViewport::shownBox() const {
-  return depthBox_.isVisible() ? depthBox_ : waterBox_;
+const MapViewport::Map& MapViewport::shown() const {
+  for (const Map& map : maps_)
+    if (map.box->isVisible()) return map;
+  return maps_[lastShown_];
 }
 
-MapView& MapViewport::viewOf(QScrollArea& box) const {
-  return &box == &depthBox_ ? depth_ : water_;
+const MapViewport::Map& MapViewport::mapOf(const MapView& view) const {
+  for (const Map& map : maps_)
+    if (map.view == &view) return map;
+  return maps_.front();
 }
 
-void MapViewport::follow(const QScrollArea& fromBox, QScrollBar* from, QScrollBar* to) {
+void MapViewport::follow(const QScrollArea& fromBox, QScrollBar* from) {
   if (following_) return;
   // A hidden page's scroll bars move when its room changes, which nobody chose.
   if (!fromBox.isVisible()) return;
-  if (from->orientation() == Qt::Horizontal) {
+  const bool across = from->orientation() == Qt::Horizontal;
+  if (across) {
     position_.setX(from->value());
   } else {
     position_.setY(from->value());
   }
   following_ = true;
-  to->setValue(from->value());
+  for (const Map& map : maps_) {
+    if (map.box == &fromBox) continue;
+    (across ? map.box->horizontalScrollBar() : map.box->verticalScrollBar())
+        ->setValue(from->value());
+  }
   following_ = false;
   pointAgain();
 }
@@ -93,9 +100,9 @@ void MapViewport::place(QScrollArea& box) {
 }
 
 void MapViewport::resizeViews() {
-  for (MapView* view : {&depth_, &water_}) {
-    view->setScale(scale_);
-    view->parentWidget()->resize(view->width(), view->height() + kMapTop);
+  for (const Map& map : maps_) {
+    map.view->setScale(scale_);
+    map.view->parentWidget()->resize(map.view->width(), map.view->height() + kMapTop);
   }
 }
 
@@ -108,15 +115,15 @@ void MapViewport::zoomTo(double scale, QPointF cell, QPoint where) {
   resizeViews();
   // Kept within what the page shown can scroll to; a page hidden now may be laid out
   // anew before it is shown, and then takes the position as it is shown.
-  QScrollArea& box = shownBox();
+  QScrollArea& box = *shown().box;
   const QSize page = box.viewport()->size();
   const QWidget* holder = box.widget();
   position_ = {std::clamp(static_cast<int>(std::lround(cell.x() * scale_ - where.x())), 0,
                           std::max(0, holder->width() - page.width())),
                std::clamp(static_cast<int>(std::lround(cell.y() * scale_ + kMapTop - where.y())), 0,
                           std::max(0, holder->height() - page.height()))};
-  place(depthBox_);
-  place(waterBox_);
+  for (const Map& map : maps_)
+    place(*map.box);
   emit scaleChanged(scale_);
   pointAgain();
 }
@@ -134,23 +141,23 @@ std::pair<QPointF, QPoint> middleOf(QScrollArea& box, QPoint position, double sc
 }  // namespace
 
 void MapViewport::zoomIn() {
-  const auto [cell, where] = middleOf(shownBox(), position_, scale_);
+  const auto [cell, where] = middleOf(*shown().box, position_, scale_);
   zoomTo(stepUp(scale_), cell, where);
 }
 
 void MapViewport::zoomOut() {
-  const auto [cell, where] = middleOf(shownBox(), position_, scale_);
+  const auto [cell, where] = middleOf(*shown().box, position_, scale_);
   zoomTo(stepDown(scale_), cell, where);
 }
 
 void MapViewport::actualSize() {
-  const auto [cell, where] = middleOf(shownBox(), position_, scale_);
+  const auto [cell, where] = middleOf(*shown().box, position_, scale_);
   zoomTo(1.0, cell, where);
 }
 
 void MapViewport::fit() {
-  QScrollArea& box = shownBox();
-  const MapView& view = viewOf(box);
+  QScrollArea& box = *shown().box;
+  const MapView& view = *shown().view;
   // The page without scroll bars, which a fitted map does not need.
   const QSize page = box.maximumViewportSize();
   const QSize cells = view.pictureSize().expandedTo({1, 1});
@@ -169,7 +176,7 @@ void MapViewport::fit() {
 bool MapViewport::wheel(MapView& view, QWheelEvent* event) {
   const QPoint turn = event->angleDelta();
   const int delta = turn.y() != 0 ? turn.y() : turn.x();
-  QScrollArea& box = &view == &depth_ ? depthBox_ : waterBox_;
+  QScrollArea& box = *mapOf(view).box;
   if (event->modifiers() & Qt::ControlModifier) {
     // A fine wheel or a touchpad turns by small amounts: a step per notch, 120 eighths.
     wheelTurn_ += delta;
@@ -193,7 +200,7 @@ bool MapViewport::wheel(MapView& view, QWheelEvent* event) {
 }
 
 bool MapViewport::mouse(MapView& view, QMouseEvent* event) {
-  QScrollArea& box = &view == &depth_ ? depthBox_ : waterBox_;
+  QScrollArea& box = *mapOf(view).box;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -226,8 +233,8 @@ bool MapViewport::spaceForPanning(QObject* receiver) const {
   // Only keys meant for this window, with the pointer on the map itself (not on a dialog
   // over it), and never from a field that takes text.
   auto* widget = qobject_cast<QWidget*>(receiver);
-  if (widget == nullptr || widget->window() != depth_.window()) return false;
-  QScrollArea& box = shownBox();
+  if (widget == nullptr || widget->window() != maps_.front().view->window()) return false;
+  QScrollArea& box = *shown().box;
   QWidget* under = QApplication::widgetAt(QCursor::pos());
   if (!box.isVisible() || under == nullptr || !box.isAncestorOf(under)) return false;
   const QWidget* focus = QApplication::focusWidget();
@@ -239,12 +246,12 @@ bool MapViewport::spaceForPanning(QObject* receiver) const {
 void MapViewport::stopPanning() {
   if (!spaceHeld_ && !dragging_) return;
   spaceHeld_ = dragging_ = false;
-  for (MapView* view : {&depth_, &water_})
-    view->setCursor(Qt::ArrowCursor);
+  for (const Map& map : maps_)
+    map.view->setCursor(Qt::ArrowCursor);
 }
 
 void MapViewport::pointAgain() {
-  MapView& view = viewOf(shownBox());
+  MapView& view = *shown().view;
   if (!view.isVisible() || !view.onMove) return;
   const QPoint at = view.mapFromGlobal(QCursor::pos());
   if (!view.rect().contains(at)) return;
@@ -254,16 +261,21 @@ void MapViewport::pointAgain() {
 
 bool MapViewport::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if ((watched == &depthBox_ || watched == &waterBox_) && type == QEvent::Show) {
-    // A page shown again takes the position of both, once it is laid out: while hidden
-    // its scroll bars kept to a room it may no longer have.
-    auto* shown = static_cast<QScrollArea*>(watched);
-    QTimer::singleShot(0, this, [this, shown] { place(*shown); });
-    return false;
+  if (type == QEvent::Show) {
+    for (std::size_t i = 0; i < maps_.size(); ++i) {
+      if (watched != maps_[i].box) continue;
+      // A page shown again takes the position of all, once it is laid out: while hidden
+      // its scroll bars kept to a room it may no longer have.
+      lastShown_ = i;
+      QScrollArea* box = maps_[i].box;
+      QTimer::singleShot(0, this, [this, box] { place(*box); });
+      return false;
+    }
   }
   if (type == QEvent::ApplicationStateChange || type == QEvent::WindowDeactivate) {
     // Space let go elsewhere never comes back here.
-    if (type == QEvent::ApplicationStateChange || watched == depth_.window()) stopPanning();
+    if (type == QEvent::ApplicationStateChange || watched == maps_.front().view->window())
+      stopPanning();
     return false;
   }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
@@ -273,8 +285,8 @@ bool MapViewport::eventFilter(QObject* watched, QEvent* event) {
     if (!spaceHeld_) {
       if (key->modifiers() != Qt::NoModifier || !spaceForPanning(watched)) return false;
       spaceHeld_ = true;
-      for (MapView* view : {&depth_, &water_})
-        view->setCursor(Qt::OpenHandCursor);
+      for (const Map& map : maps_)
+        map.view->setCursor(Qt::OpenHandCursor);
     }
     return true;  // taken: it must not press the button that has the focus
   }

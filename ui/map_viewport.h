@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <vector>
 
 class QScrollArea;
 class QScrollBar;
@@ -14,8 +15,8 @@ namespace korvalen {
 
 class MapView;
 
-// One view of the terrain shared by the depth and the water map: the same scale and the
-// same scroll position on both pages, so that switching compares the same place.
+// One view of the terrain shared by the maps (depth, water, flow): the same scale and the
+// same scroll position on every map page, so that switching compares the same place.
 // Ctrl+wheel zooms around the cell under the pointer, Shift+wheel scrolls sideways,
 // dragging with Space held pans (and rains nowhere); fit and 1:1 come from the window.
 class MapViewport : public QObject {
@@ -26,7 +27,13 @@ class MapViewport : public QObject {
   static constexpr double kMinScale = 1.0 / 64;
   static constexpr double kMaxScale = 32.0;
 
-  MapViewport(QScrollArea& depthBox, MapView& depth, QScrollArea& waterBox, MapView& water);
+  // A map in its scroll box.
+  struct Map {
+    QScrollArea* box;
+    MapView* view;
+  };
+  // The maps in the order of their pages.
+  explicit MapViewport(std::vector<Map> maps);
   ~MapViewport() override;
 
   double scale() const { return scale_; }
@@ -56,26 +63,25 @@ class MapViewport : public QObject {
   bool wheel(MapView& view, QWheelEvent* event);
   bool mouse(MapView& view, QMouseEvent* event);
   void resizeViews();
-  void follow(const QScrollArea& fromBox, QScrollBar* from, QScrollBar* to);
+  void follow(const QScrollArea& fromBox, QScrollBar* from);
   // Puts the position held on a box's scroll bars.
   void place(QScrollArea& box);
-  QScrollArea& shownBox() const;
-  MapView& viewOf(QScrollArea& box) const;
+  // The map shown, or, while none is, the one shown last.
+  const Map& shown() const;
+  const Map& mapOf(const MapView& view) const;
   bool spaceForPanning(QObject* receiver) const;
   void stopPanning();
   // Tells the map under a still pointer that the cell under it changed.
   void pointAgain();
 
-  QScrollArea& depthBox_;
-  MapView& depth_;
-  QScrollArea& waterBox_;
-  MapView& water_;
+  std::vector<Map> maps_;
+  std::size_t lastShown_ = 0;
   double scale_ = 1.0;
-  // The scroll position of both pages: the truth, which a hidden page's scroll bars,
+  // The scroll position of every page: the truth, which a hidden page's scroll bars,
   // held to a room they no longer have, cannot keep.
   QPoint position_;
   int wheelTurn_ = 0;       // eighths of a degree turned and not yet a step
-  bool following_ = false;  // one scroll box follows the other
+  bool following_ = false;  // the other scroll boxes follow one
   bool spaceHeld_ = false;
   bool dragging_ = false;
   QPoint dragStart_;

@@ -90,17 +90,19 @@ ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
   connect(edReduction, &QComboBox::currentIndexChanged, this, [this](int index) {
     const auto reduction =
         index == 1 ? MapPyramid::Reduction::Nearest : MapPyramid::Reduction::Average;
-    for (MapView* view : {&maps_.depth, &maps_.water}) {
+    for (MapView* view : {&maps_.depth, &maps_.water, &maps_.flow}) {
       view->pyramid().setReduction(reduction);
       view->update();
     }
   });
   connect(edLegend, &QCheckBox::toggled, this, [this](bool shown) {
-    maps_.depthLegend.setVisible(shown);
-    maps_.waterLegend.setVisible(shown);
+    for (MapLegend* legend : {&maps_.depthLegend, &maps_.waterLegend, &maps_.flowLegend})
+      legend->setVisible(shown);
   });
-  connect(edRelief, &QCheckBox::toggled, this,
-          [this](bool on) { maps_.depth.setRelief(on ? &maps_.terrain : nullptr); });
+  connect(edRelief, &QCheckBox::toggled, this, [this](bool on) {
+    for (MapView* view : {&maps_.depth, &maps_.flow})
+      view->setRelief(on ? &maps_.terrain : nullptr);
+  });
 }
 
 void ViewPage::retranslate() {
@@ -130,8 +132,8 @@ void ViewPage::retranslate() {
   setCheckBoxTexts(edLegend, tr("Legenda"), tr("Pokazuje obok map skalę ich kolorów."));
   setCheckBoxTexts(
       edRelief, tr("Cieniowanie rzeźby"),
-      tr("Cieniuje mapę głębokości rzeźbą terenu oświetloną z północnego zachodu. Eksport "
-         "zapisuje mapy bez cieni."));
+      tr("Cieniuje mapę głębokości i mapę spływu rzeźbą terenu oświetloną z północnego "
+         "zachodu. Eksport zapisuje mapy bez cieni."));
   pages_.setTabText(pages_.indexOf(tabView), tr("Widok"));
 }
 

@@ -19,7 +19,8 @@ struct TerrainState;
 
 // The page "Widok": zoom in and out, fit the terrain in the page or show one pixel per
 // cell (with their keys Ctrl++, Ctrl+-, Ctrl+0 and Ctrl+1), how a reduced map joins its
-// cells, the legend and shaded relief. The window owns it; its widgets belong to the page.
+// cells, the legends and shaded relief (on the depth and the flow map). The window owns
+// it; its widgets belong to the page.
 class ViewPage : public QObject {
   Q_OBJECT
  public:
@@ -27,8 +28,10 @@ class ViewPage : public QObject {
     MapViewport& viewport;
     MapView& depth;
     MapView& water;
+    MapView& flow;
     MapLegend& depthLegend;
     MapLegend& waterLegend;
+    MapLegend& flowLegend;
     const TerrainState& terrain;
   };
   ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps);

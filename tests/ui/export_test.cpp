@@ -109,21 +109,31 @@ class ExportTest : public QObject {
     QCOMPARE(f.btExportDepth->text(), QStringLiteral("Mapa głębokości"));
     QCOMPARE(f.btExportWater->text(), QStringLiteral("Mapa wody"));
     ExportControls& e = f.exportControls();
+    // Left to right, the heights' and the flow map's one above the other in the last place.
     QWidget* left = f.btExportWater;
-    for (QPushButton* b : {e.btExportChart, e.btExportRivers, e.btExportHeights}) {
+    for (QPushButton* b : {e.btExportChart, e.btExportRivers, e.btExportHeights, e.btExportFlow}) {
       QCOMPARE(b->parentWidget(), f.tabExport);
-      QCOMPARE(b->y(), 6);
-      QCOMPARE(b->height(), 44);
-      QVERIFY2(b->x() > left->geometry().right(), qPrintable(b->text()));
       QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));  // text not cut
+      QVERIFY2(b->height() >= b->sizeHint().height(), qPrintable(b->text()));
       QCOMPARE(b->accessibleName(), b->text());
       QVERIFY(!b->toolTip().isEmpty());
+      if (b == e.btExportFlow) continue;
+      QVERIFY2(b->x() > left->geometry().right(), qPrintable(b->text()));
+      QCOMPARE(b->y(), 6);
       left = b;
     }
-    QVERIFY(e.btExportHeights->geometry().right() < 534);  // the page at the start size
+    for (QPushButton* b : {e.btExportChart, e.btExportRivers})
+      QCOMPARE(b->height(), 44);
+    const QRect heights = e.btExportHeights->geometry(), flow = e.btExportFlow->geometry();
+    QCOMPARE(flow.x(), heights.x());
+    QCOMPARE(flow.width(), heights.width());
+    QVERIFY(flow.top() > heights.bottom());
+    QCOMPARE(flow.bottom(), f.btExportWater->geometry().bottom());
+    QVERIFY(heights.right() < 534);  // the page at the start size
     QCOMPARE(e.btExportChart->text(), QStringLiteral("Eksportuj wykres"));
     QCOMPARE(e.btExportRivers->text(), QStringLiteral("Eksportuj rzeki"));
     QCOMPARE(e.btExportHeights->text(), QStringLiteral("Eksportuj wysokości"));
+    QCOMPARE(e.btExportFlow->text(), QStringLiteral("Eksportuj spływ"));
     for (const char* word : {"GeoTIFF", "ASCII", "dokładnie", "65535", "maksymalna wysokość"})
       QVERIFY2(e.btExportHeights->toolTip().contains(QString::fromUtf8(word)), word);
   }
@@ -143,10 +153,10 @@ class ExportTest : public QObject {
   void cancelledDialogsWriteNothing() {
     TForm1& f = *form_;
     ExportControls& e = f.exportControls();
-    for (QPushButton* b : {e.btExportChart, e.btExportRivers, e.btExportHeights})
+    for (QPushButton* b : {e.btExportChart, e.btExportRivers, e.btExportHeights, e.btExportFlow})
       b->click();
-    QCOMPARE(dialogs_.titles,
-             QStringList({"Eksportuj wykres", "Eksportuj rzeki", "Eksportuj wysokości"}));
+    QCOMPARE(dialogs_.titles, QStringList({"Eksportuj wykres", "Eksportuj rzeki",
+                                           "Eksportuj wysokości", "Eksportuj mapę spływu"}));
     QVERIFY(dialogs_.errors.isEmpty());
     QCOMPARE(f.edStat->text(), QString());
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -258,6 +268,8 @@ class ExportTest : public QObject {
                                    << "wykres.png";
     QTest::newRow("rivers") << "btExportRivers"
                             << "rzeki.png";
+    QTest::newRow("flow map") << "btExportFlow"
+                              << "splyw.png";
   }
   void failedExportTellsWhyAndKeepsTheOldFile() {
     QFETCH(QString, button);

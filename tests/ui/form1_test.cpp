@@ -71,7 +71,7 @@ class Form1Test : public QObject {
     QStringList lower;
     for (int i = 0; i < f.PageControl1->count(); ++i)
       lower << f.PageControl1->tabText(i);
-    QCOMPARE(lower, QStringList({"Głębokość", "Woda", "Statystyki"}));
+    QCOMPARE(lower, QStringList({"Głębokość", "Woda", "Statystyki", "Spływ"}));
     QCOMPARE(f.PageControl1->currentWidget(), f.tabWater);
 
     QVERIFY(!f.edHide->isChecked());

@@ -2,6 +2,8 @@
 #include <QTest>
 #include <climits>
 
+#include "core/flow_accumulation.h"
+#include "core/flow_map.h"
 #include "core/shading.h"
 #include "ui/map_legend.h"
 
@@ -87,6 +89,58 @@ class LegendTest : public QObject {
     const MapColor bottom = shader.land(waterLevel == maxHeight ? maxHeight : waterLevel + 1);
     QCOMPARE(image.pixelColor(bar.center().x(), bar.top()), colourOf(shader.land(maxHeight)));
     QCOMPARE(image.pixelColor(bar.center().x(), bar.bottom()), colourOf(bottom));
+  }
+
+  // Labels 1, the powers of ten below the largest accumulation, and the largest; a terrain
+  // rising to the right and down drains wholly into its first cell.
+  void flowLabels_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("nothing computed") << 0 << 0 << QStringList{"1"};
+    QTest::newRow("one cell") << 1 << 1 << QStringList{"1"};
+    QTest::newRow("below ten") << 3 << 3 << QStringList{"1", "9"};
+    QTest::newRow("ten") << 2 << 5 << QStringList{"1", "10"};
+    QTest::newRow("many") << 15 << 823 << QStringList{"1", "10", "100", "1000", "10000", "12345"};
+  }
+
+  void flowLabels() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QStringList, labels);
+    TerrainState t;
+    t.Heights.resize(width, height);
+    t.TerrainWidth = width;
+    t.TerrainHeight = height;
+    t.WaterLevel = -1;
+    for (int x = 1; x <= width; ++x)
+      for (int y = 1; y <= height; ++y)
+        t.Heights.set(x, y, x + y);
+    FlowAccumulation flow;
+    if (width > 0) flow.compute(t);
+    const MapLegend legend(t, flow);
+    QCOMPARE(legend.flowLabels(), labels);
+  }
+
+  void flowBarRunsFromOneCellToTheLargestFlow() {
+    terrain_.Heights.resize(4, 5);
+    terrain_.TerrainWidth = 4;
+    terrain_.TerrainHeight = 5;
+    scale(0, 100);
+    for (int x = 1; x <= 4; ++x)
+      for (int y = 1; y <= 5; ++y)
+        terrain_.Heights.set(x, y, 10 + x + y);
+    FlowAccumulation flow;
+    flow.compute(terrain_);
+    MapLegend legend(terrain_, flow);
+    QCOMPARE(legend.objectName(), QStringLiteral("legendFlow"));
+    legend.resize(legend.sizeHint());
+    legend.show();
+    const QImage image = legend.grab().toImage();
+    const QRect bar = legend.landBar();
+    QCOMPARE(image.pixelColor(bar.center().x(), bar.top()), colourOf(FlowShade(1)));
+    QCOMPARE(image.pixelColor(bar.center().x(), bar.bottom()), colourOf(FlowShade(0)));
+    QCOMPARE(legend.flowLabels().last(), QStringLiteral("20"));
   }
 
   void followRedrawsOnlyWhenTheScaleMoved() {

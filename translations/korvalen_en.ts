@@ -62,6 +62,14 @@
         <source>Najstarsze wiersze pominięte (liczba: %1), aby dziennik nie przekroczył %2 MB.</source>
         <translation>Oldest lines left out (%1 of them) so that the log stays within %2 MB.</translation>
     </message>
+    <message>
+        <source>Wypełniam zagłębienia...</source>
+        <translation>Filling depressions...</translation>
+    </message>
+    <message>
+        <source>Zagłębienia wypełnione, podniesione komórki: %1.</source>
+        <translation>Depressions filled, cells raised: %1.</translation>
+    </message>
 </context>
 <context>
     <name>FileErrors</name>
@@ -342,6 +350,19 @@
     </message>
 </context>
 <context>
+    <name>korvalen::DepressionFillControls</name>
+    <message>
+        <source>Wypełnij
+zagłębienia</source>
+        <translation>Fill
+depressions</translation>
+    </message>
+    <message>
+        <source>Podnosi dna zagłębień terenu tak, aby z każdej komórki lądu woda mogła spłynąć w dół do brzegu mapy lub do morza. Komórki, z których woda już spływa, nie zmieniają się.</source>
+        <translation>Raises the floors of the terrain&apos;s depressions so that water can run downhill from every land cell to the edge of the map or to the sea. Cells from which water already runs off do not change.</translation>
+    </message>
+</context>
+<context>
     <name>korvalen::ExportControls</name>
     <message>
         <source>Bitmapy</source>
@@ -414,6 +435,49 @@
     <message>
         <source>Zapisano plik %1.</source>
         <translation>Saved the file %1.</translation>
+    </message>
+    <message>
+        <source>Eksportuj spływ</source>
+        <translation>Export flow</translation>
+    </message>
+    <message>
+        <source>Zapisuje mapę spływu tak, jak jest narysowana (z rzekami, bez cieniowania), jako obraz BMP, PNG, JPEG lub inny.</source>
+        <translation>Saves the flow map as drawn (with rivers, without shading) as a BMP, PNG, JPEG or other picture.</translation>
+    </message>
+    <message>
+        <source>Eksportuj mapę spływu</source>
+        <translation>Export flow map</translation>
+    </message>
+</context>
+<context>
+    <name>korvalen::FlowPage</name>
+    <message>
+        <source>Przelicz</source>
+        <translation>Recompute</translation>
+    </message>
+    <message>
+        <source>Oblicza spływ terenu, jaki jest teraz: ile komórek oddaje wodę przez każdą komórkę, gdy woda płynie do najniższego niższego sąsiada. Nowy teren jest przeliczany sam; zmiany deszczu - po naciśnięciu.</source>
+        <translation>Computes the flow of the terrain as it is now: how many cells drain through each cell when water runs to the lowest of its lower neighbours. A new terrain is computed automatically; changes made by rain, when you press this button.</translation>
+    </message>
+    <message>
+        <source>Spływ</source>
+        <translation>Flow</translation>
+    </message>
+    <message>
+        <source>Spływ jeszcze nie obliczony.</source>
+        <translation>Flow not computed yet.</translation>
+    </message>
+    <message>
+        <source>Największy spływ: %1</source>
+        <translation>Largest flow: %1</translation>
+    </message>
+    <message>
+        <source>Liczba komórek, których woda spływa przez komórkę o największym spływie, ją samą licząc.</source>
+        <translation>The number of cells whose water runs through the cell with the largest flow, that cell included.</translation>
+    </message>
+    <message>
+        <source>Obliczam spływ...</source>
+        <translation>Computing flow...</translation>
     </message>
 </context>
 <context>
@@ -517,20 +581,20 @@
         <translation>Close</translation>
     </message>
     <message>
-        <source>&lt;h2&gt;Strony u góry okna&lt;/h2&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Plik&lt;/b&gt; – „Otwórz” wczytuje, a „Zapisz” zapisuje plik z terenem i jego rzekami. „Pokaż dodatkowe informacje” pokazuje obok map dziennik tworzenia rzek.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Generator&lt;/b&gt; – „Generuj” tworzy nowy teren o podanej szerokości, wysokości, kształcie, stromości i poziomie wody.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Symulator&lt;/b&gt; – parametry sąsiedztwa, erozji i lawiny. „Deszcz” pada w losowym miejscu, „Stop!” kończy deszcz.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Import&lt;/b&gt; – tworzy teren z obrazu, którego jasność staje się wysokością („Importuj bitmapę”), albo z rastra wysokości, np. GeoTIFF lub kafla SRTM („Importuj wysokości”).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Eksport&lt;/b&gt; – zapisuje do plików mapę głębokości, mapę wody, wykres zlewisk, rzeki i wysokości terenu.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Dodatkowe&lt;/b&gt; – parametry podziału i bezpieczeństwa, przerywanie rzeki pod poziomem morza oraz „Narysuj”, które rysuje mapy na nowo.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Edycja&lt;/b&gt; – „Cofnij” i „Ponów” zmiany terenu: deszcz, generowanie, import i otwarcie pliku.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Widok&lt;/b&gt; – powiększenie map, sposób ich pomniejszania, legenda kolorów i cieniowanie rzeźby.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Losowanie&lt;/b&gt; – ziarno losowania. Gdy zaznaczone jest „Stałe ziarno”, ten sam teren i te same deszcze dają te same rzeki.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Pomoc&lt;/b&gt; – wybór języka programu i przycisk „Pomoc”, który otwiera to okno.&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;h2&gt;Pages at the top of the window&lt;/h2&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;File&lt;/b&gt; – “Open” loads and “Save” saves a file with a terrain and its rivers. “Show additional information” shows the log of how the rivers form beside the maps.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Generator&lt;/b&gt; – “Generate” makes a new terrain of the given width, height, shape, steepness and water level.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Simulator&lt;/b&gt; – the neighbourhood, erosion and avalanche parameters. “Rain” makes it rain at a random place; “Stop!” ends the rain.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Import&lt;/b&gt; – makes a terrain from a picture whose brightness becomes the height (“Import bitmap”), or from an elevation raster such as a GeoTIFF or an SRTM tile (“Import heights”).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Export&lt;/b&gt; – saves the depth map, the water map, the basin chart, the rivers and the terrain&apos;s heights to files.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Advanced&lt;/b&gt; – the split and safety parameters, ending a river below sea level, and “Redraw”, which draws the maps again.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Edit&lt;/b&gt; – “Undo” and “Redo” for changes to the terrain: a rain, a generation, an import or opening a file.&lt;/li&gt;&lt;li&gt;&lt;b&gt;View&lt;/b&gt; – the zoom of the maps, how they are reduced, the colour legend and relief shading.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Randomness&lt;/b&gt; – the random seed. With “Fixed seed” ticked, the same terrain and the same rains give the same rivers.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Help&lt;/b&gt; – the program&apos;s language and the “Help” button, which opens this window.&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;h2&gt;Mapy&lt;/h2&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Głębokość&lt;/b&gt; – wysokość terenu w odcieniach zieleni: im jaśniej, tym wyżej. Morze jest ciemnozielone.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Woda&lt;/b&gt; – ten sam teren z rzekami w odcieniach błękitu i jasnoniebieskim morzem; drogi rzek są czerwone.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Statystyki&lt;/b&gt; – wykres liczby zlewisk względem liczby wygenerowanych rzek, z punktem po każdym deszczu.&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;h2&gt;Maps&lt;/h2&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Depth&lt;/b&gt; – the height of the terrain in shades of green: the lighter, the higher. The sea is dark green.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Water&lt;/b&gt; – the same terrain with the rivers in shades of blue and the sea in light blue; the rivers&apos; paths are red.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Statistics&lt;/b&gt; – a chart of the number of drainage basins against the number of rivers made, with a point after each rain.&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
         <source>&lt;h2&gt;Mysz i klawisze&lt;/h2&gt;&lt;ul&gt;&lt;li&gt;Kliknięcie mapy wywołuje deszcz w tym miejscu, gdy zaznaczone jest „Kliknięcie generuje deszcz” (strona „Symulator”).&lt;/li&gt;&lt;li&gt;Ctrl i kółko myszy powiększają lub pomniejszają mapy wokół komórki pod wskaźnikiem. Ctrl++ i Ctrl+- zmieniają powiększenie o krok, Ctrl+0 dopasowuje cały teren do strony, Ctrl+1 pokazuje jeden piksel na komórkę.&lt;/li&gt;&lt;li&gt;Kółko myszy przewija mapę w pionie, Shift i kółko – w poziomie. Przeciąganie myszą przy wciśniętej spacji przesuwa mapę.&lt;/li&gt;&lt;li&gt;Pasek stanu na dole okna podaje wysokość komórki pod wskaźnikiem.&lt;/li&gt;&lt;li&gt;Ctrl+Z cofa, a Ctrl+Y ponawia ostatnią zmianę terenu.&lt;/li&gt;&lt;li&gt;„Stop!” kończy trwający deszcz; to, co już się osunęło, zostaje.&lt;/li&gt;&lt;li&gt;F1 otwiera tę pomoc, Escape ją zamyka.&lt;/li&gt;&lt;/ul&gt;</source>
         <translation>&lt;h2&gt;Mouse and keys&lt;/h2&gt;&lt;ul&gt;&lt;li&gt;Clicking a map makes it rain there when “Click makes rain” is ticked (page “Simulator”).&lt;/li&gt;&lt;li&gt;Ctrl with the mouse wheel zooms the maps in or out around the cell under the pointer. Ctrl++ and Ctrl+- zoom by one step, Ctrl+0 fits the whole terrain in the page, Ctrl+1 shows one pixel per cell.&lt;/li&gt;&lt;li&gt;The mouse wheel scrolls the map up and down, Shift with the wheel scrolls it sideways. Dragging with the Space bar held down moves the map.&lt;/li&gt;&lt;li&gt;The status line at the bottom of the window shows the height of the cell under the pointer.&lt;/li&gt;&lt;li&gt;Ctrl+Z undoes and Ctrl+Y redoes the last change to the terrain.&lt;/li&gt;&lt;li&gt;“Stop!” ends the rain in progress; whatever has already slid stays as it is.&lt;/li&gt;&lt;li&gt;F1 opens this help and Escape closes it.&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>&lt;h2&gt;Pliki&lt;/h2&gt;&lt;ul&gt;&lt;li&gt;Pliki z rzeką są plikami tekstowymi; ich nazwę i miejsce wybiera się po kliknięciu „Zapisz” lub „Otwórz”.&lt;/li&gt;&lt;li&gt;Mapy, wykres, rzeki i wysokości trafiają do plików wskazanych na stronie „Eksport”.&lt;/li&gt;&lt;li&gt;Sam program przechowuje tylko swoje ustawienia, np. wybrany język, w ustawieniach Qt użytkownika.&lt;/li&gt;&lt;/ul&gt;</source>
         <translation>&lt;h2&gt;Files&lt;/h2&gt;&lt;ul&gt;&lt;li&gt;River files are text files; you choose their name and folder when you click “Save” or “Open”.&lt;/li&gt;&lt;li&gt;Maps, the chart, the rivers and the heights go to the files you name on the “Export” page.&lt;/li&gt;&lt;li&gt;The program itself keeps only its settings, such as the chosen language, in the user&apos;s Qt settings.&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Strony u góry okna&lt;/h2&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Plik&lt;/b&gt; – „Otwórz” wczytuje, a „Zapisz” zapisuje plik z terenem i jego rzekami. „Pokaż dodatkowe informacje” pokazuje obok map dziennik tworzenia rzek.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Generator&lt;/b&gt; – „Generuj” tworzy nowy teren o podanej szerokości, wysokości, kształcie, stromości i poziomie wody. Kształt „Fraktalny” to wzgórza, doliny, wybrzeża i wyspy z szumu fraktalnego: stromość jest tam różnicą wysokości między najniższym a najwyższym punktem, a przy zaznaczonym „Stałe ziarno” to samo ziarno i rozmiar dają zawsze ten sam teren.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Symulator&lt;/b&gt; – parametry sąsiedztwa, erozji i lawiny. „Deszcz” pada w losowym miejscu, „Stop!” kończy deszcz.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Import&lt;/b&gt; – tworzy teren z obrazu, którego jasność staje się wysokością („Importuj bitmapę”), albo z rastra wysokości, np. GeoTIFF lub kafla SRTM („Importuj wysokości”).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Eksport&lt;/b&gt; – zapisuje do plików mapę głębokości, mapę wody, mapę spływu, wykres zlewisk, rzeki i wysokości terenu.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Dodatkowe&lt;/b&gt; – parametry podziału i bezpieczeństwa, przerywanie rzeki pod poziomem morza oraz „Narysuj”, które rysuje mapy na nowo.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Edycja&lt;/b&gt; – „Cofnij” i „Ponów” zmiany terenu: deszcz, generowanie, wypełnienie zagłębień, import i otwarcie pliku. „Wypełnij zagłębienia” podnosi dna zagłębień tak, aby z każdej komórki lądu woda mogła spłynąć w dół do brzegu mapy lub do morza; komórki, z których woda już spływa, się nie zmieniają.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Widok&lt;/b&gt; – powiększenie map, sposób ich pomniejszania, legenda kolorów i cieniowanie rzeźby.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Losowanie&lt;/b&gt; – ziarno losowania. Gdy zaznaczone jest „Stałe ziarno”, ten sam teren i te same deszcze dają te same rzeki.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Pomoc&lt;/b&gt; – wybór języka programu i przycisk „Pomoc”, który otwiera to okno.&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;h2&gt;Pages at the top of the window&lt;/h2&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;File&lt;/b&gt; – “Open” loads and “Save” saves a file with a terrain and its rivers. “Show additional information” shows the log of how the rivers form beside the maps.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Generator&lt;/b&gt; – “Generate” makes a new terrain of the given width, height, shape, steepness and water level. The shape “Fractal” makes hills, valleys, coasts and islands from fractal noise: its steepness is the difference in height between the lowest and the highest point, and with “Fixed seed” ticked the same seed and size always give the same terrain.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Simulator&lt;/b&gt; – the neighbourhood, erosion and avalanche parameters. “Rain” makes it rain at a random place; “Stop!” ends the rain.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Import&lt;/b&gt; – makes a terrain from a picture whose brightness becomes the height (“Import bitmap”), or from an elevation raster such as a GeoTIFF or an SRTM tile (“Import heights”).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Export&lt;/b&gt; – saves the depth map, the water map, the flow map, the basin chart, the rivers and the terrain&apos;s heights to files.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Advanced&lt;/b&gt; – the split and safety parameters, ending a river below sea level, and “Redraw”, which draws the maps again.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Edit&lt;/b&gt; – “Undo” and “Redo” for changes to the terrain: a rain, a generation, filling depressions, an import or opening a file. “Fill depressions” raises the floors of depressions so that water can run downhill from every land cell to the edge of the map or to the sea; cells from which water already runs off do not change.&lt;/li&gt;&lt;li&gt;&lt;b&gt;View&lt;/b&gt; – the zoom of the maps, how they are reduced, the colour legend and relief shading.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Randomness&lt;/b&gt; – the random seed. With “Fixed seed” ticked, the same terrain and the same rains give the same rivers.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Help&lt;/b&gt; – the program&apos;s language and the “Help” button, which opens this window.&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Mapy&lt;/h2&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Głębokość&lt;/b&gt; – wysokość terenu w odcieniach zieleni: im jaśniej, tym wyżej. Morze jest ciemnozielone.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Woda&lt;/b&gt; – ten sam teren z rzekami w odcieniach błękitu i jasnoniebieskim morzem; drogi rzek są czerwone.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Statystyki&lt;/b&gt; – wykres liczby zlewisk względem liczby wygenerowanych rzek, z punktem po każdym deszczu.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Spływ&lt;/b&gt; – gdzie zbierałaby się woda, gdyby spływała zawsze do najniższego niższego sąsiada: przez jasne komórki przepływa woda z niewielu komórek, przez ciemnoniebieskie – z bardzo wielu (skala logarytmiczna; legenda podaje liczby komórek). Rzeki są narysowane na wierzchu w kolorach mapy wody. Spływ liczy się po każdym generowaniu, imporcie, otwarciu pliku i wypełnieniu zagłębień; po deszczach „Przelicz” uwzględnia to, co wykopała erozja.&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;h2&gt;Maps&lt;/h2&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Depth&lt;/b&gt; – the height of the terrain in shades of green: the lighter, the higher. The sea is dark green.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Water&lt;/b&gt; – the same terrain with the rivers in shades of blue and the sea in light blue; the rivers&apos; paths are red.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Statistics&lt;/b&gt; – a chart of the number of drainage basins against the number of rivers made, with a point after each rain.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Flow&lt;/b&gt; – where water would gather if it always ran to the lowest lower neighbour: light cells pass on the water of few cells, dark blue ones that of very many (a logarithmic scale; the legend gives the numbers of cells). The rivers are drawn over it in the water map&apos;s colours. The flow is computed after each generation, import, opening of a file and filling of depressions; after rains, “Recompute” takes in what erosion has dug.&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
@@ -562,6 +626,14 @@
     <message>
         <source>Legenda mapy wody</source>
         <translation>Water map legend</translation>
+    </message>
+    <message>
+        <source>spływ (liczba komórek)</source>
+        <translation>flow (number of cells)</translation>
+    </message>
+    <message>
+        <source>Legenda mapy spływu</source>
+        <translation>Flow map legend</translation>
     </message>
 </context>
 <context>
@@ -896,16 +968,20 @@
         <source>Bitmapy|*.bmp|Pliki JPEG|*.jpg;*.jpeg|Wszystkie pliki|*.*</source>
         <translation>Bitmaps|*.bmp|JPEG files|*.jpg;*.jpeg|All files|*.*</translation>
     </message>
+    <message>
+        <source>%1, spływ: %2</source>
+        <translation>%1, flow: %2</translation>
+    </message>
+    <message>
+        <source>Fraktalny</source>
+        <translation>Fractal</translation>
+    </message>
 </context>
 <context>
     <name>korvalen::UndoControls</name>
     <message>
         <source>Cofnij</source>
         <translation>Undo</translation>
-    </message>
-    <message>
-        <source>Cofa ostatnią zmianę terenu: deszcz, generowanie, import lub otwarcie pliku (Ctrl+Z).</source>
-        <translation>Undoes the last change to the terrain: a rain, a generation, an import or opening a file (Ctrl+Z).</translation>
     </message>
     <message>
         <source>Ponów</source>
@@ -926,6 +1002,10 @@
     <message>
         <source>Zmiany do cofnięcia: %1, do ponowienia: %2 (pamięć: %3 MB).</source>
         <translation>Changes to undo: %1, to redo: %2 (memory: %3 MB).</translation>
+    </message>
+    <message>
+        <source>Cofa ostatnią zmianę terenu: deszcz, generowanie, wypełnienie zagłębień, import lub otwarcie pliku (Ctrl+Z).</source>
+        <translation>Undoes the last change to the terrain: a rain, a generation, filling depressions, an import or opening a file (Ctrl+Z).</translation>
     </message>
 </context>
 <context>
@@ -1002,16 +1082,16 @@
         <translation>Relief shading</translation>
     </message>
     <message>
-        <source>Cieniuje mapę głębokości rzeźbą terenu oświetloną z północnego zachodu. Eksport zapisuje mapy bez cieni.</source>
-        <translation>Shades the depth map with the terrain&apos;s relief, lit from the north-west. Export saves the maps without shading.</translation>
-    </message>
-    <message>
         <source>Widok</source>
         <translation>View</translation>
     </message>
     <message>
         <source>Powiększenie: %1%</source>
         <translation>Zoom: %1%</translation>
+    </message>
+    <message>
+        <source>Cieniuje mapę głębokości i mapę spływu rzeźbą terenu oświetloną z północnego zachodu. Eksport zapisuje mapy bez cieni.</source>
+        <translation>Shades the depth map and the flow map with the terrain&apos;s relief, lit from the north-west. Export saves the maps without shading.</translation>
     </message>
 </context>
 </TS>

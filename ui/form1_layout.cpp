@@ -22,6 +22,7 @@
 #include "ui/core_texts.h"
 #include "ui/depression_fill_controls.h"
 #include "ui/export_controls.h"
+#include "ui/flow_page.h"
 #include "ui/form1.h"
 #include "ui/height_import_controls.h"
 #include "ui/help_page.h"
@@ -252,8 +253,13 @@ void TForm1::buildTopPages() {
   undo_ = std::make_unique<UndoControls>(sim_, *PageControl2, *this, kPageWidth);
   fill_ = std::make_unique<DepressionFillControls>(static_cast<AnchoredPage&>(*undo_->tabEdit),
                                                    kPageWidth);
-  connect(fill_.get(), &DepressionFillControls::fillRequested, this,
-          [this] { changing([&] { fill_->fill(sim_); }); });
+  connect(fill_.get(), &DepressionFillControls::fillRequested, this, [this] {
+    changing([&] {
+      // Filling changes where water runs: the flow map follows, as after a new
+      // terrain.
+      if (fill_->fill(sim_)) flow_->recompute();
+    });
+  });
   PageControl2->setCurrentWidget(tabSim);
 }
 

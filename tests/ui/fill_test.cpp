@@ -5,10 +5,12 @@
 #include <QTest>
 
 #include "core/depression_fill.h"
+#include "core/flow_accumulation.h"
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
 #include "ui/basin_chart.h"
+#include "ui/flow_page.h"
 #include "ui/form1.h"
 #include "ui/undo_controls.h"
 
@@ -57,6 +59,14 @@ class FillTest : public QObject {
     const auto after = testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0));
     QVERIFY(after != before);
     QVERIFY(f.windowTitle().endsWith(QLatin1Char('*')));
+    // The flow map is that of the filled terrain.
+    f.flowPage().currentPicture();
+    FlowAccumulation fresh;
+    fresh.compute(f.terrain());
+    QCOMPARE(f.flowPage().flow().maximum(), fresh.maximum());
+    for (int x = 1; x <= 120; x += 7)
+      for (int y = 1; y <= 80; y += 5)
+        QCOMPARE(f.flowPage().flow().at(x, y), fresh.at(x, y));
 
     f.undoControls().btUndo->click();
     QVERIFY(testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0)) == before);

@@ -141,6 +141,7 @@ void FlowPage::compute() {
   const TerrainState& t = w_.sim.terrain;
   waiting_ = true;  // until it is done: a computation that failed is still owed
   const QSize before(picture_.width(), picture_.height());
+  const std::string status = w_.status ? w_.status() : std::string();
   setStatus(tr("Obliczam spływ..."));
   if (w_.showStatus) w_.showStatus();
   flow_.compute(t);
@@ -149,7 +150,7 @@ void FlowPage::compute() {
   version_ = w_.history.version();
   walkSteps_ = w_.sim.walkSteps;
   waiting_ = false;
-  setStatus(QString());
+  w_.sim.host.setStatus(status);
   if (before != QSize(picture_.width(), picture_.height())) {
     imFlow->followPicture();
     if (onResized) onResized();

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/flow_accumulation.h"
 #include "core/flow_map.h"
@@ -45,6 +46,9 @@ class FlowPage : public QObject {
     const UndoHistory& history;
     // Shows the status line at once, before a long computation holds the window.
     std::function<void()> showStatus;
+    // What the status line says now, in the core's words: it comes back after the
+    // computation, so that the outcome of what came before it stays to be read.
+    std::function<std::string()> status;
   };
   explicit FlowPage(Window window);
   ~FlowPage() override;

@@ -73,7 +73,7 @@ void TForm1::buildMapPages() {
 
   flow_ = std::make_unique<FlowPage>(FlowPage::Window{
       *this, *PageControl1, sim_, [this](const auto& operation) { guarded(operation); },
-      undo_->history(), [this] { edStat->repaint(); }});
+      undo_->history(), [this] { edStat->repaint(); }, [this] { return status_; }});
   MapView* flowMap = flow_->imFlow;
   flowMap->onMove = [this](int px, int py) {
     imMouseMove(px, py);

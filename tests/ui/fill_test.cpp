@@ -44,6 +44,12 @@ class FillTest : public QObject {
     f.btGen->click();
     const auto before = testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0));
 
+    // With the flow map in sight, it is computed anew after the fill, and the fill's
+    // outcome stays on the status line.
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.PageControl1->setCurrentWidget(f.flowPage().tabFlow);
+
     QPushButton* fill = fillButton();
     QVERIFY(fill != nullptr);
     QCOMPARE(fill->accessibleName(), fill->text());
@@ -59,8 +65,7 @@ class FillTest : public QObject {
     const auto after = testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0));
     QVERIFY(after != before);
     QVERIFY(f.windowTitle().endsWith(QLatin1Char('*')));
-    // The flow map is that of the filled terrain.
-    f.flowPage().currentPicture();
+    QVERIFY(!f.flowPage().waiting());
     FlowAccumulation fresh;
     fresh.compute(f.terrain());
     QCOMPARE(f.flowPage().flow().maximum(), fresh.maximum());

@@ -26,12 +26,12 @@ using i64 = std::int64_t;
 // come back with a shift and a mask, with no division.
 //
 // A byte a cell tells what is known of it: the sea and the cells beyond the edge, which
-// water leaves by; land that drains because it lies on the edge or next to the sea;
-// land trapped in a depression, and whether the flood has reached it; and, in its low
-// bits, how many of its side neighbours lie strictly lower and are not known to be
-// trapped.
+// water leaves by; land on the edge, which drains there; land trapped in a depression,
+// and whether the flood has reached it; and, in its low bits, how many of its side
+// neighbours lie strictly lower and are not known to be trapped. A cell next to the sea
+// counts the sea among them, which is never trapped, so it never is either.
 constexpr std::uint8_t kOutlet = 0x80;
-constexpr std::uint8_t kOnShore = 0x40;
+constexpr std::uint8_t kOnEdge = 0x40;
 constexpr std::uint8_t kTrapped = 0x20;
 constexpr std::uint8_t kReached = 0x10;
 constexpr std::uint8_t kLowerMask = 0x07;
@@ -68,7 +68,7 @@ constexpr std::uint64_t kCellsPerPump = std::uint64_t{1} << 16;
 // A land cell drains when it lies on the edge or next to the sea, or has a strictly
 // lower side neighbour that drains. So the cells that do not are found from the bottom
 // of the depressions up: a cell with no lower neighbour is trapped (unless it lies on
-// the edge or the shore), and so is a cell whose lower neighbours all are. One pass over
+// the edge), and so is a cell whose lower neighbours all are. One pass over
 // the grid counts the lower neighbours; then only the trapped cells and their
 // neighbours are visited again. Every other cell keeps its height.
 //
@@ -107,8 +107,8 @@ class Flood {
     if (lowest == std::numeric_limits<i64>::max()) return false;
     base_ = current_ = lowest;
     s_.buckets.assign(static_cast<std::size_t>(kBuckets), kEnd);
-    // Every other state is marked, so a zero byte is a land cell with no lower neighbour,
-    // off the edge and the shore; eight are looked at together.
+    // Every other state is marked, so a zero byte is a land cell off the edge with no
+    // lower neighbour; eight are looked at together.
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     for (std::size_t i = 0; i < cells; i += 8) {
       if (i + 8 <= cells) {
@@ -186,7 +186,7 @@ class Flood {
     // A cell on the edge of the grid: it drains, if it is land.
     void edge(std::int32_t c, std::uint8_t& state, std::int32_t level) {
       const bool isLand = c > level;
-      state = isLand ? kOnShore : kOutlet;
+      state = isLand ? kOnEdge : kOutlet;
       land += isLand;
       if (isLand) lowest = std::min(lowest, c);
     }
@@ -205,10 +205,8 @@ class Flood {
         const std::int32_t up = mid[i], c = mid[i + 1], down = mid[i + 2];
         const std::int32_t l = left[i], r = right[i];
         const std::int32_t isLand = c > level;
-        const std::int32_t shore = std::min(std::min(up, down), std::min(l, r)) <= level;
         const std::int32_t lower = (up < c) + (down < c) + (l < c) + (r < c);
-        const std::int32_t landState = shore * kOnShore + (1 - shore) * lower;
-        state[i] = static_cast<std::uint8_t>(isLand * landState + (1 - isLand) * kOutlet);
+        state[i] = static_cast<std::uint8_t>(isLand * lower + (1 - isLand) * kOutlet);
         count += static_cast<std::uint32_t>(isLand);
         const std::int32_t sea = isLand - 1;  // all ones for a sea cell
         low = std::min(low, (c & ~sea) | (kNone & sea));
@@ -224,7 +222,7 @@ class Flood {
     const std::int32_t h = heightOf(id);
     for (const std::uint32_t n : neighbours(id)) {
       std::uint8_t& sn = state(n);
-      if ((sn & (kOutlet | kOnShore | kTrapped)) != 0 || heightOf(n) <= h) continue;
+      if ((sn & (kOutlet | kOnEdge | kTrapped)) != 0 || heightOf(n) <= h) continue;
       if ((--sn & kLowerMask) != 0) continue;
       sn = kTrapped;
       s_.trapped.push_back(n);
@@ -234,11 +232,23 @@ class Flood {
 
   // The flood starts from the drained cells around the trapped ones: a neighbour of a
   // trapped cell that is not trapped is drained land, for the edge and the shore drain.
+  // Only the lowest of a trapped cell's drained neighbours can be the one it is first
+  // reached from (or one as low), so only that one need start the flood.
   void queueShores() {
     listTrappedInOrder();
-    for (const std::uint32_t id : s_.trapped)
-      for (const std::uint32_t n : neighbours(id))
-        if ((state(n) & (kTrapped | kReached)) == 0) push(n, heightOf(n));
+    for (const std::uint32_t id : s_.trapped) {
+      std::uint32_t lowest = kEnd;
+      std::int32_t lowestHeight = 0;
+      for (const std::uint32_t n : neighbours(id)) {
+        if ((state(n) & kTrapped) != 0) continue;
+        const std::int32_t h = heightOf(n);
+        if (lowest == kEnd || h < lowestHeight) {
+          lowest = n;
+          lowestHeight = h;
+        }
+      }
+      if (lowest != kEnd && (state(lowest) & kReached) == 0) push(lowest, lowestHeight);
+    }
     shoresQueued_ = true;
   }
 

@@ -137,6 +137,12 @@ std::optional<QString> Batch::makeTerrain(Run& run) const {
         case Generator::Trigonometric:
           GenerateTrigonometric(run.sim);
           break;
+        case Generator::Fractal:
+          // Made from the seed of the draws, the base seed of every run, so that the
+          // same command makes the same terrain and the window with that seed fixed
+          // makes it too.
+          GenerateFractal(run.sim, options_.seed);
+          break;
       }
       break;
     case TerrainSource::Import:

@@ -218,9 +218,12 @@ Options Reader::values() const {
       options.generator = Generator::Parabolic;
     } else if (name == "trigonometric") {
       options.generator = Generator::Trigonometric;
+    } else if (name == "fractal") {
+      options.generator = Generator::Fractal;
     } else {
-      badInput("--generate",
-               quoted(name) + " nie jest jednym z rodzajów: linear, parabolic, trigonometric.");
+      badInput("--generate", quoted(name) +
+                                 " nie jest jednym z rodzajów: linear, parabolic, trigonometric, "
+                                 "fractal.");
     }
   }
   for (const ParamRange& r : kParamTable) {

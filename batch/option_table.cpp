@@ -49,7 +49,8 @@ constexpr ParamOption kParamOptions[] = {
     {Param::edWidth, "--width", kTerrain, "szerokość nowego terenu"},
     {Param::edHeight, "--height", kTerrain, "wysokość (liczba wierszy) nowego terenu"},
     {Param::edInclination, "--inclination", kTerrain,
-     "stromość nowego terenu w ‰: im mniejsza, tym bardziej płaski teren"},
+     "stromość nowego terenu w ‰: im mniejsza, tym bardziej płaski teren; dla --generate "
+     "fractal różnica wysokości między najniższym a najwyższym punktem"},
     {Param::edLevel, "--level", kTerrain, "poziom wody w % skali, dla --generate i --import"},
     {Param::edImportHeight, "--max-height", kTerrain,
      "maksymalna wysokość: wysokość najjaśniejszego piksela przy --import"},
@@ -109,9 +110,9 @@ OptionSet AddOptions(CLI::App& app) {
                         "mnożnik rzeczywistych wartości rastra przed zaokrągleniem, tylko z "
                         "--import-heights (większy od 0, domyślnie 1)");
   o.generate = value("--generate", "RODZAJ", kTerrain,
-                     "teren z generatora: linear (liniowy), parabolic (paraboliczny) lub "
-                     "trigonometric (trygonometryczny, włącza --break); bez źródła terenu: linear "
-                     "z wartościami początkowymi");
+                     "teren z generatora: linear (liniowy), parabolic (paraboliczny), "
+                     "trigonometric (trygonometryczny, włącza --break) lub fractal (fraktalny, "
+                     "z ziarna --seed); bez źródła terenu: linear z wartościami początkowymi");
   for (const ParamOption& p : kParamOptions) {
     const ParamRange& r = paramRange(p.param);
     o.params[static_cast<std::size_t>(p.param)] =
@@ -128,7 +129,8 @@ OptionSet AddOptions(CLI::App& app) {
   o.rainAt = value("--rain-at", "X,Y", kRain,
                    "deszcz w komórce X,Y (kolumna i wiersz, liczone od 1); można powtarzać");
   o.seed = value("--seed", "S", kRain,
-                 "ziarno losowania, ustawiane zaraz po utworzeniu terenu (0.." +
+                 "ziarno losowania, ustawiane zaraz po utworzeniu terenu; z niego powstaje też "
+                 "teren --generate fractal (0.." +
                      std::to_string(kMaxSeed) + ", domyślnie 0)");
   o.save = value("--save", "PLIK", kOutputs, "plik rzeki z terenem po deszczach");
   o.depthMap = value("--depth-map", "PLIK", kOutputs,

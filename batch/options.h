@@ -12,7 +12,7 @@ namespace korvalen::batch {
 
 // Where the terrain of a run comes from.
 enum class TerrainSource { Generate, Import, ImportHeights, Open };
-enum class Generator { Linear, Parabolic, Trigonometric };
+enum class Generator { Linear, Parabolic, Trigonometric, Fractal };
 
 // One rain option as given: `count` rains at random cells, or one at cell (x, y).
 struct RainStep {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/fractal_terrain.h"
 #include "core/shading.h"
 #include "core/trigonometric_column.h"
 
@@ -22,7 +24,7 @@ std::int32_t saturate(i64 v) {
   return static_cast<std::int32_t>(std::clamp(v, kInt32Min, kInt32Max));
 }
 
-enum class Shape { Linear, Parabolic, Trigonometric };
+enum class Shape { Linear, Parabolic, Trigonometric, Fractal };
 
 // The top of the scale: the height a row H + 1 would have. Formed in 64 bits, so the
 // formula holds exactly whenever the result fits.
@@ -34,6 +36,10 @@ i64 maxHeightFor(Shape shape, i64 rows, i64 incl) {
       return rows * rows * incl / 1000;
     case Shape::Trigonometric:
       return incl / 5;
+    case Shape::Fractal:
+      // The relief itself: the fractal terrain spans 0..edInclination whatever its size,
+      // its lowest cell at 0 and its highest at the top of the scale.
+      return incl;
   }
   return 0;
 }
@@ -148,7 +154,7 @@ std::string refusal(i64 maxHeight) {
          std::to_string(kInt32Max) + ". Zmniejsz wysokość terenu lub stromość.";
 }
 
-void generate(Simulation& sim, Shape shape) {
+void generate(Simulation& sim, Shape shape, std::uint32_t seed = 0) {
   Host& host = sim.host;
   TerrainState& t = sim.terrain;
 
@@ -183,7 +189,9 @@ void generate(Simulation& sim, Shape shape) {
   const int columns = t.TerrainWidth;
   const int rows = t.TerrainHeight;
   ColumnMaker maker(shape, rows);
-  NewColumnPainter painter(shape != Shape::Trigonometric);
+  NewColumnPainter painter(shape == Shape::Linear || shape == Shape::Parabolic);
+  std::optional<FractalTerrain> fractal;
+  if (shape == Shape::Fractal) fractal.emplace(t, seed);
   GridWatch watch(t);
   for (int x = 1; x <= columns; ++x) {
     host.setProgress(x);
@@ -192,10 +200,15 @@ void generate(Simulation& sim, Shape shape) {
     // value every cell of it would read.
     const int position = host.read(Param::edLevel);
     t.Heights.settle();  // a rain during the pump may have raised the terrain
-    const bool repeated = maker.make(host, x, t.Heights.column(x).data());
     auto& flags = t.RiverFlags.column(x);
     std::fill(flags.begin() + 1, flags.end(), std::uint8_t{0});
-    painter.paint(sim, x, position, repeated);
+    if (fractal) {
+      const i64 top = maxHeightFor(shape, rows, host.read(Param::edInclination));
+      fractal->make(sim, x, top, position);
+    } else {
+      const bool repeated = maker.make(host, x, t.Heights.column(x).data());
+      painter.paint(sim, x, position, repeated);
+    }
   }
   host.setProgress(0);
   host.setStatus("");
@@ -214,8 +227,7 @@ void GenerateTrigonometric(Simulation& sim) {
 }
 
 void GenerateFractal(Simulation& sim, std::uint32_t seed) {
-  (void)sim;
-  (void)seed;  // being written
+  generate(sim, Shape::Fractal, seed);
 }
 
 void GenerateChosen(Simulation& sim, std::optional<std::uint32_t> seed) {
@@ -230,8 +242,9 @@ void GenerateChosen(Simulation& sim, std::optional<std::uint32_t> seed) {
       GenerateTrigonometric(sim);
       break;
     case 3:
-      GenerateFractal(sim, seed ? *seed : static_cast<std::uint32_t>(sim.random.below(
-                                              static_cast<std::int32_t>(kMaxSeed))));
+      GenerateFractal(sim, seed ? *seed
+                                : static_cast<std::uint32_t>(
+                                      sim.random.below(static_cast<std::int32_t>(kMaxSeed))));
       break;
     default:
       break;

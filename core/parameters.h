@@ -35,7 +35,7 @@ struct ParamRange {
 inline constexpr std::array<ParamRange, kParamCount> kParamTable{{
     {Param::edWidth, "edWidth", 20, 4000, 300},
     {Param::edHeight, "edHeight", 20, 4000, 200},
-    {Param::edGen, "edGen", 0, 2, 0},
+    {Param::edGen, "edGen", 0, 3, 0},
     {Param::edInclination, "edInclination", 1, 10000000, 1000},
     {Param::edLevel, "edLevel", 0, 100, 0},
     {Param::edNeighbour, "edNeighbour", 1, 10000, 50},

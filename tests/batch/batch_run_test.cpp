@@ -117,8 +117,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WindowRun{"Linear", "linear", GenerateLinear, true},
                       WindowRun{"ParabolicWithoutLog", "parabolic", GenerateParabolic, false},
                       // The generator ticks edBreak itself, in both.
-                      WindowRun{"Trigonometric", "trigonometric", GenerateTrigonometric, true}),
+                      WindowRun{"Trigonometric", "trigonometric", GenerateTrigonometric, true},
+                      // The window with "Stałe ziarno" at 11 makes its terrain from 11 too.
+                      WindowRun{"Fractal", "fractal",
+                                [](Simulation& sim) { GenerateFractal(sim, 11); }, false}),
     testing::CaseName{});
+
+// Every run of an ensemble rains on the one fractal terrain of the base seed, with the
+// draws of its own seed.
+TEST(Ensemble, FractalTerrainComesFromTheBaseSeed) {
+  Folder folder;
+  ASSERT_EQ(runCommand({"--generate", "fractal", "--width", "40", "--height", "30", "--seed", "20",
+                        "--runs", "2", "--rain", "4", "--save", folder.path("rzeka-{run}.txt")})
+                .status,
+            0);
+  for (const int run : {1, 2}) {
+    testing::FakeHost host;
+    MersenneRandom random;
+    Simulation sim(host, random);
+    host[Param::edWidth] = 40;
+    host[Param::edHeight] = 30;
+    GenerateFractal(sim, 20);
+    random.seed(static_cast<std::uint32_t>(20 + run - 1));
+    for (int i = 0; i < 4; ++i)
+      RainAtRandomCell(sim);
+    ASSERT_EQ(SaveRiverFile(sim, folder.qpath("okno.txt")), std::nullopt);
+    EXPECT_EQ(readAll(folder.qpath(QStringLiteral("rzeka-%1.txt").arg(run))),
+              readAll(folder.qpath("okno.txt")))
+        << run;
+  }
+}
 
 TEST(Ensemble, RunsAreTheSingleRunsOfTheirSeedsWhateverTheThreads) {
   Folder folder;

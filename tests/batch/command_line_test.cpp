@@ -119,6 +119,7 @@ TEST(Help, ListsEveryOptionInPolish) {
         "-q, --quiet",   "-h, --help",      "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_TRUE(soundsPolish(help.out));
+  EXPECT_NE(help.out.find("fractal (fraktalny"), std::string::npos);
   // The ranges and start values are the window's.
   EXPECT_NE(help.out.find("(1..1000, domyślnie 10)"), std::string::npos);
 }

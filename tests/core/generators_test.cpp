@@ -269,7 +269,7 @@ TEST(Generators, ChosenItemPicksTheGeneratorAndNoItemDoesNothing) {
   const struct {
     int item;
     std::int32_t maxHeight;
-  } cases[] = {{0, 200}, {1, 40000}, {2, 200}, {-1, 77}, {3, 77}};
+  } cases[] = {{0, 200}, {1, 40000}, {2, 200}, {3, 1000}, {-1, 77}, {4, 77}};
   for (const auto& c : cases) {
     Rig rig;
     rig.t.MaxHeight = 77;

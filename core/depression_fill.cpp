@@ -85,9 +85,8 @@ class Flood {
         mask_((1u << shift_) - 1),
         s_(scratch) {}
 
-  // Counts the lower neighbours of every cell and finds the cells with none. False when
-  // there is no land.
-  bool start() {
+  // Counts the lower neighbours of every cell and finds the cells with none.
+  void start() {
     t_.Heights.settle();
     s_.climbing.clear();
     s_.trapped.clear();
@@ -101,11 +100,8 @@ class Flood {
     std::uint8_t* state = s_.state.data();
     std::fill(state, state + (std::size_t{1} << shift_), kOutlet);
     std::fill(state + (static_cast<std::size_t>(width_ + 1) << shift_), state + cells, kOutlet);
-    i64 lowest = std::numeric_limits<i64>::max();
     for (int x = 1; x <= width_; ++x)
-      lowest = std::min(lowest, countLower(x));
-    if (lowest == std::numeric_limits<i64>::max()) return false;
-    base_ = current_ = lowest;
+      countLower(x);
     s_.buckets.assign(static_cast<std::size_t>(kBuckets), kEnd);
     // Every other state is marked, so a zero byte is a land cell off the edge with no
     // lower neighbour; eight are looked at together.
@@ -122,11 +118,12 @@ class Flood {
           s_.trapped.push_back(static_cast<std::uint32_t>(j));
         }
     }
-    done_ = landCells_ - s_.trapped.size();
-    return true;
+    cells_ = static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
+    done_ = cells_ - s_.trapped.size();
   }
 
-  std::uint64_t landCells() const { return landCells_; }
+  // The cells of the grid, the sea's included, and those whose height is settled.
+  std::uint64_t cells() const { return cells_; }
   std::uint64_t cellsDone() const { return done_; }
 
   // Does up to `count` cells, raising cell (x, y) to h through raise(x, y, h). False once
@@ -157,64 +154,40 @@ class Flood {
     return (s_.state[id] & (kTrapped | kReached)) == kTrapped;
   }
 
-  // Column x's states, its land cells counted, and the lowest land height in it.
-  i64 countLower(int x) {
+  // Column x's states.
+  void countLower(int x) {
     const std::int32_t* h = s_.columns[static_cast<std::size_t>(x)];
     std::uint8_t* state = s_.state.data() + (static_cast<std::size_t>(x) << shift_);
     state[0] = kOutlet;
     std::fill(state + height_ + 1, state + (std::size_t{1} << shift_), kOutlet);
-    Tally tally;
+    const std::int32_t level = t_.WaterLevel;
+    // A cell on the edge of the grid drains there, if it is land.
+    const auto edge = [level](std::int32_t c) { return c > level ? kOnEdge : kOutlet; };
     if (x == 1 || x == width_ || height_ <= 2) {
       for (int y = 1; y <= height_; ++y)
-        tally.edge(h[y], state[y], t_.WaterLevel);
-    } else {
-      tally.edge(h[1], state[1], t_.WaterLevel);
-      tally.inner(h + 1, s_.columns[static_cast<std::size_t>(x) - 1] + 2,
-                  s_.columns[static_cast<std::size_t>(x) + 1] + 2, height_ - 2, state + 2,
-                  t_.WaterLevel);
-      tally.edge(h[height_], state[height_], t_.WaterLevel);
+        state[y] = edge(h[y]);
+      return;
     }
-    landCells_ += tally.land;
-    return tally.land == 0 ? std::numeric_limits<i64>::max() : tally.lowest;
+    state[1] = edge(h[1]);
+    countInner(h + 1, s_.columns[static_cast<std::size_t>(x) - 1] + 2,
+               s_.columns[static_cast<std::size_t>(x) + 1] + 2, height_ - 2, state + 2, level);
+    state[height_] = edge(h[height_]);
   }
 
-  // What a pass over cells found: their land cells and the lowest of them.
-  struct Tally {
-    std::uint64_t land = 0;
-    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
-
-    // A cell on the edge of the grid: it drains, if it is land.
-    void edge(std::int32_t c, std::uint8_t& state, std::int32_t level) {
-      const bool isLand = c > level;
-      state = isLand ? kOnEdge : kOutlet;
-      land += isLand;
-      if (isLand) lowest = std::min(lowest, c);
+  // `rows` cells of one column, none on the edge: `mid` points at the cell above the
+  // first one, `left` and `right` at the first one's neighbours. Written as arithmetic
+  // on 0 and 1 rather than with choices, so that the compiler does several cells at once.
+  static void countInner(const std::int32_t* __restrict mid, const std::int32_t* __restrict left,
+                         const std::int32_t* __restrict right, int rows,
+                         std::uint8_t* __restrict state, std::int32_t level) {
+    for (int i = 0; i < rows; ++i) {
+      const std::int32_t up = mid[i], c = mid[i + 1], down = mid[i + 2];
+      const std::int32_t l = left[i], r = right[i];
+      const std::int32_t isLand = c > level;
+      const std::int32_t lower = (up < c) + (down < c) + (l < c) + (r < c);
+      state[i] = static_cast<std::uint8_t>(isLand * lower + (1 - isLand) * kOutlet);
     }
-
-    // `rows` cells of one column, none on the edge: `mid` points at the cell above the
-    // first one, `left` and `right` at the first one's neighbours. Written as arithmetic
-    // on 0 and 1 rather than with choices, so that the compiler does several cells at
-    // once.
-    void inner(const std::int32_t* __restrict mid, const std::int32_t* __restrict left,
-               const std::int32_t* __restrict right, int rows, std::uint8_t* __restrict state,
-               std::int32_t level) {
-      constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
-      std::uint32_t count = 0;
-      std::int32_t low = lowest;
-      for (int i = 0; i < rows; ++i) {
-        const std::int32_t up = mid[i], c = mid[i + 1], down = mid[i + 2];
-        const std::int32_t l = left[i], r = right[i];
-        const std::int32_t isLand = c > level;
-        const std::int32_t lower = (up < c) + (down < c) + (l < c) + (r < c);
-        state[i] = static_cast<std::uint8_t>(isLand * lower + (1 - isLand) * kOutlet);
-        count += static_cast<std::uint32_t>(isLand);
-        const std::int32_t sea = isLand - 1;  // all ones for a sea cell
-        low = std::min(low, (c & ~sea) | (kNone & sea));
-      }
-      land += count;
-      lowest = low;
-    }
-  };
+  }
 
   // Cell `id` is trapped: a higher neighbour whose lower neighbours are now all trapped
   // is trapped too.
@@ -236,6 +209,8 @@ class Flood {
   // reached from (or one as low), so only that one need start the flood.
   void queueShores() {
     listTrappedInOrder();
+    std::vector<std::uint32_t>& shores = s_.climbing;  // free until the flood climbs
+    std::int32_t lowestShore = std::numeric_limits<std::int32_t>::max();
     for (const std::uint32_t id : s_.trapped) {
       std::uint32_t lowest = kEnd;
       std::int32_t lowestHeight = 0;
@@ -247,8 +222,16 @@ class Flood {
           lowestHeight = h;
         }
       }
-      if (lowest != kEnd && (state(lowest) & kReached) == 0) push(lowest, lowestHeight);
+      if (lowest == kEnd || (state(lowest) & kReached) != 0) continue;
+      state(lowest) |= kReached;
+      shores.push_back(lowest);
+      lowestShore = std::min(lowestShore, lowestHeight);
     }
+    // Every height the flood meets is at least the lowest shore's.
+    base_ = current_ = lowestShore;
+    for (const std::uint32_t id : shores)
+      push(id, heightOf(id));
+    shores.clear();
     shoresQueued_ = true;
   }
 
@@ -365,7 +348,7 @@ class Flood {
   i64 base_ = 0;
   i64 current_ = 0;  // the height of the cells being taken out
   std::uint64_t queued_ = 0;
-  std::uint64_t landCells_ = 0;
+  std::uint64_t cells_ = 0;
   std::uint64_t done_ = 0;  // land cells whose height is settled, for progress
   std::size_t spread_ = 0;  // trapped cells whose neighbours were looked at
   bool shoresQueued_ = false;
@@ -383,7 +366,7 @@ std::uint64_t FillDepressions(TerrainState& t) {
 std::uint64_t DepressionFill::operator()(TerrainState& t) {
   if (t.TerrainWidth < 1 || t.TerrainHeight < 1) return 0;
   Flood flood(t, *scratch_);
-  if (!flood.start()) return 0;
+  flood.start();
   std::uint64_t raised = 0;
   flood.run(std::numeric_limits<std::uint64_t>::max(), [&](int x, int y, std::int32_t h) {
     t.Heights.column(x)[static_cast<std::size_t>(y)] = h;
@@ -408,30 +391,29 @@ std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim) {
   Flood flood(t, nested ? *nested : *scratch_);
   std::uint64_t raised = 0;
   bool whole = true;
-  if (flood.start()) {
-    const auto raise = [&](int x, int y, std::int32_t h) {
-      if (sim.recorder != nullptr) sim.recorder->touch(x, y);
-      t.Heights.column(x)[static_cast<std::size_t>(y)] = h;
-      PaintCell(sim, x, y);
-      ++raised;
-    };
-    const auto scale = [&](std::uint64_t cells) {
-      return static_cast<int>(std::min<std::uint64_t>(cells, std::numeric_limits<int>::max()));
-    };
-    host.setProgressMax(scale(flood.landCells()));
-    GridWatch watch(t);
-    while (flood.run(kCellsPerPump, raise)) {
-      host.setProgress(scale(flood.cellsDone()));
-      if (!watch.pump(host)) {
-        whole = false;
-        break;
-      }
-      // A rain let in by the pump may have raised the whole terrain, which is kept as a
-      // lift until settled; the flood writes the columns directly.
-      t.Heights.settle();
+  flood.start();
+  const auto raise = [&](int x, int y, std::int32_t h) {
+    if (sim.recorder != nullptr) sim.recorder->touch(x, y);
+    t.Heights.column(x)[static_cast<std::size_t>(y)] = h;
+    PaintCell(sim, x, y);
+    ++raised;
+  };
+  const auto scale = [&](std::uint64_t cells) {
+    return static_cast<int>(std::min<std::uint64_t>(cells, std::numeric_limits<int>::max()));
+  };
+  host.setProgressMax(scale(flood.cells()));
+  GridWatch watch(t);
+  while (flood.run(kCellsPerPump, raise)) {
+    host.setProgress(scale(flood.cellsDone()));
+    if (!watch.pump(host)) {
+      whole = false;
+      break;
     }
-    host.setProgress(0);
+    // A rain let in by the pump may have raised the whole terrain, which is kept as a
+    // lift until settled; the flood writes the columns directly.
+    t.Heights.settle();
   }
+  host.setProgress(0);
   if (!whole) {
     host.setStatus("");
     return std::nullopt;

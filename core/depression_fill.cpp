@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/flow_accumulation.h"
 #include "core/large_buffer.h"
 #include "core/shading.h"
 
@@ -50,10 +51,20 @@ using Far =
                         std::vector<std::pair<std::int64_t, std::uint32_t>>, std::greater<>>;
 
 struct DepressionFill::Scratch {
+  // Gives back what grows with the depressions; the grid-sized buffers stay for the next
+  // fill.
+  void release() {
+    std::vector<std::uint32_t>().swap(trapped);
+    std::vector<std::uint32_t>().swap(shores);
+    std::vector<std::uint32_t>().swap(climbing);
+    far = {};
+  }
+
   std::vector<std::int32_t*> columns;
   LargeBuffer<std::uint8_t> state;
   LargeBuffer<std::uint32_t> next;
   std::vector<std::uint32_t> trapped;
+  std::vector<std::uint32_t> shores;
   std::vector<std::uint32_t> buckets;
   std::vector<std::uint32_t> climbing;
   Far far;
@@ -61,8 +72,8 @@ struct DepressionFill::Scratch {
 
 namespace {
 
-// Pumps every this many cells: often enough for the window, rarely enough to cost
-// nothing.
+// Pumps every this many steps, a step being a cell or a climb up a slope from one:
+// often enough for the window, rarely enough to cost nothing.
 constexpr std::uint64_t kCellsPerPump = std::uint64_t{1} << 16;
 
 // A land cell drains when it lies on the edge or next to the sea, or has a strictly
@@ -209,7 +220,7 @@ class Flood {
   // reached from (or one as low), so only that one need start the flood.
   void queueShores() {
     listTrappedInOrder();
-    std::vector<std::uint32_t>& shores = s_.climbing;  // free until the flood climbs
+    std::vector<std::uint32_t>& shores = s_.shores;
     std::int32_t lowestShore = std::numeric_limits<std::int32_t>::max();
     for (const std::uint32_t id : s_.trapped) {
       std::uint32_t lowest = kEnd;
@@ -276,15 +287,13 @@ class Flood {
         continue;
       }
       // Reached first from the lowest cell it can drain through and not above it: one
-      // unit above that one, unless that is beyond what a height can hold.
+      // unit above that one, or as near as a height can come.
       ++done_;
-      if (c < std::numeric_limits<std::int32_t>::max()) {
+      const i64 to = std::min<i64>(c + 1, std::numeric_limits<std::int32_t>::max());
+      if (h < to)
         raise(static_cast<int>(n >> shift_), static_cast<int>(n & mask_),
-              static_cast<std::int32_t>(c + 1));
-        push(n, c + 1);
-      } else {
-        push(n, c);
-      }
+              static_cast<std::int32_t>(to));
+      push(n, to);
     }
   }
 
@@ -364,7 +373,7 @@ std::uint64_t FillDepressions(TerrainState& t) {
 }
 
 std::uint64_t DepressionFill::operator()(TerrainState& t) {
-  if (t.TerrainWidth < 1 || t.TerrainHeight < 1) return 0;
+  if (t.TerrainWidth < 1 || t.TerrainHeight < 1 || !StorageHoldsTerrain(t, false)) return 0;
   Flood flood(t, *scratch_);
   flood.start();
   std::uint64_t raised = 0;
@@ -372,47 +381,77 @@ std::uint64_t DepressionFill::operator()(TerrainState& t) {
     t.Heights.column(x)[static_cast<std::size_t>(y)] = h;
     ++raised;
   });
+  scratch_->release();
   return raised;
 }
+
+namespace {
+
+// What a handler that ran while the fill handled events may have changed under it: a
+// rain digs cells and may raise the whole terrain with the sea, another fill raises
+// cells. The flood's counts and queue then describe heights that are gone.
+struct TerrainMarks {
+  std::uint64_t walkSteps, slides, fills;
+  std::int32_t waterLevel;
+  bool operator==(const TerrainMarks&) const = default;
+};
+
+}  // namespace
 
 std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim) {
   Host& host = sim.host;
   TerrainState& t = sim.terrain;
-  if (t.TerrainWidth < 1 || t.TerrainHeight < 1) return 0;
-  host.setStatus(kFillingStatus);
+  if (t.TerrainWidth < 1 || t.TerrainHeight < 1 || !StorageHoldsTerrain(t, false)) return 0;
+  ++fills_;
+  // A fill started while another handles events gets working memory of its own.
   std::unique_ptr<Scratch> nested;
   if (running_) nested = std::make_unique<Scratch>();
-  struct Running {
-    bool& flag;
-    bool was = flag;
-    ~Running() { flag = was; }
-  } running{running_};
-  running_ = true;
-  Flood flood(t, nested ? *nested : *scratch_);
+  const bool outer = !std::exchange(running_, true);
+  const auto marks = [&] { return TerrainMarks{sim.walkSteps, sim.slides, fills_, t.WaterLevel}; };
+  const auto scale = [](std::uint64_t cells) {
+    return static_cast<int>(std::min<std::uint64_t>(cells, std::numeric_limits<int>::max()));
+  };
   std::uint64_t raised = 0;
-  bool whole = true;
-  flood.start();
   const auto raise = [&](int x, int y, std::int32_t h) {
     if (sim.recorder != nullptr) sim.recorder->touch(x, y);
     t.Heights.column(x)[static_cast<std::size_t>(y)] = h;
     PaintCell(sim, x, y);
     ++raised;
   };
-  const auto scale = [&](std::uint64_t cells) {
-    return static_cast<int>(std::min<std::uint64_t>(cells, std::numeric_limits<int>::max()));
-  };
-  host.setProgressMax(scale(flood.cells()));
   GridWatch watch(t);
-  while (flood.run(kCellsPerPump, raise)) {
-    host.setProgress(scale(flood.cellsDone()));
-    if (!watch.pump(host)) {
-      whole = false;
-      break;
+  bool whole = true;
+  try {
+    // Starts again whenever a handler changed the terrain meanwhile: what was raised
+    // stays raised, and the new flood finds what is left.
+    for (bool again = true; again && whole;) {
+      again = false;
+      host.setStatus(kFillingStatus);
+      Flood flood(t, nested ? *nested : *scratch_);
+      flood.start();
+      host.setProgressMax(scale(flood.cells()));
+      while (flood.run(kCellsPerPump, raise)) {
+        host.setProgress(scale(flood.cellsDone()));
+        const TerrainMarks before = marks();
+        if (!watch.pump(host)) {
+          whole = false;
+          break;
+        }
+        if (!t.Heights.settled() || marks() != before) {
+          t.Heights.settle();
+          again = true;
+          break;
+        }
+        // A handler that ran may have shown its own.
+        host.setStatus(kFillingStatus);
+        host.setProgressMax(scale(flood.cells()));
+      }
     }
-    // A rain let in by the pump may have raised the whole terrain, which is kept as a
-    // lift until settled; the flood writes the columns directly.
-    t.Heights.settle();
+  } catch (...) {
+    if (outer) running_ = false;
+    throw;
   }
+  if (outer) running_ = false;
+  (nested ? *nested : *scratch_).release();
   host.setProgress(0);
   if (!whole) {
     host.setStatus("");

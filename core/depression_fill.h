@@ -21,8 +21,9 @@ inline constexpr const char* kFillingStatus = "Wypełniam zagłębienia...";
 inline constexpr const char* kFilledStatusPrefix = "Zagłębienia wypełnione, podniesione komórki: ";
 
 // FillDepressions with working memory kept from one fill to the next: at the largest
-// sizes, fresh memory costs more to touch than the fill itself. It holds 5 bytes a cell
-// of the last terrain filled, its columns rounded up to a power of two.
+// sizes, fresh memory costs more to touch than the fill itself. Between fills it holds 5
+// bytes a cell of the last terrain filled, its columns rounded up to a power of two;
+// while it runs, a few more for each cell in a depression.
 class DepressionFill {
  public:
   DepressionFill();
@@ -35,13 +36,16 @@ class DepressionFill {
   // the status line tells the work and then how many cells were raised; events are
   // handled every so many cells. Ends early, with nothing, when the window closes or a
   // handler that ran meanwhile replaced the grid; what was raised by then stays raised.
+  // A handler that changed the terrain meanwhile (a rain) makes it start again from the
+  // heights as they are, so that what it reports filled is filled.
   std::optional<std::uint64_t> operator()(Simulation& sim);
 
   struct Scratch;
 
  private:
   std::unique_ptr<Scratch> scratch_;
-  bool running_ = false;  // a fill started while another pumps gets memory of its own
+  bool running_ = false;
+  std::uint64_t fills_ = 0;  // fills begun, nested ones included
 };
 
 }  // namespace korvalen

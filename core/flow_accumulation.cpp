@@ -110,7 +110,7 @@ void FlowAccumulation::compute(const TerrainState& t) {
   }
   gather(w);
 
-  // 3. From every cell that drains and has no donors, down its chain for as long as each
+  // 2. From every cell that drains and has no donors, down its chain for as long as each
   // cell reached has had all its water. Every cell passes its water on once: directions
   // fall strictly, so there are no cycles, and a cell is reached for the last time when
   // its last donor passes its water on.

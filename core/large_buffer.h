@@ -27,11 +27,14 @@ class LargeBuffer {
     data_.reset();
     size_ = 0;
     if (n == 0) return;
-    const std::size_t bytes = (n * sizeof(T) + kPage - 1) / kPage * kPage;
-    void* p = std::aligned_alloc(kPage, bytes);
+    // A small one takes no more than its size, in whole cache lines.
+    const bool large = n * sizeof(T) >= kPage;
+    const std::size_t unit = large ? kPage : kLine;
+    const std::size_t bytes = (n * sizeof(T) + unit - 1) / unit * unit;
+    void* p = std::aligned_alloc(unit, bytes);
     if (p == nullptr) throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    ::madvise(p, bytes, MADV_HUGEPAGE);  // only advice: without it all still works
+    if (large) ::madvise(p, bytes, MADV_HUGEPAGE);  // only advice: without it all still works
 #endif
     data_.reset(static_cast<T*>(p));
     size_ = n;
@@ -51,6 +54,7 @@ class LargeBuffer {
 
  private:
   static constexpr std::size_t kPage = std::size_t{1} << 21;
+  static constexpr std::size_t kLine = 64;
   struct Free {
     void operator()(T* p) const { std::free(p); }
   };

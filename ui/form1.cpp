@@ -343,11 +343,18 @@ void TForm1::openHelp() {
 }
 
 void TForm1::undoClick() {
-  if (busy_ == 0) guarded([&] { undo_->history().undo(); });
+  // A step undone may have changed heights in place (a fill): the flow map follows.
+  if (busy_ == 0)
+    guarded([&] {
+      if (undo_->history().undo()) flow_->recompute();
+    });
 }
 
 void TForm1::redoClick() {
-  if (busy_ == 0) guarded([&] { undo_->history().redo(); });
+  if (busy_ == 0)
+    guarded([&] {
+      if (undo_->history().redo()) flow_->recompute();
+    });
 }
 
 void TForm1::btRedrawClick() {

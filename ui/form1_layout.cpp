@@ -251,8 +251,7 @@ void TForm1::buildTopPages() {
   additional->anchorRight(btRedraw, false);
 
   undo_ = std::make_unique<UndoControls>(sim_, *PageControl2, *this, kPageWidth);
-  fill_ = std::make_unique<DepressionFillControls>(static_cast<AnchoredPage&>(*undo_->tabEdit),
-                                                   kPageWidth);
+  fill_ = std::make_unique<DepressionFillControls>(*undo_->tabEdit, kPageWidth);
   connect(fill_.get(), &DepressionFillControls::fillRequested, this, [this] {
     changing([&] {
       // Filling changes where water runs: the flow map follows, as after a new

@@ -12,6 +12,8 @@ class QWidget;
 
 namespace korvalen {
 
+class AnchoredPage;
+
 // The page "Edycja" with "Cofnij" and "Ponów", their keys (Ctrl+Z; Ctrl+Y or
 // Ctrl+Shift+Z) and the undo history behind them. The window runs the undo and the redo
 // when asked, as it runs every operation. The window owns it; its widgets belong to
@@ -28,7 +30,7 @@ class UndoControls : public QObject {
   // language changes.
   void retranslate();
 
-  QWidget* tabEdit;
+  AnchoredPage* tabEdit;  // other controls of the page "Edycja" go on it too
   QPushButton* btUndo;
   QPushButton* btRedo;
   QLabel* edHistory;

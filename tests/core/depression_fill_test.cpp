@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <queue>
 #include <random>
 #include <string>
@@ -154,7 +155,7 @@ std::vector<std::int64_t> plainFlood(const TerrainState& t) {
       if (!t.inGrid(nx, ny) || reached[at(nx, ny)] != 0) continue;
       reached[at(nx, ny)] = 1;
       std::int64_t& n = heights[at(nx, ny)];
-      if (n <= c) n = c + 1;
+      if (n <= c) n = std::min<std::int64_t>(c + 1, std::numeric_limits<std::int32_t>::max());
       open.push({n, nx, ny});
     }
   }
@@ -169,11 +170,23 @@ TEST(FillDepressions, AgreesWithThePlainPriorityFlood) {
     int width, height, range, waterLevel;
     int lowest = 0;
   };
-  const Shape shapes[] = {{1, 1, 5, 0},        {1, 30, 4, 0},        {30, 1, 4, 0},
-                          {2, 2, 3, 0},        {3, 3, 3, 0},         {3, 40, 4, 0},
-                          {40, 3, 4, 0},       {40, 30, 6, 0},       {40, 30, 6, 2},
-                          {37, 23, 1000, 300}, {25, 33, 5000000, 0}, {64, 64, 3, 1},
-                          {8, 70, 200000, 0},  {50, 50, 9, -3, -6}};
+  const Shape shapes[] = {{1, 1, 5, 0},
+                          {1, 30, 4, 0},
+                          {30, 1, 4, 0},
+                          {2, 2, 3, 0},
+                          {3, 3, 3, 0},
+                          {3, 40, 4, 0},
+                          {40, 3, 4, 0},
+                          {40, 30, 6, 0},
+                          {40, 30, 6, 2},
+                          {37, 23, 1000, 300},
+                          {25, 33, 5000000, 0},
+                          {64, 64, 3, 1},
+                          {8, 70, 200000, 0},
+                          {50, 50, 9, -3, -6},
+                          // At the top of the range, where a cell cannot rise above its
+                          // neighbour.
+                          {30, 30, 4, 0, std::numeric_limits<std::int32_t>::max() - 3}};
   DepressionFill fill;
   std::mt19937 draws(20261214);
   for (const Shape& shape : shapes) {
@@ -185,7 +198,13 @@ TEST(FillDepressions, AgreesWithThePlainPriorityFlood) {
         },
         shape.waterLevel);
     const std::vector<std::int64_t> expected = plainFlood(rig.t);
-    fill(rig.t);
+    std::uint64_t changed = 0;
+    for (int x = 1; x <= shape.width; ++x)
+      for (int y = 1; y <= shape.height; ++y)
+        if (rig.t.Heights(x, y) !=
+            expected[static_cast<std::size_t>((x - 1) * shape.height + y - 1)])
+          ++changed;
+    EXPECT_EQ(fill(rig.t), changed) << shape.width << " x " << shape.height;
     for (int x = 1; x <= shape.width; ++x)
       for (int y = 1; y <= shape.height; ++y)
         ASSERT_EQ(rig.t.Heights(x, y),
@@ -249,6 +268,25 @@ TEST(FillDepressions, PumpsAndEndsWhenTheGridGoes) {
   for (int x = 1; x <= 400; x += 7)
     for (int y = 1; y <= 400; y += 5)
       ASSERT_EQ(rig.t.Heights(x, y), expected[static_cast<std::size_t>((x - 1) * 400 + y - 1)]);
+
+  // A rain let in by a pump digs a new pit in a slope the fill had found drained, and
+  // lifts the terrain with the sea: the fill starts again, and what it reports filled
+  // is filled.
+  buildTerrain(rig, 400, 400, [](int x, int) { return x <= 200 ? 7 : 1000 - x; });
+  int pumps = 0;
+  rig.host.onPump = [&] {
+    if (pumps++ != 0) return;
+    rig.t.Heights.set(350, 200, 1);
+    rig.t.Heights.raise(1000);
+    rig.t.WaterLevel += 1000;
+    ++rig.sim.walkSteps;
+  };
+  ASSERT_TRUE(fill(rig.sim).has_value());
+  ASSERT_GT(pumps, 1);
+  CellMap<char> drains = draining(rig.t);
+  for (int x = 1; x <= 400; ++x)
+    for (int y = 1; y <= 400; ++y)
+      ASSERT_EQ(drains(x, y), 1) << "[" << x << ", " << y << "]";
 
   buildTerrain(rig, 400, 400, level);
   rig.host.onPump = [&] { ResizeTerrain(rig.sim, 20, 20); };

@@ -75,6 +75,9 @@ class FillTest : public QObject {
 
     f.undoControls().btUndo->click();
     QVERIFY(testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0)) == before);
+    // The flow map follows the undo too.
+    fresh.compute(f.terrain());
+    QCOMPARE(f.flowPage().flow().maximum(), fresh.maximum());
     f.undoControls().btRedo->click();
     QVERIFY(testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0)) == after);
   }

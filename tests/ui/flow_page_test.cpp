@@ -162,12 +162,14 @@ class FlowPageTest : public QObject {
     page().btFlow->click();
     showsTheFlowOfTheTerrain();
 
-    // Undone, the rains' marks leave the map with them.
+    // Undone, the rains' marks leave the map with them, and the flow is that of the
+    // terrain before them.
     for (int i = 0; i < 4; ++i)
       form_->undoControls().btUndo->click();
     page().follow();
     FlowAccumulation flow;
     flow.compute(t);
+    QVERIFY(cellsOf(page().flow()) == cellsOf(flow));
     const FlowPalette palette(page().flow().maximum());
     for (int x = 1; x <= t.TerrainWidth; ++x)
       for (int y = 1; y <= t.TerrainHeight; ++y) {

@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/generators.h"
 #include "core/random_source.h"
 #include "tests/support/everything.h"
+#include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
 #include "ui/basin_chart.h"
 #include "ui/command_line.h"
@@ -63,6 +65,33 @@ class SeedTest : public QObject {
     QVERIFY(first == second);
     form_->seedControls().edSeed->setValue(7);
     QVERIFY(generateAndRain() != first);
+  }
+
+  // The fractal generator takes the field's seed when it is fixed, and a new draw each
+  // time when it is not.
+  void theFractalTerrainTakesTheFixedSeed() {
+    TForm1& f = *form_;
+    f.edGen->setCurrentIndex(3);
+    f.seedControls().edFixedSeed->setChecked(true);
+    f.seedControls().edSeed->setValue(11);
+    dialogs_.saveAnswers = {SaveAnswer::Discard, SaveAnswer::Discard, SaveAnswer::Discard};
+    f.btGen->click();
+    const HeightGrid fixed = f.terrain().Heights;
+    testing::Rig rig;
+    rig.host[Param::edWidth] = 120;
+    rig.host[Param::edHeight] = 90;
+    GenerateFractal(rig.sim, 11);
+    for (int x = 1; x <= 120; ++x)
+      for (int y = 1; y <= 90; ++y)
+        QCOMPARE(fixed(x, y), rig.t.Heights(x, y));
+
+    f.seedControls().edFixedSeed->setChecked(false);
+    f.btGen->click();
+    bool differs = false;
+    for (int x = 1; x <= 120 && !differs; ++x)
+      for (int y = 1; y <= 90 && !differs; ++y)
+        differs = fixed(x, y) != f.terrain().Heights(x, y);
+    QVERIFY(differs);
   }
 
   void commandLine_data() {

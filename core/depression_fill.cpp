@@ -51,12 +51,15 @@ using Far =
                         std::vector<std::pair<std::int64_t, std::uint32_t>>, std::greater<>>;
 
 struct DepressionFill::Scratch {
-  // Gives back what grows with the depressions; the grid-sized buffers stay for the next
-  // fill.
+  // Gives back what grew with the depressions beyond a sixteenth of the grid's cells
+  // each: what stays costs little, and the next fill need not touch fresh memory for it.
+  // The grid-sized buffers stay for the next fill.
   void release() {
-    std::vector<std::uint32_t>().swap(trapped);
-    std::vector<std::uint32_t>().swap(shores);
-    std::vector<std::uint32_t>().swap(climbing);
+    const std::size_t keep = state.size() / 16;
+    for (std::vector<std::uint32_t>* v : {&trapped, &shores, &climbing}) {
+      v->clear();
+      if (v->capacity() > keep) std::vector<std::uint32_t>().swap(*v);
+    }
     far = {};
   }
 

@@ -22,8 +22,8 @@ inline constexpr const char* kFilledStatusPrefix = "Zagłębienia wypełnione, p
 
 // FillDepressions with working memory kept from one fill to the next: at the largest
 // sizes, fresh memory costs more to touch than the fill itself. Between fills it holds 5
-// bytes a cell of the last terrain filled, its columns rounded up to a power of two;
-// while it runs, a few more for each cell in a depression.
+// bytes a cell of the last terrain filled, its columns rounded up to a power of two,
+// and at most 0.75 more; while it runs, a few more for each cell in a depression.
 class DepressionFill {
  public:
   DepressionFill();

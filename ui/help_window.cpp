@@ -138,8 +138,8 @@ void HelpWindow::retranslate() {
          "niższego sąsiada: przez jasne komórki przepływa woda z niewielu komórek, przez "
          "ciemnoniebieskie – z bardzo wielu (skala logarytmiczna; legenda podaje liczby "
          "komórek). Rzeki są narysowane na wierzchu w kolorach mapy wody. Spływ liczy się po "
-         "każdym generowaniu, imporcie, otwarciu pliku i wypełnieniu zagłębień; po deszczach "
-         "„Przelicz” uwzględnia to, co wykopała erozja.</li></ul>"),
+         "każdym generowaniu, imporcie, otwarciu pliku, wypełnieniu zagłębień, cofnięciu i "
+         "ponowieniu; po deszczach „Przelicz” uwzględnia to, co wykopała erozja.</li></ul>"),
       tr("<h2>Mysz i klawisze</h2><ul>"
          "<li>Kliknięcie mapy wywołuje deszcz w tym miejscu, gdy zaznaczone jest „Kliknięcie "
          "generuje deszcz” (strona „Symulator”).</li>"

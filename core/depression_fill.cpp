@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/flow_accumulation.h"
 #include "core/large_buffer.h"
 #include "core/shading.h"
 
@@ -79,6 +78,23 @@ namespace {
 // often enough for the window, rarely enough to cost nothing.
 constexpr std::uint64_t kCellsPerPump = std::uint64_t{1} << 16;
 
+// Calls found(i) for each state in [first, last) that `is` picks, eight states at a
+// time: the words in which `any` finds none are passed over, for the states sought are
+// few among many.
+template <class Any, class Is, class Found>
+void FindStates(const std::uint8_t* state, std::size_t first, std::size_t last, Any any, Is is,
+                Found found) {
+  for (std::size_t i = first; i < last; i += 8) {
+    if (i + 8 <= last) {
+      std::uint64_t word;
+      std::memcpy(&word, state + i, sizeof word);
+      if (!any(word)) continue;
+    }
+    for (std::size_t j = i; j < std::min(i + 8, last); ++j)
+      if (is(state[j])) found(j);
+  }
+}
+
 // A land cell drains when it lies on the edge or next to the sea, or has a strictly
 // lower side neighbour that drains. So the cells that do not are found from the bottom
 // of the depressions up: a cell with no lower neighbour is trapped (unless it lies on
@@ -118,20 +134,15 @@ class Flood {
       countLower(x);
     s_.buckets.assign(static_cast<std::size_t>(kBuckets), kEnd);
     // Every other state is marked, so a zero byte is a land cell off the edge with no
-    // lower neighbour; eight are looked at together.
+    // lower neighbour.
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    for (std::size_t i = 0; i < cells; i += 8) {
-      if (i + 8 <= cells) {
-        std::uint64_t word;
-        std::memcpy(&word, state + i, sizeof word);
-        if (((word - kOnes) & ~word & (kOnes << 7)) == 0) continue;
-      }
-      for (std::size_t j = i; j < std::min(i + 8, cells); ++j)
-        if (state[j] == 0) {
-          state[j] = kTrapped;
-          s_.trapped.push_back(static_cast<std::uint32_t>(j));
-        }
-    }
+    FindStates(
+        state, 0, cells, [](std::uint64_t w) { return ((w - kOnes) & ~w & (kOnes << 7)) != 0; },
+        [](std::uint8_t v) { return v == 0; },
+        [&](std::size_t i) {
+          state[i] = kTrapped;
+          s_.trapped.push_back(static_cast<std::uint32_t>(i));
+        });
     cells_ = static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
     done_ = cells_ - s_.trapped.size();
   }
@@ -255,18 +266,11 @@ class Flood {
   void listTrappedInOrder() {
     s_.trapped.clear();
     constexpr std::uint64_t kAnyTrapped = 0x0101010101010101u * kTrapped;
-    const std::uint8_t* state = s_.state.data();
-    const std::size_t first = std::size_t{1} << shift_;
-    const std::size_t last = static_cast<std::size_t>(width_ + 1) << shift_;
-    for (std::size_t i = first; i < last; i += 8) {
-      if (i + 8 <= last) {
-        std::uint64_t word;
-        std::memcpy(&word, state + i, sizeof word);
-        if ((word & kAnyTrapped) == 0) continue;
-      }
-      for (std::size_t j = i; j < std::min(i + 8, last); ++j)
-        if ((state[j] & kTrapped) != 0) s_.trapped.push_back(static_cast<std::uint32_t>(j));
-    }
+    FindStates(
+        s_.state.data(), std::size_t{1} << shift_, static_cast<std::size_t>(width_ + 1) << shift_,
+        [](std::uint64_t w) { return (w & kAnyTrapped) != 0; },
+        [](std::uint8_t v) { return (v & kTrapped) != 0; },
+        [&](std::size_t i) { s_.trapped.push_back(static_cast<std::uint32_t>(i)); });
   }
 
   // Takes the lowest cell out of the queue and reaches its trapped neighbours not yet
@@ -407,13 +411,17 @@ std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim) {
   if (t.TerrainWidth < 1 || t.TerrainHeight < 1 || !StorageHoldsTerrain(t, false)) return 0;
   ++fills_;
   // A fill started while another handles events gets working memory of its own.
+  struct Running {
+    bool& flag;
+    const bool outer = !std::exchange(flag, true);
+    ~Running() {
+      if (outer) flag = false;
+    }
+  } running{running_};
   std::unique_ptr<Scratch> nested;
-  if (running_) nested = std::make_unique<Scratch>();
-  const bool outer = !std::exchange(running_, true);
+  if (!running.outer) nested = std::make_unique<Scratch>();
+  Scratch& scratch = nested ? *nested : *scratch_;
   const auto marks = [&] { return TerrainMarks{sim.walkSteps, sim.slides, fills_, t.WaterLevel}; };
-  const auto scale = [](std::uint64_t cells) {
-    return static_cast<int>(std::min<std::uint64_t>(cells, std::numeric_limits<int>::max()));
-  };
   std::uint64_t raised = 0;
   const auto raise = [&](int x, int y, std::int32_t h) {
     if (sim.recorder != nullptr) sim.recorder->touch(x, y);
@@ -423,38 +431,33 @@ std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim) {
   };
   GridWatch watch(t);
   bool whole = true;
-  try {
-    // Starts again whenever a handler changed the terrain meanwhile: what was raised
-    // stays raised, and the new flood finds what is left.
-    for (bool again = true; again && whole;) {
-      again = false;
-      host.setStatus(kFillingStatus);
-      Flood flood(t, nested ? *nested : *scratch_);
-      flood.start();
-      host.setProgressMax(scale(flood.cells()));
-      while (flood.run(kCellsPerPump, raise)) {
-        host.setProgress(scale(flood.cellsDone()));
-        const TerrainMarks before = marks();
-        if (!watch.pump(host)) {
-          whole = false;
-          break;
-        }
-        if (!t.Heights.settled() || marks() != before) {
-          t.Heights.settle();
-          again = true;
-          break;
-        }
-        // A handler that ran may have shown its own.
-        host.setStatus(kFillingStatus);
-        host.setProgressMax(scale(flood.cells()));
+  // Starts again whenever a handler changed the terrain meanwhile: what was raised stays
+  // raised, and the new flood finds what is left.
+  for (bool again = true; again && whole;) {
+    again = false;
+    host.setStatus(kFillingStatus);
+    Flood flood(t, scratch);
+    flood.start();
+    // At most 4000 x 4000 cells: an int holds them.
+    host.setProgressMax(static_cast<int>(flood.cells()));
+    while (flood.run(kCellsPerPump, raise)) {
+      host.setProgress(static_cast<int>(flood.cellsDone()));
+      const TerrainMarks before = marks();
+      if (!watch.pump(host)) {
+        whole = false;
+        break;
       }
+      if (!t.Heights.settled() || marks() != before) {
+        t.Heights.settle();
+        again = true;
+        break;
+      }
+      // A handler that ran may have shown its own.
+      host.setStatus(kFillingStatus);
+      host.setProgressMax(static_cast<int>(flood.cells()));
     }
-  } catch (...) {
-    if (outer) running_ = false;
-    throw;
   }
-  if (outer) running_ = false;
-  (nested ? *nested : *scratch_).release();
+  scratch.release();
   host.setProgress(0);
   if (!whole) {
     host.setStatus("");

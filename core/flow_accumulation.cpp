@@ -186,14 +186,4 @@ void FlowAccumulation::compute(const TerrainState& t) {
   maximum_ = maximum;
 }
 
-bool StorageHoldsTerrain(const TerrainState& t, bool marks) {
-  if (t.Heights.width() < t.TerrainWidth) return false;
-  if (marks && t.RiverFlags.width() < t.TerrainWidth) return false;
-  for (int x = 1; x <= t.TerrainWidth; ++x) {
-    if (t.Heights.entries(x) <= t.TerrainHeight) return false;
-    if (marks && t.RiverFlags.entries(x) <= t.TerrainHeight) return false;
-  }
-  return true;
-}
-
 }  // namespace korvalen

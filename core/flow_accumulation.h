@@ -49,8 +49,4 @@ class FlowAccumulation {
   std::uint32_t maximum_ = 0;
 };
 
-// Whether the grid's storage holds every cell of the terrain, its marks too if asked:
-// a grid being replaced may not, for a moment.
-bool StorageHoldsTerrain(const TerrainState& t, bool marks);
-
 }  // namespace korvalen

@@ -44,4 +44,16 @@ struct TerrainState {
   }
 };
 
+// Whether the grid's storage holds every cell of the terrain, its marks too if asked:
+// a grid being replaced may not, for a moment.
+inline bool StorageHoldsTerrain(const TerrainState& t, bool marks) {
+  if (t.Heights.width() < t.TerrainWidth) return false;
+  if (marks && t.RiverFlags.width() < t.TerrainWidth) return false;
+  for (int x = 1; x <= t.TerrainWidth; ++x) {
+    if (t.Heights.entries(x) <= t.TerrainHeight) return false;
+    if (marks && t.RiverFlags.entries(x) <= t.TerrainHeight) return false;
+  }
+  return true;
+}
+
 }  // namespace korvalen

@@ -11,7 +11,6 @@
 #include "files/map_export.h"
 #include "files/river_mask.h"
 #include "ui/basin_chart.h"
-#include "ui/flow_page.h"
 #include "ui/page_button.h"
 
 namespace korvalen {
@@ -37,8 +36,13 @@ QString MapDialogFilter() {
 }
 
 ExportControls::ExportControls(QWidget& page, Simulation& sim, BasinChart& chart, Dialogs& dialogs,
-                               QWidget& window, Runner run)
-    : sim_(sim), chart_(chart), dialogs_(dialogs), window_(window), run_(std::move(run)) {
+                               QWidget& window, Runner run, FlowMapSource flowMap)
+    : sim_(sim),
+      chart_(chart),
+      dialogs_(dialogs),
+      window_(window),
+      flowMap_(std::move(flowMap)),
+      run_(std::move(run)) {
   // To the right of "Mapa głębokości" and "Mapa wody", as tall as they are and as wide
   // as their captions need.
   btExportChart = PageButton(&page, "btExportChart", {191, 6, 100, 44});
@@ -132,11 +136,7 @@ void ExportControls::exportHeights() {
 }
 
 void ExportControls::exportFlow() {
-  // The window's flow page, made before these controls.
-  auto* flow = window_.findChild<FlowPage*>(QString(), Qt::FindDirectChildrenOnly);
-  if (flow == nullptr) return;
-  save(SaveFlowDialog,
-       [flow](const QString& path) { return ExportMap(flow->currentPicture(), path); });
+  save(SaveFlowDialog, [this](const QString& path) { return ExportMap(flowMap_(), path); });
 }
 
 }  // namespace korvalen

@@ -33,8 +33,10 @@ class ExportControls : public QObject {
   // run: runs an operation as the window runs every other, so that memory running out
   // is told rather than ending the program.
   using Runner = std::function<void(const std::function<void()>&)>;
+  // flowMap: the flow map as it should be written now, brought up to date first.
+  using FlowMapSource = std::function<const MapPicture&()>;
   ExportControls(QWidget& page, Simulation& sim, BasinChart& chart, Dialogs& dialogs,
-                 QWidget& window, Runner run);
+                 QWidget& window, Runner run, FlowMapSource flowMap);
 
   // Asks for a name in `dialog` and writes the map in the format that name asks for.
   void exportMap(const MapPicture& map, FileDialog& dialog);
@@ -65,6 +67,7 @@ class ExportControls : public QObject {
   BasinChart& chart_;
   Dialogs& dialogs_;
   QWidget& window_;
+  FlowMapSource flowMap_;
   Runner run_;
 };
 

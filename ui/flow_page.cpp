@@ -123,9 +123,8 @@ bool FlowPage::replaced() const {
   return w_.sim.terrain.gridEpoch != epoch_ && !w_.history.busy();
 }
 
-void FlowPage::setStatus(const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  w_.sim.host.setStatus(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+bool FlowPage::marksBehind() const {
+  return w_.history.version() != version_ || w_.sim.walkSteps != walkSteps_;
 }
 
 void FlowPage::recompute() {
@@ -141,16 +140,14 @@ void FlowPage::compute() {
   const TerrainState& t = w_.sim.terrain;
   waiting_ = true;  // until it is done: a computation that failed is still owed
   const QSize before(picture_.width(), picture_.height());
-  const std::string status = w_.status ? w_.status() : std::string();
-  setStatus(tr("Obliczam spływ..."));
-  if (w_.showStatus) w_.showStatus();
+  if (w_.showStatus) w_.showStatus(tr("Obliczam spływ..."));
   flow_.compute(t);
   map_.paint(flow_, t, picture_);
   epoch_ = t.gridEpoch;
   version_ = w_.history.version();
   walkSteps_ = w_.sim.walkSteps;
   waiting_ = false;
-  w_.sim.host.setStatus(status);
+  if (w_.showStatus) w_.showStatus(QString());
   if (before != QSize(picture_.width(), picture_.height())) {
     imFlow->followPicture();
     if (onResized) onResized();
@@ -167,9 +164,8 @@ void FlowPage::follow() {
   }
   // A grid being made under the map is drawn once the flow is computed for it.
   if (w_.sim.terrain.gridEpoch != epoch_) return;
-  const std::uint64_t version = w_.history.version();
-  if (version == version_ && w_.sim.walkSteps == walkSteps_) return;
-  version_ = version;
+  if (!marksBehind()) return;
+  version_ = w_.history.version();
   walkSteps_ = w_.sim.walkSteps;
   if (map_.followMarks(flow_, w_.sim.terrain, picture_)) imFlow->update();
 }
@@ -180,9 +176,8 @@ const MapPicture& FlowPage::currentPicture() {
 }
 
 void FlowPage::watch() {
-  const bool changed =
-      w_.history.version() != version_ || w_.sim.walkSteps != walkSteps_ || waiting_ || replaced();
-  if (changed && seen()) w_.run([this] { follow(); });
+  // Only when there is something to follow: running through the window repaints it.
+  if ((waiting_ || replaced() || marksBehind()) && seen()) w_.run([this] { follow(); });
 }
 
 }  // namespace korvalen

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "core/flow_accumulation.h"
 #include "core/flow_map.h"
@@ -44,11 +43,10 @@ class FlowPage : public QObject {
     // told rather than ending the program.
     std::function<void(const std::function<void()>&)> run;
     const UndoHistory& history;
-    // Shows the status line at once, before a long computation holds the window.
-    std::function<void()> showStatus;
-    // What the status line says now, in the core's words: it comes back after the
-    // computation, so that the outcome of what came before it stays to be read.
-    std::function<std::string()> status;
+    // Shows `text` on the status line at once, before a long computation holds the
+    // window; an empty text brings back what the operations last put there, so that the
+    // outcome of what came before the computation stays to be read.
+    std::function<void(const QString& text)> showStatus;
   };
   explicit FlowPage(Window window);
   ~FlowPage() override;
@@ -88,10 +86,11 @@ class FlowPage : public QObject {
   bool seen() const;
   // Whether the grid was replaced since the flow was computed, by something finished.
   bool replaced() const;
-  void setStatus(const QString& text);
   void showResult();
   // While the page is seen: follows the terrain if anything changed.
   void watch();
+  // Whether rains, or steps undone or redone, changed the marks since the map drew them.
+  bool marksBehind() const;
 
   Window w_;
   FlowAccumulation flow_;

@@ -244,6 +244,11 @@ void TForm1::errorBox(const QString& message) {
   if (!Closing(sim_.terrain)) dialogs_.showError(this, message);
 }
 
+void TForm1::terrainMade() {
+  seed_->terrainMade();
+  flow_->recompute();
+}
+
 void TForm1::btOpenClick() {
   if (!unsaved_->mayDiscard()) return;
   const QString path = dialogs_.openFile(this, OpenDialog1);
@@ -255,8 +260,7 @@ void TForm1::openRiverFile(const QString& path) {
   changing([&] {
     const std::optional<QString> error = OpenRiverFile(sim_, path);
     opened = !error;
-    seed_->terrainMade();
-    flow_->recompute();
+    terrainMade();
     report(error);
   });
   if (opened) unsaved_->saved(path, undo_->history().version());
@@ -287,8 +291,7 @@ void TForm1::btImportClick() {
   if (path.isEmpty()) return;
   changing([&] {
     const std::optional<QString> error = ImportHeightmap(sim_, path);
-    seed_->terrainMade();
-    flow_->recompute();
+    terrainMade();
     report(error);
   });
 }
@@ -300,8 +303,7 @@ void TForm1::importHeightsClick() {
   changing([&] {
     HeightImportNote note;
     const std::optional<QString> error = ImportHeights(sim_, path, heights_->scale(), &note);
-    seed_->terrainMade();
-    flow_->recompute();
+    terrainMade();
     if (!note.text.isEmpty()) showStatusLine(note.text);
     report(error);
   });
@@ -323,8 +325,7 @@ void TForm1::btGenClick() {
   if (read(Param::edGen) < 0 || !unsaved_->mayDiscard()) return;
   changing([&] {
     GenerateChosen(sim_, seed_->fixedSeed());
-    seed_->terrainMade();
-    flow_->recompute();
+    terrainMade();
   });
 }
 

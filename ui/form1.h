@@ -190,6 +190,9 @@ class TForm1 : public QWidget, public Host {
   void guarded(const std::function<void()>& operation);
   // The same for an operation that may change the terrain: one step of the undo history.
   void changing(const std::function<void()>& operation);
+  // A generation, an import or an open has made a terrain: a fixed seed starts the
+  // draws again, and the flow map follows it.
+  void terrainMade();
   // The save dialog and the save; true once the terrain is saved.
   bool saveTerrain();
 

@@ -133,9 +133,10 @@ void TForm1::buildLayout() {
   buildMapPages();
   buildViewport();
   seed_ = std::make_unique<SeedControls>(*PageControl2, kPageWidth, sim_.random);
-  exports_ =
-      std::make_unique<ExportControls>(*tabExport, sim_, *Chart1, dialogs_, *this,
-                                       [this](const auto& operation) { guarded(operation); });
+  exports_ = std::make_unique<ExportControls>(
+      *tabExport, sim_, *Chart1, dialogs_, *this,
+      [this](const auto& operation) { guarded(operation); },
+      [this]() -> const MapPicture& { return flow_->currentPicture(); });
   heights_ = std::make_unique<HeightImportControls>(*tabImport);
   help_ = std::make_unique<HelpPage>(*PageControl2, kPageWidth);
 

@@ -71,9 +71,17 @@ void TForm1::buildMapPages() {
   chartLayout->addWidget(Chart1);
   PageControl1->addTab(TabSheet1, QString());
 
-  flow_ = std::make_unique<FlowPage>(FlowPage::Window{
-      *this, *PageControl1, sim_, [this](const auto& operation) { guarded(operation); },
-      undo_->history(), [this] { edStat->repaint(); }, [this] { return status_; }});
+  flow_ = std::make_unique<FlowPage>(
+      FlowPage::Window{*this, *PageControl1, sim_,
+                       [this](const auto& operation) { guarded(operation); }, undo_->history(),
+                       [this](const QString& text) {
+                         if (text.isEmpty()) {
+                           showStatus();
+                         } else {
+                           showStatusLine(text);
+                         }
+                         edStat->repaint();
+                       }});
   MapView* flowMap = flow_->imFlow;
   flowMap->onMove = [this](int px, int py) {
     imMouseMove(px, py);

@@ -12,6 +12,7 @@
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
+#include "tests/ui/window_test.h"
 #include "ui/basin_chart.h"
 #include "ui/form1.h"
 #include "ui/map_view.h"
@@ -38,12 +39,9 @@ long walkSteps(const TForm1& f) {
 
 }  // namespace
 
-class ChangesTest : public QObject {
+class ChangesTest : public testing::WindowTest {
   Q_OBJECT
 
-  testing::ScriptedRandom random_;
-  RecordingDialogs dialogs_;
-  std::unique_ptr<TForm1> form_;
   QTemporaryDir dir_;
 
   QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
@@ -59,11 +57,7 @@ class ChangesTest : public QObject {
   }
 
  private slots:
-  void init() {
-    random_ = {};
-    dialogs_ = {};
-    form_ = std::make_unique<TForm1>(random_, dialogs_);
-  }
+  void init() { openWindow(); }
   void cleanup() { form_.reset(); }
 
   void titleShowsTheFileAndChanges() {

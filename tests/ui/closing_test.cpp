@@ -14,6 +14,7 @@
 #include "tests/support/fake_host.h"
 #include "tests/support/terrain_builder.h"
 #include "tests/ui/recording_dialogs.h"
+#include "tests/ui/window_test.h"
 #include "ui/form1.h"
 
 using namespace korvalen;
@@ -21,12 +22,9 @@ using testing::RecordingDialogs;
 
 // Closing the window while an operation runs: the operation ends at its next pump, what
 // it leaves is whole, and the program quits once the handler returns.
-class ClosingTest : public QObject {
+class ClosingTest : public testing::WindowTest {
   Q_OBJECT
 
-  testing::ScriptedRandom random_;
-  RecordingDialogs dialogs_;
-  std::unique_ptr<TForm1> form_;
   QTemporaryDir dir_;
 
   QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
@@ -67,11 +65,7 @@ class ClosingTest : public QObject {
   }
 
  private slots:
-  void init() {
-    random_ = {};
-    dialogs_ = {};
-    form_ = std::make_unique<TForm1>(random_, dialogs_);
-  }
+  void init() { openWindow(); }
   void cleanup() { form_.reset(); }
 
   void cascadeEndsAtItsNextPump() {

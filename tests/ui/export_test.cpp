@@ -19,6 +19,7 @@
 #include "files/height_raster.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
+#include "tests/ui/window_test.h"
 #include "ui/basin_chart.h"
 #include "ui/export_controls.h"
 #include "ui/form1.h"
@@ -59,12 +60,9 @@ class FileSizeLimit {
 
 }  // namespace
 
-class ExportTest : public QObject {
+class ExportTest : public testing::WindowTest {
   Q_OBJECT
 
-  testing::ScriptedRandom random_;
-  RecordingDialogs dialogs_;
-  std::unique_ptr<TForm1> form_;
   std::unique_ptr<QTemporaryDir> dir_;
 
   QString path(const QString& name) const { return dir_->filePath(name); }
@@ -92,10 +90,8 @@ class ExportTest : public QObject {
 
  private slots:
   void init() {
-    random_ = {};
-    dialogs_ = {};
     dir_ = std::make_unique<QTemporaryDir>();
-    form_ = std::make_unique<TForm1>(random_, dialogs_);
+    openWindow();
   }
   void cleanup() {
     form_.reset();

@@ -9,6 +9,7 @@
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
+#include "tests/ui/window_test.h"
 #include "ui/basin_chart.h"
 #include "ui/flow_page.h"
 #include "ui/form1.h"
@@ -17,21 +18,13 @@
 using namespace korvalen;
 using testing::RecordingDialogs;
 
-class FillTest : public QObject {
+class FillTest : public testing::WindowTest {
   Q_OBJECT
-
-  testing::ScriptedRandom random_;
-  RecordingDialogs dialogs_;
-  std::unique_ptr<TForm1> form_;
 
   QPushButton* fillButton() { return form_->findChild<QPushButton*>(QStringLiteral("btFill")); }
 
  private slots:
-  void init() {
-    random_ = {};
-    dialogs_ = {};
-    form_ = std::make_unique<TForm1>(random_, dialogs_);
-  }
+  void init() { openWindow(); }
   void cleanup() { form_.reset(); }
 
   // The trigonometric terrain's troughs hold water; after the fill none does, the status

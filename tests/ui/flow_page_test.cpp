@@ -21,6 +21,7 @@
 #include "files/river_file.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
+#include "tests/ui/window_test.h"
 #include "ui/export_controls.h"
 #include "ui/form1.h"
 #include "ui/map_legend.h"
@@ -56,12 +57,8 @@ std::vector<std::uint32_t> cellsOf(const FlowAccumulation& flow) {
 
 }  // namespace
 
-class FlowPageTest : public QObject {
+class FlowPageTest : public testing::WindowTest {
   Q_OBJECT
-
-  testing::ScriptedRandom random_;
-  RecordingDialogs dialogs_;
-  std::unique_ptr<TForm1> form_;
 
   FlowPage& page() { return form_->flowPage(); }
 
@@ -96,11 +93,7 @@ class FlowPageTest : public QObject {
   }
 
  private slots:
-  void init() {
-    random_ = {};
-    dialogs_ = {};
-    form_ = std::make_unique<TForm1>(random_, dialogs_);
-  }
+  void init() { openWindow(); }
   void cleanup() { form_.reset(); }
 
   void theLastTabOfTheMaps() {

@@ -20,6 +20,7 @@
 #include "core/shading.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
+#include "tests/ui/window_test.h"
 #include "ui/basin_chart.h"
 #include "ui/form1.h"
 #include "ui/map_view.h"
@@ -43,19 +44,11 @@ void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button
 
 }  // namespace
 
-class Form1Test : public QObject {
+class Form1Test : public testing::WindowTest {
   Q_OBJECT
 
-  testing::ScriptedRandom random_;
-  RecordingDialogs dialogs_;
-  std::unique_ptr<TForm1> form_;
-
  private slots:
-  void init() {
-    random_ = {};
-    dialogs_ = {};
-    form_ = std::make_unique<TForm1>(random_, dialogs_);
-  }
+  void init() { openWindow(); }
   void cleanup() { form_.reset(); }
 
   void startState() {

@@ -16,6 +16,7 @@
 #include "core/shading.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
+#include "tests/ui/window_test.h"
 #include "ui/basin_chart.h"
 #include "ui/form1.h"
 #include "ui/map_view.h"
@@ -45,12 +46,8 @@ void wheel(QWidget* target, QPoint at, int delta, Qt::KeyboardModifiers modifier
 
 }  // namespace
 
-class ViewTest : public QObject {
+class ViewTest : public testing::WindowTest {
   Q_OBJECT
-
-  testing::ScriptedRandom random_;
-  RecordingDialogs dialogs_;
-  std::unique_ptr<TForm1> form_;
 
   // A shown window over a terrain of the given size.
   TForm1& windowWith(int width, int height) {
@@ -66,11 +63,7 @@ class ViewTest : public QObject {
   }
 
  private slots:
-  void init() {
-    random_ = {};
-    dialogs_ = {};
-    form_ = std::make_unique<TForm1>(random_, dialogs_);
-  }
+  void init() { openWindow(); }
   void cleanup() { form_.reset(); }
 
   void theLargestTerrainFitsThePage() {

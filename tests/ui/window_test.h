@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "tests/support/fake_host.h"
+#include "tests/ui/recording_dialogs.h"
+#include "ui/form1.h"
+
+namespace korvalen::testing {
+
+// What every window test starts from: the window with scripted draws and dialogs that
+// answer from a script, made afresh for each test by openWindow().
+class WindowTest : public QObject {
+ protected:
+  // A new window, the script and the dialogs' answers emptied first.
+  void openWindow() {
+    form_.reset();
+    random_ = {};
+    dialogs_ = {};
+    form_ = std::make_unique<TForm1>(random_, dialogs_);
+  }
+
+  ScriptedRandom random_;
+  RecordingDialogs dialogs_;
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace korvalen::testing

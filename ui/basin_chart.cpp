@@ -184,6 +184,24 @@ double BasinChart::lineAt(double x) const {
 }
 
 void BasinChart::fitAxes() {
+  // New ticks give labels of another width, which moves the plot's edge and asks for a
+  // fit again from inside the axis's own call. That request is taken here, after the
+  // call returns; the passes after the first may only thin the ticks, so they settle
+  // within a few even where each fit would undo the last.
+  if (fitting_) {
+    refit_ = true;
+    return;
+  }
+  fitting_ = true;
+  for (int pass = 0; pass < kMaxTickIntervals; ++pass) {
+    refit_ = false;
+    fitAxesOnce(pass > 0);
+    if (!refit_) break;
+  }
+  fitting_ = false;
+}
+
+void BasinChart::fitAxesOnce(bool thinOnly) {
   const QRectF plot = Chart1->plotArea();
   // Called at every frame while the X maximum grows by one a river; the axes themselves
   // are touched only when their ticks change.
@@ -194,19 +212,20 @@ void BasinChart::fitAxes() {
     const QString widest = QString::number(RoundTicks(maxX).top) + QStringLiteral("00");
     const double room =
         QFontMetricsF(axisX_->labelsFont()).horizontalAdvance(widest) + 2 * kLabelMargin;
-    fitAxis(*axisX_, maxX, plot.width(), room, fitX_);
+    fitAxis(*axisX_, maxX, plot.width(), room, thinOnly, fitX_);
   }
   if (maxY_ != fitY_.maxValue || plot.height() != fitY_.length) {
     const double room = 2 * QFontMetricsF(axisY_->labelsFont()).height();
-    fitAxis(*axisY_, maxY_, plot.height(), room, fitY_);
+    fitAxis(*axisY_, maxY_, plot.height(), room, thinOnly, fitY_);
   }
 }
 
 void BasinChart::fitAxis(QValueAxis& axis, double maxValue, double length, double labelRoom,
-                         Fit& fit) {
+                         bool thinOnly, Fit& fit) {
   fit.maxValue = maxValue;
   fit.length = length;
-  fit.intervals = IntervalsThatFit(length, labelRoom, fit.intervals);
+  const int fits = IntervalsThatFit(length, labelRoom, fit.intervals);
+  fit.intervals = thinOnly ? std::min(fits, fit.intervals) : fits;
   const AxisTicks ticks = RoundTicks(maxValue, fit.intervals);
   if (axis.max() == ticks.top && axis.tickInterval() == ticks.step && axis.min() == 0) return;
   // Of the old and the new settings, the order that never pairs a long range with a short

@@ -62,7 +62,10 @@ class BasinChart : public QChartView {
     int intervals;
   };
   void fitAxes();
-  static void fitAxis(QValueAxis& axis, double maxValue, double length, double labelRoom, Fit& fit);
+  // One fit of both axes; with `thinOnly`, an axis may lose ticks but gain none.
+  void fitAxesOnce(bool thinOnly);
+  static void fitAxis(QValueAxis& axis, double maxValue, double length, double labelRoom,
+                      bool thinOnly, Fit& fit);
   void updateReadout();
   void hideReadout();
   void noteExtremes(qsizetype index, double y);
@@ -85,6 +88,8 @@ class BasinChart : public QChartView {
   std::optional<QPoint> mouse_;
   std::optional<qsizetype> shown_;
   bool changed_ = false;
+  bool fitting_ = false;  // a fit is under way
+  bool refit_ = false;    // the plot changed under it
 };
 
 }  // namespace korvalen

@@ -198,6 +198,29 @@ class ChartTest : public QObject {
     QCOMPARE(cutLabels(chart), QStringList());
   }
 
+  // A chart too low for its labels, hidden while rains added points and then shown: each
+  // fit moved the plot's edge so that the next one undid it, from inside the axis's own
+  // call, until the stack ran out.
+  void aChartTooLowForItsLabelsSettles() {
+    BasinChart chart;
+    chart.resize(366, 49);
+    for (int i = 0; i < 3; ++i)
+      chart.appendPoint(1);
+    chart.publish();
+    chart.appendPoint(1);
+    chart.show();
+    QCoreApplication::processEvents();
+    int changes = 0;
+    connect(chart.Chart1, &QChart::plotAreaChanged, this, [&] { ++changes; });
+    for (double y : {1, 1, 2, 2, 2, 2})
+      chart.appendPoint(y);
+    chart.publish();
+    QCoreApplication::processEvents();
+    QVERIFY2(changes <= kMaxTickIntervals, qPrintable(QString::number(changes)));
+    QVERIFY(axis(chart, Qt::Horizontal)->max() >= 9);
+    QVERIFY(axis(chart, Qt::Vertical)->max() >= 2);
+  }
+
   // A tail that lowers the highest value shrinks the Y axis to it.
   void aShorterTailRefitsTheAxes() {
     BasinChart chart;

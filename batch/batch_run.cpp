@@ -14,6 +14,7 @@
 #include "batch/line_file.h"
 #include "batch/outputs.h"
 #include "batch/progress.h"
+#include "core/depression_fill.h"
 #include "core/generators.h"
 #include "core/rain.h"
 #include "core/random_source.h"
@@ -156,6 +157,7 @@ std::optional<QString> Batch::makeTerrain(Run& run) const {
       error = OpenRiverFile(run.sim, QFile::decodeName(options_.input.c_str()));
       break;
   }
+  if (!error && host.errors().empty() && options_.fill) DepressionFill()(run.sim, *options_.fill);
   host.setPoll({});
   if (error) return error;
   if (!host.errors().empty()) {

@@ -233,6 +233,17 @@ Options Reader::values() const {
         integerOf(option->get_name(), option->results().front(), r.minimum, r.maximum));
   }
   if (o_.breakFlag->count() > 0) options.param(Param::edBreak) = 1;
+  if (o_.fill->count() > 0) {
+    const std::vector<std::string>& given = o_.fill->results();
+    const std::string shape = given.empty() ? std::string() : given.front();
+    if (shape.empty() || shape == "flat") {
+      options.fill = FillShape::Flat;
+    } else if (shape == "slope") {
+      options.fill = FillShape::Slope;
+    } else {
+      badInput("--fill-depressions", quoted(shape) + " nie jest jednym z rodzajów: flat, slope.");
+    }
+  }
   readRains(options);
   if (o_.seed->count() > 0)
     options.seed =

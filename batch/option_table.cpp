@@ -123,6 +123,13 @@ OptionSet AddOptions(CLI::App& app) {
   o.breakFlag = flag("--break", kSimulation,
                      "przerywaj rzekę, gdy jest pod poziomem morza; opcja bez wartości (domyślnie "
                      "wyłączone, teren trygonometryczny włącza je sam)");
+  o.fill = value("--fill-depressions", "[RODZAJ]", kTerrain,
+                 "wypełnia zagłębienia terenu przed deszczami, jak „Wypełnij zagłębienia”: "
+                 "flat (domyślnie) podnosi każde zagłębienie do poziomu, na którym woda by się "
+                 "z niego przelała, i zostawia je płaskie; slope („ze spadkiem”) podnosi każdą "
+                 "wypełnioną komórkę o jednostkę ponad tę, przez którą spływa, tak że długie "
+                 "płaskie doliny stają się rampami")
+               ->expected(0, 1);
   o.rain = value("--rain", "N", kRain,
                  "N deszczy w losowych komórkach, jak N kliknięć przycisku „Deszcz”; można "
                  "powtarzać");

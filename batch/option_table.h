@@ -23,6 +23,7 @@ struct OptionSet {
   CLI::Option* generate = nullptr;
   std::array<CLI::Option*, kParamCount> params{};  // null for a parameter without one
   CLI::Option* breakFlag = nullptr;
+  CLI::Option* fill = nullptr;  // --fill-depressions
   CLI::Option* rain = nullptr;
   CLI::Option* rainAt = nullptr;
   CLI::Option* seed = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/depression_fill.h"
 #include "core/parameters.h"
 
 namespace korvalen::batch {
@@ -36,6 +37,8 @@ struct Options {
   double heightScale = 1;  // real values of a raster times this, before rounding
   // The parameters given on the command line, each within its control's range.
   std::array<std::optional<int>, kParamCount> params{};
+  // Fills the terrain's depressions before the rains, when given.
+  std::optional<FillShape> fill;
   std::vector<RainStep> rains;  // in the order given
   std::uint32_t seed = 0;
   int runs = 1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/large_buffer.h"
+#include "core/redraw.h"
 #include "core/shading.h"
 
 namespace korvalen {
@@ -104,11 +105,13 @@ void FindStates(const std::uint8_t* state, std::size_t first, std::size_t last, 
 //
 // A priority-flood, lowest first, then fills the trapped cells, starting from the
 // drained cells around them: the only stage whose order matters, and one that meets
-// only the depressions.
+// only the depressions. A level fill meets the trapped cells of level land too, which
+// drain already through a neighbour as high as they are, and leaves them as they are.
 class Flood {
  public:
-  Flood(TerrainState& t, DepressionFill::Scratch& scratch)
+  Flood(TerrainState& t, DepressionFill::Scratch& scratch, FillShape shape)
       : t_(t),
+        rise_(shape == FillShape::Slope ? 1 : 0),
         width_(t.TerrainWidth),
         height_(t.TerrainHeight),
         shift_(static_cast<int>(std::bit_width(static_cast<unsigned>(t.TerrainHeight + 1)))),
@@ -293,10 +296,10 @@ class Flood {
         climbFrom(n);
         continue;
       }
-      // Reached first from the lowest cell it can drain through and not above it: one
-      // unit above that one, or as near as a height can come.
+      // Reached first from the lowest cell it can drain through and not above it: as
+      // high as that one, or one unit above it, or as near as a height can come.
       ++done_;
-      const i64 to = std::min<i64>(c + 1, std::numeric_limits<std::int32_t>::max());
+      const i64 to = std::min<i64>(c + rise_, std::numeric_limits<std::int32_t>::max());
       if (h < to)
         raise(static_cast<int>(n >> shift_), static_cast<int>(n & mask_),
               static_cast<std::int32_t>(to));
@@ -357,6 +360,7 @@ class Flood {
   }
 
   TerrainState& t_;
+  i64 rise_;  // how far above the cell it drains through a filled cell stands
   int width_, height_;
   int shift_;
   std::uint32_t mask_;
@@ -375,17 +379,18 @@ class Flood {
 DepressionFill::DepressionFill() : scratch_(std::make_unique<Scratch>()) {}
 DepressionFill::~DepressionFill() = default;
 
-std::uint64_t FillDepressions(TerrainState& t) {
-  return DepressionFill()(t);
+std::uint64_t FillDepressions(TerrainState& t, FillShape shape) {
+  return DepressionFill()(t, shape);
 }
 
-std::uint64_t DepressionFill::operator()(TerrainState& t) {
+std::uint64_t DepressionFill::operator()(TerrainState& t, FillShape shape) {
   if (t.TerrainWidth < 1 || t.TerrainHeight < 1 || !StorageHoldsTerrain(t, false)) return 0;
-  Flood flood(t, *scratch_);
+  Flood flood(t, *scratch_, shape);
   flood.start();
   std::uint64_t raised = 0;
   flood.run(std::numeric_limits<std::uint64_t>::max(), [&](int x, int y, std::int32_t h) {
     t.Heights.column(x)[static_cast<std::size_t>(y)] = h;
+    t.MaxHeight = std::max(t.MaxHeight, h);
     ++raised;
   });
   scratch_->release();
@@ -405,7 +410,7 @@ struct TerrainMarks {
 
 }  // namespace
 
-std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim) {
+std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim, FillShape shape) {
   Host& host = sim.host;
   TerrainState& t = sim.terrain;
   if (t.TerrainWidth < 1 || t.TerrainHeight < 1 || !StorageHoldsTerrain(t, false)) return 0;
@@ -423,9 +428,16 @@ std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim) {
   Scratch& scratch = nested ? *nested : *scratch_;
   const auto marks = [&] { return TerrainMarks{sim.walkSteps, sim.slides, fills_, t.WaterLevel}; };
   std::uint64_t raised = 0;
+  // MaxHeight follows a cell raised above it at once, so that a rain let in meanwhile,
+  // which lifts both together, keeps them apart as they were.
+  bool scaleGrew = false;
   const auto raise = [&](int x, int y, std::int32_t h) {
     if (sim.recorder != nullptr) sim.recorder->touch(x, y);
     t.Heights.column(x)[static_cast<std::size_t>(y)] = h;
+    if (h > t.MaxHeight) {
+      t.MaxHeight = h;
+      scaleGrew = true;
+    }
     PaintCell(sim, x, y);
     ++raised;
   };
@@ -436,7 +448,7 @@ std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim) {
   for (bool again = true; again && whole;) {
     again = false;
     host.setStatus(kFillingStatus);
-    Flood flood(t, scratch);
+    Flood flood(t, scratch, shape);
     flood.start();
     // At most 4000 x 4000 cells: an int holds them.
     host.setProgressMax(static_cast<int>(flood.cells()));
@@ -459,6 +471,11 @@ std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim) {
   }
   scratch.release();
   host.setProgress(0);
+  // The cells painted before the scale grew, and every other, on the scale as it is now.
+  if (scaleGrew && whole) {
+    RedrawMaps(sim);
+    whole = watch.intact() && !t.stopRequest.closing;
+  }
   if (!whole) {
     host.setStatus("");
     return std::nullopt;

@@ -9,13 +9,27 @@
 
 namespace korvalen {
 
-// Fills every depression of the terrain: afterwards, from every land cell a path of
-// strictly falling heights, from side neighbour to side neighbour as a river moves,
-// leads to the edge of the grid or to the sea (heights at or below WaterLevel). A cell
-// is raised only as far as that needs, to one unit above the cell it drains through
-// (priority-flood with an epsilon of one, Barnes, Lehman and Mulla 2014); a cell that
-// already drained keeps its height. Marks are kept. Returns the number of cells raised.
-std::uint64_t FillDepressions(TerrainState& t);
+// How a fill shapes what it fills.
+enum class FillShape {
+  // Each depression rises to the level at which it would spill over, and lies level
+  // there: a priority-flood. The land keeps its shape, and water leaves every land cell
+  // by a path that never rises.
+  Flat,
+  // Each filled cell stands one unit above the cell it drains through (priority-flood
+  // with an epsilon of one, Barnes, Lehman and Mulla 2014), so that water leaves every
+  // land cell by strictly falling steps. A long flat path climbs a unit a cell, and can
+  // rise far above the depression's rim.
+  Slope,
+};
+
+// Fills every depression of the terrain: afterwards, from every land cell a path from
+// side neighbour to side neighbour, as a river moves, leads to the edge of the grid or
+// to the sea (heights at or below WaterLevel), never rising (Flat) or falling at every
+// step (Slope). A cell that already drained that way keeps its height, and the rest
+// rise only as far as that needs. Marks are kept. Should a cell rise above MaxHeight,
+// MaxHeight follows it, so that the scale still holds every height. Returns the number
+// of cells raised.
+std::uint64_t FillDepressions(TerrainState& t, FillShape shape = FillShape::Flat);
 
 inline constexpr const char* kFillingStatus = "Wypełniam zagłębienia...";
 inline constexpr const char* kFilledStatusPrefix = "Zagłębienia wypełnione, podniesione komórki: ";
@@ -31,14 +45,15 @@ class DepressionFill {
   DepressionFill(const DepressionFill&) = delete;
   DepressionFill& operator=(const DepressionFill&) = delete;
 
-  std::uint64_t operator()(TerrainState& t);
-  // The same for the window: each raised cell is told to the recorder and repainted;
+  std::uint64_t operator()(TerrainState& t, FillShape shape = FillShape::Flat);
+  // The same for the window: each raised cell is told to the recorder and repainted, and
+  // both maps are repainted on the new scale when MaxHeight had to follow;
   // the status line tells the work and then how many cells were raised; events are
   // handled every so many cells. Ends early, with nothing, when the window closes or a
   // handler that ran meanwhile replaced the grid; what was raised by then stays raised.
   // A handler that changed the terrain meanwhile (a rain) makes it start again from the
   // heights as they are, so that what it reports filled is filled.
-  std::optional<std::uint64_t> operator()(Simulation& sim);
+  std::optional<std::uint64_t> operator()(Simulation& sim, FillShape shape = FillShape::Flat);
 
   struct Scratch;
 

@@ -58,4 +58,9 @@ void RedrawMaps(Simulation& sim) {
   host.setProgress(0);
 }
 
+void PaintMaps(Simulation& sim) {
+  for (int x = 1; x <= sim.terrain.TerrainWidth; ++x)
+    paintColumn(sim, x);
+}
+
 }  // namespace korvalen

@@ -8,4 +8,7 @@ namespace korvalen {
 // sea follows WaterLevel alone, not the level track bar.
 void RedrawMaps(Simulation& sim);
 
+// The same at once: no status, no progress, no events handled.
+void PaintMaps(Simulation& sim);
+
 }  // namespace korvalen

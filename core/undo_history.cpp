@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/redraw.h"
+
 namespace korvalen {
 
 namespace {
@@ -234,6 +236,10 @@ bool UndoHistory::move(std::deque<StepPtr>& from, std::deque<StepPtr>& to) {
       step.raise = -step.raise;
       step.records.writeTo(t.Heights, t.RiverFlags, sim_.imHeight, sim_.imWater);
       step.records = std::move(current);
+      // A step that moved the top of the scale against the sea (a fill) changed the
+      // colour of cells it did not record; a lift of the whole terrain moves both alike.
+      if (std::int64_t{t.MaxHeight} - t.WaterLevel != std::int64_t{now.maxHeight} - now.waterLevel)
+        PaintMaps(sim_);
     }
     kept_ = kept_ - before + step.bytes();
   } catch (...) {

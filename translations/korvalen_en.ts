@@ -358,8 +358,16 @@ zagłębienia</source>
 depressions</translation>
     </message>
     <message>
-        <source>Podnosi dna zagłębień terenu tak, aby z każdej komórki lądu woda mogła spłynąć w dół do brzegu mapy lub do morza. Komórki, z których woda już spływa, nie zmieniają się.</source>
-        <translation>Raises the floors of the terrain&apos;s depressions so that water can run downhill from every land cell to the edge of the map or to the sea. Cells from which water already runs off do not change.</translation>
+        <source>Podnosi dna zagłębień terenu do poziomu, na którym woda by się z nich przelała, tak aby z każdej komórki lądu woda mogła spłynąć do brzegu mapy lub do morza. Komórki, z których woda już spływa, nie zmieniają się.</source>
+        <translation>Raises the floors of the terrain&apos;s depressions to the level at which water would spill over from them, so that water can run from every land cell to the edge of the map or to the sea. Cells from which water already runs off do not change.</translation>
+    </message>
+    <message>
+        <source>ze spadkiem</source>
+        <translation>with a slope</translation>
+    </message>
+    <message>
+        <source>Wypełnione komórki nie leżą płasko: każda jest o jednostkę wyżej od tej, przez którą spływa, tak aby woda z każdej komórki płynęła stale w dół. Długa płaska dolina staje się wtedy rampą, która wznosi się o jednostkę na każdą komórkę i może sięgnąć wyżej niż brzegi zagłębienia.</source>
+        <translation>Filled cells do not lie level: each stands one unit above the cell it drains through, so that water runs downhill from every cell all the way. A long flat valley then becomes a ramp that rises one unit per cell and can reach higher than the rim of the depression.</translation>
     </message>
 </context>
 <context>

@@ -28,8 +28,8 @@ UndoControls::UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, 
   btRedo = PageButton(page, "btRedo", {84, 6, 75, 44});
   edHistory = new QLabel(page);
   edHistory->setObjectName(QStringLiteral("edHistory"));
-  // The right end of the page holds "Wypełnij zagłębienia".
-  edHistory->setGeometry(168, 6, pageWidth - 282, 44);
+  // The right end of the page holds "Wypełnij zagłębienia" and its "ze spadkiem".
+  edHistory->setGeometry(168, 6, pageWidth - 360, 44);
   edHistory->setWordWrap(true);
   pages.addTab(page, QString());
 

@@ -6,6 +6,7 @@
 
 #include "batch/line_file.h"
 #include "batch/outputs.h"
+#include "core/depression_fill.h"
 #include "core/generators.h"
 #include "core/rain.h"
 #include "core/random_source.h"
@@ -122,6 +123,35 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowRun{"Fractal", "fractal",
                                 [](Simulation& sim) { GenerateFractal(sim, 11); }, false}),
     testing::CaseName{});
+
+// "--fill-depressions" fills as the window's button does, level unless asked for a slope,
+// before the rains fall.
+TEST(Fill, TheTerrainIsFilledAsInTheWindowBeforeItRains) {
+  for (const auto& [given, shape] :
+       {std::pair<std::vector<std::string>, FillShape>{{"--fill-depressions"}, FillShape::Flat},
+        {{"--fill-depressions", "slope"}, FillShape::Slope}}) {
+    Folder folder;
+    ASSERT_EQ(
+        runCommand(std::vector<std::string>{"--generate", "fractal", "--width", "60", "--height",
+                                            "40", "--seed", "5"} +
+                   given +
+                   std::vector<std::string>{"--rain", "3", "--save", folder.path("batch.txt")})
+            .status,
+        0);
+    testing::FakeHost host;
+    MersenneRandom random;
+    Simulation sim(host, random);
+    host[Param::edWidth] = 60;
+    host[Param::edHeight] = 40;
+    GenerateFractal(sim, 5);
+    ASSERT_GT(*DepressionFill()(sim, shape), 0u);
+    random.seed(5);
+    for (int i = 0; i < 3; ++i)
+      RainAtRandomCell(sim);
+    ASSERT_EQ(SaveRiverFile(sim, folder.qpath("okno.txt")), std::nullopt);
+    EXPECT_EQ(readAll(folder.qpath("batch.txt")), readAll(folder.qpath("okno.txt")));
+  }
+}
 
 // Every run of an ensemble rains on the one fractal terrain of the base seed, with the
 // draws of its own seed.

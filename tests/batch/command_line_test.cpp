@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"ParameterPastInt", {"--avalanche", "99999999999"}, 1, "--avalanche"},
         Refused{"ParameterNotANumber", {"--safety", "dużo"}, 1, "--safety"},
         Refused{"UnknownGenerator", {"--generate", "spiral"}, 1, "--generate"},
+        Refused{"UnknownFillShape", {"--fill-depressions", "deep"}, 1, "--fill-depressions"},
         Refused{"RainAtNotAPair", {"--rain-at", "5"}, 1, "--rain-at"},
         Refused{"RainAtPastInt", {"--rain-at", "2147483648,1"}, 1, "poza każdym terenem"},
         Refused{"NameNotUtf8ToSave", {"--save", "@w\xbf.txt"}, 1, "--save: nazwa pliku nie"},

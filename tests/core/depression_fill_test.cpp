@@ -14,6 +14,7 @@
 #include "core/shading.h"
 #include "core/undo_history.h"
 #include "tests/support/case_name.h"
+#include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/terrain_builder.h"
 
@@ -21,6 +22,7 @@ namespace korvalen {
 namespace {
 
 using testing::buildTerrain;
+using testing::Everything;
 using testing::Rig;
 
 bool onEdge(const TerrainState& t, int x, int y) {
@@ -85,7 +87,7 @@ TEST_P(FillDepressionsTest, EveryLandCellDrainsAndDrainedCellsKeepTheirHeights) 
     }
   ASSERT_GT(undrained, 0) << "the case has a depression to fill";
 
-  const std::uint64_t raised = FillDepressions(rig.t);
+  const std::uint64_t raised = FillDepressions(rig.t, FillShape::Slope);
   // Only cells that did not drain are raised, and not every one of them needs it.
   EXPECT_GT(raised, 0u);
   EXPECT_LE(raised, static_cast<std::uint64_t>(undrained));
@@ -101,7 +103,7 @@ TEST_P(FillDepressionsTest, EveryLandCellDrainsAndDrainedCellsKeepTheirHeights) 
     }
   EXPECT_EQ(rig.t.RiverFlags(2, 2), 1);  // marks are kept
   // Filling again finds nothing to fill.
-  EXPECT_EQ(FillDepressions(rig.t), 0u);
+  EXPECT_EQ(FillDepressions(rig.t, FillShape::Slope), 0u);
 }
 
 int ring(int x, int y, int cx, int cy) {
@@ -133,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The filled heights as the plain priority-flood makes them: every cell taken out of one
 // heap, lowest first. The fill's result is unique, so the fast one must match it.
-std::vector<std::int64_t> plainFlood(const TerrainState& t) {
+std::vector<std::int64_t> plainFlood(const TerrainState& t, int rise = 1) {
   const int w = t.TerrainWidth, h = t.TerrainHeight;
   std::vector<std::int64_t> heights(static_cast<std::size_t>(w * h));
   std::vector<char> reached(heights.size(), 0);
@@ -155,7 +157,8 @@ std::vector<std::int64_t> plainFlood(const TerrainState& t) {
       if (!t.inGrid(nx, ny) || reached[at(nx, ny)] != 0) continue;
       reached[at(nx, ny)] = 1;
       std::int64_t& n = heights[at(nx, ny)];
-      if (n <= c) n = std::min<std::int64_t>(c + 1, std::numeric_limits<std::int32_t>::max());
+      if (n < c + rise)
+        n = std::min<std::int64_t>(c + rise, std::numeric_limits<std::int32_t>::max());
       open.push({n, nx, ny});
     }
   }
@@ -189,29 +192,68 @@ TEST(FillDepressions, AgreesWithThePlainPriorityFlood) {
                           {30, 30, 4, 0, std::numeric_limits<std::int32_t>::max() - 3}};
   DepressionFill fill;
   std::mt19937 draws(20261214);
-  for (const Shape& shape : shapes) {
-    Rig rig;
-    buildTerrain(
-        rig, shape.width, shape.height,
-        [&](int, int) {
-          return shape.lowest + static_cast<int>(draws() % static_cast<unsigned>(shape.range));
-        },
-        shape.waterLevel);
-    const std::vector<std::int64_t> expected = plainFlood(rig.t);
-    std::uint64_t changed = 0;
-    for (int x = 1; x <= shape.width; ++x)
-      for (int y = 1; y <= shape.height; ++y)
-        if (rig.t.Heights(x, y) !=
-            expected[static_cast<std::size_t>((x - 1) * shape.height + y - 1)])
-          ++changed;
-    EXPECT_EQ(fill(rig.t), changed) << shape.width << " x " << shape.height;
-    for (int x = 1; x <= shape.width; ++x)
-      for (int y = 1; y <= shape.height; ++y)
-        ASSERT_EQ(rig.t.Heights(x, y),
-                  expected[static_cast<std::size_t>((x - 1) * shape.height + y - 1)])
-            << shape.width << " x " << shape.height << " range " << shape.range << " at [" << x
-            << ", " << y << "]";
-  }
+  for (const FillShape fillShape : {FillShape::Flat, FillShape::Slope})
+    for (const Shape& shape : shapes) {
+      Rig rig;
+      buildTerrain(
+          rig, shape.width, shape.height,
+          [&](int, int) {
+            return shape.lowest + static_cast<int>(draws() % static_cast<unsigned>(shape.range));
+          },
+          shape.waterLevel, std::numeric_limits<std::int32_t>::max());
+      const std::vector<std::int64_t> expected =
+          plainFlood(rig.t, fillShape == FillShape::Slope ? 1 : 0);
+      std::uint64_t changed = 0;
+      for (int x = 1; x <= shape.width; ++x)
+        for (int y = 1; y <= shape.height; ++y)
+          if (rig.t.Heights(x, y) !=
+              expected[static_cast<std::size_t>((x - 1) * shape.height + y - 1)])
+            ++changed;
+      const std::string name = std::to_string(shape.width) + " x " + std::to_string(shape.height) +
+                               " range " + std::to_string(shape.range) +
+                               (fillShape == FillShape::Slope ? " slope" : " flat");
+      EXPECT_EQ(fill(rig.t, fillShape), changed) << name;
+      for (int x = 1; x <= shape.width; ++x)
+        for (int y = 1; y <= shape.height; ++y)
+          ASSERT_EQ(rig.t.Heights(x, y),
+                    expected[static_cast<std::size_t>((x - 1) * shape.height + y - 1)])
+              << name << " at [" << x << ", " << y << "]";
+    }
+}
+
+// A slope fill across a long level valley climbs a unit a cell, past the top of the
+// scale: MaxHeight follows, both maps are repainted on the new scale, and undo brings
+// back the old scale with the old pictures. A level fill leaves the valley as it is.
+TEST(FillDepressions, TheScaleFollowsCellsRaisedAboveItsTop) {
+  // A valley along row 3, level at 10 between walls at 40, open at both ends.
+  const auto valley = [](int, int y) { return y == 3 ? 10 : y == 2 || y == 4 ? 40 : 30; };
+  Rig rig;
+  buildTerrain(rig, 80, 5, valley, 0, 40);
+  RedrawMaps(rig.sim);
+  DepressionFill fill;
+  ASSERT_EQ(fill(rig.sim, FillShape::Flat), 0u);
+  const Everything before = Everything::of(rig.sim, {});
+  EXPECT_EQ(before.maxHeight, 40);
+
+  UndoHistory history(rig.sim);
+  history.begin();
+  // (x, 3) rises to 9 + x from the west or 90 - x from the east, or over a wall to 41.
+  ASSERT_EQ(fill(rig.sim, FillShape::Slope), 78u);
+  history.end();
+  EXPECT_EQ(rig.t.Heights(2, 3), 11);
+  EXPECT_EQ(rig.t.Heights(40, 3), 41);
+  EXPECT_EQ(rig.t.Heights(79, 3), 11);
+  EXPECT_EQ(rig.t.MaxHeight, 41);
+  EXPECT_EQ(rig.host.status, "Zagłębienia wypełnione, podniesione komórki: 78.");
+  const Everything after = Everything::of(rig.sim, {});
+  EXPECT_NE(after.depth[0], before.depth[0]);  // a cell not raised, on the new scale
+  RedrawMaps(rig.sim);
+  EXPECT_EQ(Everything::of(rig.sim, {}), after);  // every cell on the new scale
+
+  ASSERT_TRUE(history.undo());
+  EXPECT_EQ(Everything::of(rig.sim, {}), before);
+  ASSERT_TRUE(history.redo());
+  EXPECT_EQ(Everything::of(rig.sim, {}), after);
 }
 
 // The window's fill: a step that undo takes back whole, raised cells repainted, the
@@ -229,7 +271,7 @@ TEST(FillDepressions, InTheWindowRepaintsTellsAndUndoes) {
   const std::optional<std::uint64_t> raised = fill(rig.sim);
   history.end();
   ASSERT_EQ(raised, 1u);
-  EXPECT_EQ(rig.t.Heights(5, 5), 41);  // one above its lowest neighbour, at x = 4
+  EXPECT_EQ(rig.t.Heights(5, 5), 40);  // as high as its lowest neighbour, at x = 4
   EXPECT_EQ(rig.t.RiverFlags(5, 5), 1);
   const MapColor depthAfter = rig.sim.imHeight.pixel(4, 4);
   PaintCell(rig.sim, 5, 5);
@@ -257,12 +299,12 @@ TEST(FillDepressions, PumpsAndEndsWhenTheGridGoes) {
     if (nested++ == 0) {
       Rig other;
       buildTerrain(other, 30, 30, level);
-      const std::vector<std::int64_t> expected = plainFlood(other.t);
+      const std::vector<std::int64_t> expected = plainFlood(other.t, 0);
       fill(other.sim);
       EXPECT_EQ(other.t.Heights(15, 15), expected[14 * 30 + 14]);
     }
   };
-  const std::vector<std::int64_t> expected = plainFlood(rig.t);
+  const std::vector<std::int64_t> expected = plainFlood(rig.t, 0);
   ASSERT_TRUE(fill(rig.sim).has_value());
   EXPECT_GT(rig.host.pumps, 1);
   for (int x = 1; x <= 400; x += 7)
@@ -281,7 +323,7 @@ TEST(FillDepressions, PumpsAndEndsWhenTheGridGoes) {
     rig.t.WaterLevel += 1000;
     ++rig.sim.walkSteps;
   };
-  ASSERT_TRUE(fill(rig.sim).has_value());
+  ASSERT_TRUE(fill(rig.sim, FillShape::Slope).has_value());
   ASSERT_GT(pumps, 1);
   CellMap<char> drains = draining(rig.t);
   for (int x = 1; x <= 400; ++x)

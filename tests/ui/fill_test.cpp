@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -27,14 +28,29 @@ class FillTest : public testing::WindowTest {
   void init() { openWindow(); }
   void cleanup() { form_.reset(); }
 
-  // The trigonometric terrain's troughs hold water; after the fill none does, the status
-  // line says how many cells rose, and one undo brings every cell and pixel back.
+  void fillsShowsAndUndoes_data() {
+    QTest::addColumn<int>("generator");
+    QTest::addColumn<bool>("slope");
+    QTest::newRow("level fill of fractal hills") << 3 << false;
+    QTest::newRow("sloping fill of trigonometric troughs") << 2 << true;
+  }
+
+  // The terrain's depressions hold water; after the fill none does, the status line says
+  // how many cells rose, and one undo brings every cell and pixel back.
   void fillsShowsAndUndoes() {
+    QFETCH(int, generator);
+    QFETCH(bool, slope);
     TForm1& f = *form_;
     f.edWidth->setValue(120);
     f.edHeight->setValue(80);
-    f.edGen->setCurrentIndex(2);
+    f.edGen->setCurrentIndex(generator);
     f.btGen->click();
+    auto* edSlope = f.findChild<QCheckBox*>(QStringLiteral("edSlope"));
+    QVERIFY(edSlope != nullptr);
+    QVERIFY(!edSlope->isChecked());  // level unless asked
+    QVERIFY(!edSlope->toolTip().isEmpty());
+    edSlope->setChecked(slope);
+    const FillShape shape = slope ? FillShape::Slope : FillShape::Flat;
     const auto before = testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0));
 
     // With the flow map in sight, it is computed anew after the fill, and the fill's
@@ -54,7 +70,7 @@ class FillTest : public testing::WindowTest {
              qPrintable(status));
     QVERIFY(!status.endsWith(QStringLiteral(": 0.")));
     TerrainState copy = f.terrain();
-    QCOMPARE(FillDepressions(copy), std::uint64_t{0});  // nothing is left to fill
+    QCOMPARE(FillDepressions(copy, shape), std::uint64_t{0});  // nothing is left to fill
     const auto after = testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0));
     QVERIFY(after != before);
     QVERIFY(f.windowTitle().endsWith(QLatin1Char('*')));

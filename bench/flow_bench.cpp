@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 #include "bench/baseline.h"
+#include "core/depression_fill.h"
 #include "core/flow_accumulation.h"
 #include "core/flow_map.h"
 #include "core/generators.h"
@@ -96,6 +98,83 @@ void BM_FlowMarksUnchanged(benchmark::State& state) {
     benchmark::DoNotOptimize(map.followMarks(flow, rig.t, picture));
 }
 BENCHMARK(BM_FlowMarksUnchanged)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A 4000 x 4000 fractal terrain of the start relief and a fifth of it under the sea:
+// hills, valleys and lakes, as users make them.
+testing::Rig& fractalRig() {
+  static testing::Rig* rig = [] {
+    testing::Rig* r = makeBigRig(GenerateLinear);
+    r->host[Param::edLevel] = 20;
+    GenerateFractal(r->sim, 7);
+    return r;
+  }();
+  return *rig;
+}
+
+// The level fill, as "Wypełnij zagłębienia" makes it by default, on the fractal terrain,
+// against a memset of the heights (goal: at most 30).
+void BM_FillFractal(benchmark::State& state) {
+  testing::Rig& rig = fractalRig();
+  std::vector<std::vector<std::int32_t>> original;
+  for (int x = 1; x <= kSide; ++x)
+    original.push_back(rig.t.Heights.column(x));
+  DepressionFill fill;
+  double fillSeconds = 0;
+  double memsetSeconds = 0;
+  std::uint64_t raised = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int x = 1; x <= kSide; ++x)
+      rig.t.Heights.column(x) = original[static_cast<std::size_t>(x - 1)];
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    raised = fill(rig.t, FillShape::Flat);
+    fillSeconds += secondsSince(start);
+    state.PauseTiming();
+    memsetSeconds += memsetHeights(rig.t);
+    state.ResumeTiming();
+  }
+  for (int x = 1; x <= kSide; ++x)
+    rig.t.Heights.column(x) = original[static_cast<std::size_t>(x - 1)];
+  state.counters["cells_raised"] = static_cast<double>(raised);
+  state.counters["ratio"] = fillSeconds / memsetSeconds;
+}
+BENCHMARK(BM_FillFractal)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// The flow of the fractal terrain once filled level: its lakes are wide level land, whose
+// ways out are found before the water is gathered. Against a memset of the heights
+// (goal: at most 15).
+void BM_FlowFilledFractal(benchmark::State& state) {
+  testing::Rig& rig = fractalRig();
+  std::vector<std::vector<std::int32_t>> original;
+  for (int x = 1; x <= kSide; ++x)
+    original.push_back(rig.t.Heights.column(x));
+  FillDepressions(rig.t, FillShape::Flat);
+  std::vector<std::vector<std::int32_t>> filled;
+  for (int x = 1; x <= kSide; ++x)
+    filled.push_back(rig.t.Heights.column(x));
+  FlowAccumulation flow;
+  flow.compute(rig.t);
+  double flowSeconds = 0;
+  double memsetSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int x = 1; x <= kSide; ++x)
+      rig.t.Heights.column(x) = filled[static_cast<std::size_t>(x - 1)];
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    flow.compute(rig.t);
+    flowSeconds += secondsSince(start);
+    state.PauseTiming();
+    memsetSeconds += memsetHeights(rig.t);
+    state.ResumeTiming();
+  }
+  for (int x = 1; x <= kSide; ++x)
+    rig.t.Heights.column(x) = original[static_cast<std::size_t>(x - 1)];
+  state.counters["ratio"] = flowSeconds / memsetSeconds;
+  state.counters["maximum"] = flow.maximum();
+}
+BENCHMARK(BM_FlowFilledFractal)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvalen::bench

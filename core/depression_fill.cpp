@@ -28,13 +28,15 @@ using i64 = std::int64_t;
 //
 // A byte a cell tells what is known of it: the sea and the cells beyond the edge, which
 // water leaves by; land on the edge, which drains there; land trapped in a depression,
-// and whether the flood has reached it; and, in its low bits, how many of its side
-// neighbours lie strictly lower and are not known to be trapped. A cell next to the sea
-// counts the sea among them, which is never trapped, so it never is either.
+// and whether the flood has reached it; for a level fill, whether a side neighbour is
+// land as high; and, in its low bits, how many of its side neighbours lie strictly lower
+// and are not known to be trapped. A cell next to the sea counts the sea among them,
+// which is never trapped, so it never is either.
 constexpr std::uint8_t kOutlet = 0x80;
 constexpr std::uint8_t kOnEdge = 0x40;
 constexpr std::uint8_t kTrapped = 0x20;
 constexpr std::uint8_t kReached = 0x10;
+constexpr std::uint8_t kLevelWith = 0x08;  // a side neighbour is land as high
 constexpr std::uint8_t kLowerMask = 0x07;
 
 // The end of a bucket of the queue, whose cells are linked through `next`.
@@ -56,10 +58,11 @@ struct DepressionFill::Scratch {
   // The grid-sized buffers stay for the next fill.
   void release() {
     const std::size_t keep = state.size() / 16;
-    for (std::vector<std::uint32_t>* v : {&trapped, &shores, &climbing}) {
+    for (std::vector<std::uint32_t>* v : {&trapped, &shores, &climbing, &areaCells}) {
       v->clear();
       if (v->capacity() > keep) std::vector<std::uint32_t>().swap(*v);
     }
+    std::vector<Area>().swap(areas);
     far = {};
   }
 
@@ -70,6 +73,13 @@ struct DepressionFill::Scratch {
   std::vector<std::uint32_t> shores;
   std::vector<std::uint32_t> buckets;
   std::vector<std::uint32_t> climbing;
+  // Level areas of a level fill: their cells, one area after another.
+  std::vector<std::uint32_t> areaCells;
+  struct Area {
+    std::uint32_t first, size;
+    std::uint32_t open;  // its cells that may still drain
+  };
+  std::vector<Area> areas;
   Far far;
 };
 
@@ -103,15 +113,22 @@ void FindStates(const std::uint8_t* state, std::size_t first, std::size_t last, 
 // the grid counts the lower neighbours; then only the trapped cells and their
 // neighbours are visited again. Every other cell keeps its height.
 //
+// For a level fill a cell drains through a neighbour as high as itself too, and level
+// land is taken as one: an area of land of one height is trapped when none of its
+// cells lies on the edge and every one's lower neighbours are trapped. On gentle land,
+// where most cells have a neighbour as high, this keeps the trapped cells to those in
+// depressions rather than nearly every cell. Each area is measured once, when the first
+// of its cells is found with no lower neighbour left, and counts down from there.
+//
 // A priority-flood, lowest first, then fills the trapped cells, starting from the
 // drained cells around them: the only stage whose order matters, and one that meets
-// only the depressions. A level fill meets the trapped cells of level land too, which
-// drain already through a neighbour as high as they are, and leaves them as they are.
+// only the depressions.
 class Flood {
  public:
   Flood(TerrainState& t, DepressionFill::Scratch& scratch, FillShape shape)
       : t_(t),
         rise_(shape == FillShape::Slope ? 1 : 0),
+        levelWith_(shape == FillShape::Flat ? kLevelWith : 0),
         width_(t.TerrainWidth),
         height_(t.TerrainHeight),
         shift_(static_cast<int>(std::bit_width(static_cast<unsigned>(t.TerrainHeight + 1)))),
@@ -148,6 +165,21 @@ class Flood {
         });
     cells_ = static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
     done_ = cells_ - s_.trapped.size();
+    s_.areaCells.clear();
+    s_.areas.clear();
+    if (levelWith_ != 0) {
+      // Level land with no lower neighbour: its area, if no cell of it drains, is trapped.
+      FindStates(
+          state, 0, cells,
+          [](std::uint64_t w) {
+            const std::uint64_t x = w ^ (kOnes * kLevelWith);  // 0 where a byte is kLevelWith
+            return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+          },
+          [](std::uint8_t v) { return v == kLevelWith; },
+          [&](std::size_t i) {
+            if ((state[i] & kReached) == 0) measureArea(static_cast<std::uint32_t>(i));
+          });
+    }
   }
 
   // The cells of the grid, the sea's included, and those whose height is settled.
@@ -198,7 +230,8 @@ class Flood {
     }
     state[1] = edge(h[1]);
     countInner(h + 1, s_.columns[static_cast<std::size_t>(x) - 1] + 2,
-               s_.columns[static_cast<std::size_t>(x) + 1] + 2, height_ - 2, state + 2, level);
+               s_.columns[static_cast<std::size_t>(x) + 1] + 2, height_ - 2, state + 2, level,
+               levelWith_);
     state[height_] = edge(h[height_]);
   }
 
@@ -207,13 +240,16 @@ class Flood {
   // on 0 and 1 rather than with choices, so that the compiler does several cells at once.
   static void countInner(const std::int32_t* __restrict mid, const std::int32_t* __restrict left,
                          const std::int32_t* __restrict right, int rows,
-                         std::uint8_t* __restrict state, std::int32_t level) {
+                         std::uint8_t* __restrict state, std::int32_t level,
+                         std::uint8_t levelWith) {
     for (int i = 0; i < rows; ++i) {
       const std::int32_t up = mid[i], c = mid[i + 1], down = mid[i + 2];
       const std::int32_t l = left[i], r = right[i];
       const std::int32_t isLand = c > level;
       const std::int32_t lower = (up < c) + (down < c) + (l < c) + (r < c);
-      state[i] = static_cast<std::uint8_t>(isLand * lower + (1 - isLand) * kOutlet);
+      const std::int32_t same = (up == c) | (down == c) | (l == c) | (r == c);
+      state[i] =
+          static_cast<std::uint8_t>(isLand * (lower + same * levelWith) + (1 - isLand) * kOutlet);
     }
   }
 
@@ -225,10 +261,52 @@ class Flood {
       std::uint8_t& sn = state(n);
       if ((sn & (kOutlet | kOnEdge | kTrapped)) != 0 || heightOf(n) <= h) continue;
       if ((--sn & kLowerMask) != 0) continue;
-      sn = kTrapped;
-      s_.trapped.push_back(n);
-      --done_;
+      if ((sn & kLevelWith) == 0) {
+        trap(n);
+      } else if ((sn & kReached) == 0) {
+        measureArea(n);
+      } else if (--s_.areas[s_.next[n]].open == 0) {
+        trapArea(s_.next[n]);
+      }
     }
+  }
+
+  void trap(std::uint32_t id) {
+    state(id) = kTrapped;
+    s_.trapped.push_back(id);
+    --done_;
+  }
+
+  // The level area of cell `id`: its cells are marked and numbered with the area, and
+  // those that may still drain are counted (on the edge, or with a lower neighbour not
+  // known to be trapped). With none, the area is trapped at once.
+  void measureArea(std::uint32_t id) {
+    const auto number = static_cast<std::uint32_t>(s_.areas.size());
+    const auto first = static_cast<std::uint32_t>(s_.areaCells.size());
+    const std::int32_t h = heightOf(id);
+    std::uint32_t open = 0;
+    state(id) |= kReached;
+    s_.areaCells.push_back(id);
+    for (std::size_t i = first; i < s_.areaCells.size(); ++i) {
+      const std::uint32_t cell = s_.areaCells[i];
+      s_.next[cell] = number;
+      const std::uint8_t sc = state(cell);
+      open += (sc & kOnEdge) != 0 || (sc & kLowerMask) != 0;
+      for (const std::uint32_t n : neighbours(cell)) {
+        const std::uint8_t sn = state(n);
+        if ((sn & (kOutlet | kReached)) != 0 || heightOf(n) != h) continue;
+        state(n) |= kReached;
+        s_.areaCells.push_back(n);
+      }
+    }
+    s_.areas.push_back({first, static_cast<std::uint32_t>(s_.areaCells.size()) - first, open});
+    if (open == 0) trapArea(number);
+  }
+
+  void trapArea(std::uint32_t number) {
+    const DepressionFill::Scratch::Area area = s_.areas[number];
+    for (std::uint32_t i = area.first; i < area.first + area.size; ++i)
+      trap(s_.areaCells[i]);
   }
 
   // The flood starts from the drained cells around the trapped ones: a neighbour of a
@@ -236,6 +314,9 @@ class Flood {
   // Only the lowest of a trapped cell's drained neighbours can be the one it is first
   // reached from (or one as low), so only that one need start the flood.
   void queueShores() {
+    // The marks of measured areas are no longer needed, and the flood's are the same bit.
+    for (const std::uint32_t id : s_.areaCells)
+      state(id) &= static_cast<std::uint8_t>(~kReached);
     listTrappedInOrder();
     std::vector<std::uint32_t>& shores = s_.shores;
     std::int32_t lowestShore = std::numeric_limits<std::int32_t>::max();
@@ -360,7 +441,8 @@ class Flood {
   }
 
   TerrainState& t_;
-  i64 rise_;  // how far above the cell it drains through a filled cell stands
+  i64 rise_;                // how far above the cell it drains through a filled cell stands
+  std::uint8_t levelWith_;  // kLevelWith when level land drains, else 0
   int width_, height_;
   int shift_;
   std::uint32_t mask_;

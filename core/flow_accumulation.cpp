@@ -14,8 +14,10 @@ namespace korvalen {
 
 namespace {
 
-// Where a cell drains: nowhere, or to its neighbour above, below, left or right.
-constexpr std::uint8_t kNone = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4;
+// Where a cell drains: nowhere, or to its neighbour above, below, left or right. While
+// the directions are being found, a land cell off the edge with no lower neighbour is
+// marked as level land, whose way out is found afterwards.
+constexpr std::uint8_t kNone = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4, kLevel = 7;
 // While computing, the top byte of a cell's accumulation holds where it drains (bits
 // 24-26) and how many of its donors are still to pass their water on (bits 27-29): no
 // accumulation reaches them, since 4000 x 4000 cells < 2^24. The byte is cleared once
@@ -23,6 +25,7 @@ constexpr std::uint8_t kNone = 0, kUp = 1, kDown = 2, kLeft = 3, kRight = 4;
 constexpr int kDirectionShift = 24;
 constexpr int kPendingShift = 27;
 constexpr std::uint32_t kOnePending = std::uint32_t{1} << kPendingShift;
+constexpr std::uint32_t kPending = std::uint32_t{7} << kPendingShift;
 constexpr std::uint32_t kWater = (std::uint32_t{1} << kDirectionShift) - 1;
 static_assert(std::int64_t{kMaxTerrainSide} * kMaxTerrainSide <= kWater);
 
@@ -41,7 +44,119 @@ inline std::uint8_t descent(std::int32_t h, std::int32_t up, std::int32_t down, 
   d = left < lowest ? kLeft : d;
   lowest = std::min(lowest, left);
   d = right < lowest ? kRight : d;
+  d = d == kNone ? kLevel : d;
   return h > level ? d : kNone;
+}
+
+std::uint8_t directionOf(std::uint32_t word) {
+  return static_cast<std::uint8_t>(word >> kDirectionShift & 7);
+}
+
+// Water on level land runs towards lower land and away from higher land, as in Barnes,
+// Lehman and Mulla's resolution of flats (2014); no height changes.
+//
+// A level cell (land off the edge with no lower neighbour) drains when its level area
+// touches land as high as itself that drains: a low edge. Two breadth-first searches
+// over the level cells measure each one's steps from the nearest low edge (`low`) and
+// from the nearest level cell beside higher land (`high`). A cell beside a low edge
+// drains into it; any other into its level neighbour of least 2 * low - high, which is
+// less than its own, since neighbours' steps differ by at most one and some neighbour
+// lies a step nearer a low edge. So the ways never turn back on themselves, and they
+// bend away from the higher side of the area. Level areas with no low edge are pits.
+//
+// `acc` holds each cell's word as the first stage left it; level cells are marked so.
+// Their directions are written into their words, and each cell they now drain into
+// counts one more donor.
+void resolveLevelLand(const TerrainState& t, std::uint32_t* acc, std::size_t count,
+                      LevelScratch& scratch) {
+  const int width = t.TerrainWidth, rows = t.TerrainHeight;
+  const auto stride = static_cast<std::size_t>(rows);
+  const std::array<std::size_t, 5> step = {0, static_cast<std::size_t>(-1), 1,
+                                           static_cast<std::size_t>(-static_cast<long>(stride)),
+                                           stride};
+  const auto isLevel = [acc](std::size_t i) { return directionOf(acc[i]) == kLevel; };
+  // The level cells, each numbered in the low bits of its word for the searches, found
+  // a column at a time with the heights beside them at hand. A neighbour of a level cell
+  // is never lower: it is level itself, or as high and draining (a low edge), or higher.
+  std::vector<std::uint32_t>& cells = scratch.cells;
+  std::vector<std::uint8_t>& way = scratch.way;  // the low edge beside, then the direction
+  std::vector<std::uint32_t>& low = scratch.low;
+  std::vector<std::uint32_t>& high = scratch.high;
+  std::vector<std::uint32_t>& lowQueue = scratch.lowQueue;
+  std::vector<std::uint32_t>& highQueue = scratch.highQueue;
+  cells.resize(count);
+  way.assign(count, kNone);
+  low.assign(count, 0);
+  high.assign(count, 0);
+  lowQueue.clear();
+  highQueue.clear();
+  std::uint32_t k = 0;
+  HeightColumns columns(t.Heights, rows);
+  for (int x = 2; x < width; ++x) {
+    const std::size_t base = static_cast<std::size_t>(x - 1) * stride;
+    const std::int32_t* left = columns(x - 1);
+    const std::int32_t* mid = columns(x);
+    const std::int32_t* right = columns(x + 1);
+    for (int y = 2; y < rows; ++y) {
+      const std::size_t i = base + static_cast<std::size_t>(y - 1);
+      if (!isLevel(i)) continue;
+      acc[i] = (acc[i] & ~kWater) | k;
+      cells[k] = static_cast<std::uint32_t>(i);
+      const std::int32_t here = mid[y];
+      const std::array<std::int32_t, 5> there = {here, mid[y - 1], mid[y + 1], left[y], right[y]};
+      bool besideHigher = false;
+      for (std::uint8_t d = kUp; d <= kRight; ++d) {
+        if (isLevel(i + step[d])) continue;
+        if (there[d] > here) {
+          besideHigher = true;
+        } else if (way[k] == kNone) {
+          way[k] = d;
+        }
+      }
+      if (way[k] != kNone) {
+        low[k] = 1;
+        lowQueue.push_back(k);
+      }
+      if (besideHigher) {
+        high[k] = 1;
+        highQueue.push_back(k);
+      }
+      ++k;
+    }
+  }
+  // Steps from the nearest start, breadth first over the level cells.
+  const auto measure = [&](std::vector<std::uint32_t>& queue, std::vector<std::uint32_t>& steps) {
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      const std::uint32_t c = queue[q];
+      for (std::uint8_t d = kUp; d <= kRight; ++d) {
+        const std::size_t j = cells[c] + step[d];
+        if (!isLevel(j)) continue;
+        const std::uint32_t m = acc[j] & kWater;
+        if (steps[m] != 0) continue;
+        steps[m] = steps[c] + 1;
+        queue.push_back(m);
+      }
+    }
+  };
+  measure(lowQueue, low);
+  measure(highQueue, high);
+  const auto key = [&](std::uint32_t c) { return 2 * std::int64_t{low[c]} - high[c]; };
+  for (std::uint32_t c = 0; c < count; ++c) {
+    if (low[c] == 0 || way[c] != kNone) continue;  // a pit, or beside its low edge
+    std::int64_t least = key(c);
+    for (std::uint8_t d = kUp; d <= kRight; ++d) {
+      const std::size_t j = cells[c] + step[d];
+      if (isLevel(j) && key(acc[j] & kWater) < least) {
+        least = key(acc[j] & kWater);
+        way[c] = d;
+      }
+    }
+  }
+  for (std::uint32_t c = 0; c < count; ++c) {
+    const std::size_t i = cells[c];
+    acc[i] = (acc[i] & kPending) | std::uint32_t{way[c]} << kDirectionShift | 1;
+    if (way[c] != kNone) acc[i + step[way[c]]] += kOnePending;
+  }
 }
 
 }  // namespace
@@ -72,6 +187,7 @@ void FlowAccumulation::compute(const TerrainState& t) {
   const auto stride = rows + 2;
   std::vector<std::uint8_t> recent(3 * stride, kNone);
   const std::vector<std::uint8_t> noDirections(stride, kNone);
+  std::size_t levelCells = 0;
   const auto directions = [&](int x) {
     return recent.data() + static_cast<std::size_t>(x % 3) * stride + 1;
   };
@@ -88,27 +204,39 @@ void FlowAccumulation::compute(const TerrainState& t) {
                           static_cast<std::uint32_t>(left[i] == kRight) +
                           static_cast<std::uint32_t>(right[i] == kLeft);
       a[i] = 1 | std::uint32_t{d[i]} << kDirectionShift | donors << kPendingShift;
+      levelCells += d[i] == kLevel;
     }
   };
   const std::vector<std::int32_t> beyond(rows + 1, kBeyond);
   HeightColumns columns(t.Heights, h);
-  const std::int32_t level = t.WaterLevel;
+  const std::int32_t seaLevel = t.WaterLevel;
   for (int x = 1; x <= w; ++x) {
     const std::int32_t* c = columns(x);
     const std::int32_t* left = x > 1 ? columns(x - 1) : beyond.data();
     const std::int32_t* right = x < w ? columns(x + 1) : beyond.data();
     std::uint8_t* d = directions(x);  // d[y - 1]: row y
     if (h == 1) {
-      d[0] = descent(c[1], kBeyond, kBeyond, left[1], right[1], level);
+      d[0] = descent(c[1], kBeyond, kBeyond, left[1], right[1], seaLevel);
     } else {
-      d[0] = descent(c[1], kBeyond, c[2], left[1], right[1], level);
+      d[0] = descent(c[1], kBeyond, c[2], left[1], right[1], seaLevel);
       for (std::size_t y = 2; y < rows; ++y)
-        d[y - 1] = descent(c[y], c[y - 1], c[y + 1], left[y], right[y], level);
-      d[rows - 1] = descent(c[rows], c[rows - 1], kBeyond, left[rows], right[rows], level);
+        d[y - 1] = descent(c[y], c[y - 1], c[y + 1], left[y], right[y], seaLevel);
+      d[rows - 1] = descent(c[rows], c[rows - 1], kBeyond, left[rows], right[rows], seaLevel);
+    }
+    // Water leaves a cell on the edge of the grid there when it has no lower neighbour.
+    const auto leaves = [](std::uint8_t& direction) {
+      if (direction == kLevel) direction = kNone;
+    };
+    if (x == 1 || x == w) {
+      std::for_each(d, d + rows, leaves);
+    } else {
+      leaves(d[0]);
+      leaves(d[rows - 1]);
     }
     if (x > 1) gather(x - 1);
   }
   gather(w);
+  if (levelCells > 0) resolveLevelLand(t, acc, levelCells, level_);
 
   // 2. From every cell that drains and has no donors, down its chain for as long as each
   // cell reached has had all its water. Every cell passes its water on once: directions

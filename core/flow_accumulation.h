@@ -8,19 +8,37 @@
 
 namespace korvalen {
 
+// Working memory for the ways over level land, kept from one computation to the next:
+// fresh memory costs a page fault a page, more than the work on it.
+struct LevelScratch {
+  std::vector<std::uint32_t> cells, low, high, lowQueue, highQueue;
+  std::vector<std::uint8_t> way;
+  std::size_t bytes() const {
+    return (cells.capacity() + low.capacity() + high.capacity() + lowQueue.capacity() +
+            highQueue.capacity()) *
+               sizeof(std::uint32_t) +
+           way.capacity();
+  }
+};
+
 // D4 flow accumulation: where water would gather if it ran by steepest descent.
 //
 // Every land cell (height above WaterLevel) drains to the lowest of its side neighbours
 // that is strictly lower than itself; of equally low neighbours the first in the order
-// above, below, left, right wins (the order in which a river weighs them). A cell with
-// no lower neighbour, a sea cell, and the edge (beyond which nothing is) receive water
-// and pass none on. The accumulation of a cell is 1 plus the accumulations of the cells
-// draining into it: the number of cells whose water passes through it, itself included.
+// above, below, left, right wins (the order in which a river weighs them). Level land
+// (a cell off the edge with no lower neighbour, and those as high around it) drains
+// across itself towards land as high that drains and away from higher land, as in
+// Barnes, Lehman and Mulla's resolution of flats (2014), so that a filled terrain drains
+// everywhere; no height changes. Level land with no such way out, a sea cell, and the
+// edge (beyond which nothing is) receive water and pass none on. The accumulation of a
+// cell is 1 plus the accumulations of the cells draining into it: the number of cells
+// whose water passes through it, itself included.
 //
 // Computed in linear time without recursion or sorting: the cells that nothing drains
 // into start chains that are followed downstream, each chain stopping at a cell that
 // still waits for water from another donor. The result takes 4 bytes a cell; computing
-// it takes a few columns more.
+// it takes a few columns more, and 21 bytes for each cell of level land, kept for the
+// next computation.
 class FlowAccumulation {
  public:
   // For the terrain as it is now, its pending lift included. Should memory run out, the
@@ -40,10 +58,11 @@ class FlowAccumulation {
   }
   // The largest accumulation; 0 before anything was computed.
   std::uint32_t maximum() const { return maximum_; }
-  std::size_t bytes() const { return cells_.capacity() * sizeof(std::uint32_t); }
+  std::size_t bytes() const { return cells_.capacity() * sizeof(std::uint32_t) + level_.bytes(); }
 
  private:
   std::vector<std::uint32_t> cells_;  // by column: cell (x, y) at (x - 1) * height + y - 1
+  LevelScratch level_;
   int width_ = 0;
   int height_ = 0;
   std::uint32_t maximum_ = 0;

@@ -290,15 +290,17 @@ TEST(FillDepressions, InTheWindowRepaintsTellsAndUndoes) {
 // once, and a fill started there works on memory of its own.
 TEST(FillDepressions, PumpsAndEndsWhenTheGridGoes) {
   Rig rig;
-  // Level land: every cell off the edge is in the one depression.
-  const auto level = [](int x, int y) { return x == 200 && y == 200 ? 3 : 7; };
-  buildTerrain(rig, 400, 400, level);
+  // A bowl with a level floor: every cell off the edge is in the one depression.
+  const auto bowl = [](int side) {
+    return [side](int x, int y) { return x == 1 || y == 1 || x == side || y == side ? 7 : 3; };
+  };
+  buildTerrain(rig, 400, 400, bowl(400));
   DepressionFill fill;
   int nested = 0;
   rig.host.onPump = [&] {
     if (nested++ == 0) {
       Rig other;
-      buildTerrain(other, 30, 30, level);
+      buildTerrain(other, 30, 30, bowl(30));
       const std::vector<std::int64_t> expected = plainFlood(other.t, 0);
       fill(other.sim);
       EXPECT_EQ(other.t.Heights(15, 15), expected[14 * 30 + 14]);
@@ -330,12 +332,12 @@ TEST(FillDepressions, PumpsAndEndsWhenTheGridGoes) {
     for (int y = 1; y <= 400; ++y)
       ASSERT_EQ(drains(x, y), 1) << "[" << x << ", " << y << "]";
 
-  buildTerrain(rig, 400, 400, level);
+  buildTerrain(rig, 400, 400, bowl(400));
   rig.host.onPump = [&] { ResizeTerrain(rig.sim, 20, 20); };
   EXPECT_FALSE(fill(rig.sim).has_value());
   EXPECT_EQ(rig.host.status, "");
 
-  buildTerrain(rig, 400, 400, level);
+  buildTerrain(rig, 400, 400, bowl(400));
   rig.host.onPump = [&] { rig.t.stopRequest.closing = true; };
   EXPECT_FALSE(fill(rig.sim).has_value());
 }

@@ -7,8 +7,10 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "core/depression_fill.h"
 #include "core/shading.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fake_host.h"
@@ -24,13 +26,18 @@ std::string at(int x, int y) {
   return "[" + std::to_string(x) + ", " + std::to_string(y) + "]";
 }
 
-// Where water leaves (x, y), or (0, 0) where it stays, read straight from the rule.
-std::pair<int, int> receiver(const TerrainState& t, int x, int y) {
-  const std::int32_t h = t.Heights(x, y);
-  if (h <= t.WaterLevel) return {0, 0};
-  std::pair<int, int> best{0, 0};
-  std::int32_t lowest = h;
-  for (const auto& [nx, ny] : {std::pair{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}}) {
+using Cell = std::pair<int, int>;
+
+bool onEdge(const TerrainState& t, int x, int y) {
+  return x == 1 || y == 1 || x == t.TerrainWidth || y == t.TerrainHeight;
+}
+
+// The lowest strictly lower side neighbour, the first of equals in the order above,
+// below, left, right; (0, 0) for none.
+Cell steepest(const TerrainState& t, int x, int y) {
+  Cell best{0, 0};
+  std::int32_t lowest = t.Heights(x, y);
+  for (const auto& [nx, ny] : {Cell{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}}) {
     if (t.inGrid(nx, ny) && t.Heights(nx, ny) < lowest) {
       lowest = t.Heights(nx, ny);
       best = {nx, ny};
@@ -39,16 +46,115 @@ std::pair<int, int> receiver(const TerrainState& t, int x, int y) {
   return best;
 }
 
+// Where water leaves each cell, or (0, 0) where it stays, found the slow way. Steepest
+// descent; on level land (land off the edge with no lower neighbour), each level area
+// is taken on its own: labelled from its low edges (land as high beside it that
+// drains), and every cell given 2 * (steps from a low edge) + (the area's most steps
+// from higher land - its own), a low edge 0; a cell drains to its neighbour of least
+// value below its own. An area with no low edge keeps its water.
+std::vector<Cell> receivers(const TerrainState& t) {
+  const int w = t.TerrainWidth, h = t.TerrainHeight;
+  const auto index = [h](int x, int y) { return static_cast<std::size_t>((x - 1) * h + y - 1); };
+  const auto land = [&](int x, int y) { return t.Heights(x, y) > t.WaterLevel; };
+  const auto level = [&](int x, int y) {
+    return t.inGrid(x, y) && land(x, y) && !onEdge(t, x, y) && steepest(t, x, y).first == 0;
+  };
+  std::vector<Cell> to(static_cast<std::size_t>(w * h), Cell{0, 0});
+  std::vector<int> label(to.size(), 0);
+  std::vector<long> value(to.size(), 0);
+  int labels = 0;
+  for (int x = 1; x <= w; ++x)
+    for (int y = 1; y <= h; ++y) {
+      if (land(x, y) && !level(x, y)) to[index(x, y)] = steepest(t, x, y);
+      if (!level(x, y) || label[index(x, y)] != 0) continue;
+      // The area of (x, y), and the distances within it from both kinds of edges.
+      ++labels;
+      std::vector<Cell> area{{x, y}};
+      label[index(x, y)] = labels;
+      for (std::size_t i = 0; i < area.size(); ++i) {
+        const auto [ax, ay] = area[i];
+        for (const auto& [nx, ny] : {Cell{ax, ay - 1}, {ax, ay + 1}, {ax - 1, ay}, {ax + 1, ay}})
+          if (level(nx, ny) && label[index(nx, ny)] == 0) {
+            label[index(nx, ny)] = labels;
+            area.push_back({nx, ny});
+          }
+      }
+      const auto distances = [&](auto isStart) {
+        std::vector<long> d(to.size(), -1);
+        std::vector<Cell> open;
+        for (const Cell& c : area)
+          if (isStart(c.first, c.second)) {
+            d[index(c.first, c.second)] = 1;
+            open.push_back(c);
+          }
+        for (std::size_t i = 0; i < open.size(); ++i) {
+          const auto [ax, ay] = open[i];
+          for (const auto& [nx, ny] : {Cell{ax, ay - 1}, {ax, ay + 1}, {ax - 1, ay}, {ax + 1, ay}})
+            if (level(nx, ny) && d[index(nx, ny)] < 0) {
+              d[index(nx, ny)] = d[index(ax, ay)] + 1;
+              open.push_back({nx, ny});
+            }
+        }
+        return d;
+      };
+      const auto beside = [&](int ax, int ay, auto test) {
+        for (const auto& [nx, ny] : {Cell{ax, ay - 1}, {ax, ay + 1}, {ax - 1, ay}, {ax + 1, ay}})
+          if (!level(nx, ny) && test(t.Heights(nx, ny) - t.Heights(ax, ay))) return true;
+        return false;
+      };
+      const std::vector<long> low =
+          distances([&](int ax, int ay) { return beside(ax, ay, [](long d) { return d == 0; }); });
+      const std::vector<long> high =
+          distances([&](int ax, int ay) { return beside(ax, ay, [](long d) { return d > 0; }); });
+      long most = 0;
+      for (const Cell& c : area)
+        most = std::max(most, high[index(c.first, c.second)]);
+      for (const Cell& c : area) {
+        const std::size_t i = index(c.first, c.second);
+        value[i] = low[i] < 0 ? -1 : 2 * low[i] + (high[i] < 0 ? 0 : most - high[i]);
+      }
+    }
+  for (int x = 1; x <= w; ++x)
+    for (int y = 1; y <= h; ++y) {
+      if (!level(x, y) || value[index(x, y)] < 0) continue;
+      long least = value[index(x, y)];
+      for (const auto& [nx, ny] : {Cell{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}}) {
+        const bool lowEdge = !level(nx, ny) && t.Heights(nx, ny) == t.Heights(x, y);
+        const long v = lowEdge ? 0 : level(nx, ny) ? value[index(nx, ny)] : least;
+        if (v < least) {
+          least = v;
+          to[index(x, y)] = {nx, ny};
+        }
+      }
+    }
+  return to;
+}
+
 // The accumulations by brute force: the water of every cell followed down to where it
 // stays, counted in every cell it passes.
 std::vector<std::uint32_t> walkedAccumulation(const TerrainState& t) {
   const int w = t.TerrainWidth, h = t.TerrainHeight;
+  const auto index = [h](const Cell& c) {
+    return static_cast<std::size_t>((c.first - 1) * h + c.second - 1);
+  };
+  const std::vector<Cell> to = receivers(t);
   std::vector<std::uint32_t> acc(static_cast<std::size_t>(w * h), 0);
   for (int x = 1; x <= w; ++x)
     for (int y = 1; y <= h; ++y)
-      for (std::pair<int, int> c{x, y}; c.first != 0; c = receiver(t, c.first, c.second))
-        ++acc[static_cast<std::size_t>((c.first - 1) * h + c.second - 1)];
+      for (Cell c{x, y}; c.first != 0; c = to[index(c)])
+        ++acc[index(c)];
   return acc;
+}
+
+// Water leaves every land cell for the sea or the edge: what the sea and the edge's
+// cells with no lower neighbour gather is every cell.
+void drainsFully(const TerrainState& t, const FlowAccumulation& flow) {
+  std::uint64_t gathered = 0;
+  for (int x = 1; x <= t.TerrainWidth; ++x)
+    for (int y = 1; y <= t.TerrainHeight; ++y)
+      if (t.Heights(x, y) <= t.WaterLevel || (onEdge(t, x, y) && steepest(t, x, y).first == 0))
+        gathered += flow.at(x, y);
+  EXPECT_EQ(gathered, std::uint64_t(t.TerrainWidth) * std::uint64_t(t.TerrainHeight));
 }
 
 struct Case {
@@ -91,10 +197,12 @@ TEST_P(FlowAccumulationTest, AgreesWithWalkingEveryCellsWater) {
 
 // The sinks (cells that pass nothing on) gather every cell exactly once.
 void sinksHoldEveryCell(const TerrainState& t, const FlowAccumulation& flow) {
+  const std::vector<Cell> to = receivers(t);
   std::uint64_t atSinks = 0;
   for (int x = 1; x <= t.TerrainWidth; ++x)
     for (int y = 1; y <= t.TerrainHeight; ++y)
-      if (receiver(t, x, y).first == 0) atSinks += flow.at(x, y);
+      if (to[static_cast<std::size_t>((x - 1) * t.TerrainHeight + y - 1)].first == 0)
+        atSinks += flow.at(x, y);
   EXPECT_EQ(atSinks, std::uint64_t(t.TerrainWidth) * std::uint64_t(t.TerrainHeight));
 }
 
@@ -175,6 +283,47 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_EQ(flow.at(5, 1), 2u);
              }},
         Case{"OneColumn", 1, 7, 0, [](int, int y) { return y % 3 == 0 ? 1 : 10 + y; }, nullptr},
+        // Level land: a plateau walled in but for one notch in the edge, whose water all
+        // leaves by the notch.
+        Case{"LevelPlateauWithANotch", 9, 7, 0,
+             [](int x, int y) {
+               const bool ring = x == 1 || y == 1 || x == 9 || y == 7;
+               return ring && !(x == 5 && y == 7) ? 60 : 50;
+             },
+             [](const TerrainState& terrain, const FlowAccumulation& flow) {
+               EXPECT_EQ(flow.at(5, 7), 59u);  // all but the four corners
+               drainsFully(terrain, flow);
+             }},
+        // The valley above with a level floor, closed at the top: the floor runs down
+        // and gathers as the sloping one did.
+        Case{"LevelValleyFloor", 7, 10, 0,
+             [](int x, int y) { return x == 4 ? (y == 1 ? 30 : 20) : 100 * std::abs(x - 4) + 20; },
+             [](const TerrainState& terrain, const FlowAccumulation& flow) {
+               for (int y = 1; y <= 10; ++y)
+                 EXPECT_EQ(flow.at(4, y), std::uint32_t(7 * y)) << at(4, y);
+               drainsFully(terrain, flow);
+             }},
+        // Everything at one height: the middle runs out to the edges.
+        Case{"AllLevel", 6, 5, 0, [](int, int) { return 10; }, drainsFully},
+        // A level terrace between a slope above it and one below it.
+        Case{"Terrace", 12, 8, 0,
+             [](int x, int y) { return y <= 2   ? 200 - y + x
+                                       : y <= 6 ? 50
+                                                : 45 - y; }, drainsFully},
+        // A level floor with no way out: it keeps the water of the slopes around it.
+        Case{"ClosedLevelPit", 9, 9, 0,
+             [](int x, int y) {
+               const int r = chebyshev(x, y, 5, 5);
+               return r <= 1 ? 10 : 10 * r + x;
+             },
+             [](const TerrainState& terrain, const FlowAccumulation& flow) {
+               std::uint32_t pit = 0;
+               for (int x = 4; x <= 6; ++x)
+                 for (int y = 4; y <= 6; ++y)
+                   pit += flow.at(x, y);
+               EXPECT_GT(pit, 9u);
+               sinksHoldEveryCell(terrain, flow);
+             }},
         // Rough ground, fixed: long chains meeting, ties, a sea.
         Case{"Rough", 40, 33, 30,
              [](int x, int y) {
@@ -186,6 +335,31 @@ INSTANTIATE_TEST_SUITE_P(
              },
              sinksHoldEveryCell}),
     testing::CaseName());
+
+// Random terrains of a few heights, level land everywhere: the same as the slow way, and
+// after a level fill of the depressions, every cell's water leaves by the edge or the sea.
+TEST(FlowAccumulation, LevelLandDrainsAsTheSlowWayAndFullyOnceFilled) {
+  std::mt19937 draws(20261215);
+  for (const auto& [width, height, range, sea] :
+       {std::tuple{12, 9, 2, 0}, {30, 20, 3, 0}, {25, 31, 4, 1}, {40, 3, 2, 0}, {64, 48, 5, 1}}) {
+    Rig rig;
+    buildTerrain(
+        rig, width, height,
+        [&](int, int) { return static_cast<int>(draws() % static_cast<unsigned>(range)); }, sea);
+    const std::string name = std::to_string(width) + " x " + std::to_string(height);
+    FlowAccumulation flow;
+    flow.compute(rig.t);
+    const std::vector<std::uint32_t> expected = walkedAccumulation(rig.t);
+    for (int x = 1; x <= width; ++x)
+      for (int y = 1; y <= height; ++y)
+        ASSERT_EQ(flow.at(x, y), expected[static_cast<std::size_t>((x - 1) * height + y - 1)])
+            << name << " " << at(x, y);
+    FillDepressions(rig.t, FillShape::Flat);
+    flow.compute(rig.t);
+    SCOPED_TRACE(name + " filled");
+    drainsFully(rig.t, flow);
+  }
+}
 
 // A second computation on another grid takes that grid; an empty terrain gives nothing.
 TEST(FlowAccumulation, FollowsTheGridItIsGiven) {

@@ -54,7 +54,7 @@ class Batch {
   // so are names under which two outputs would write one file ("r{run}" and "r1{run}"
   // meet at r11).
   std::optional<Outcome> checkFiles();
-  std::optional<QString> makeTerrain(Run& run) const;
+  std::optional<QString> makeTerrain(Run& run);
   std::optional<QString> checkCells(const TerrainState& t) const;
   std::optional<QString> simulate(Run& run, int number);
   void runEnsemble(const Run& terrain);
@@ -74,6 +74,7 @@ class Batch {
   std::atomic<int> completed_{0};  // runs whose files are all in place
   std::mutex failing_;
   std::string failure_;
+  std::string notes_;
 };
 
 std::optional<Outcome> Batch::checkFiles() {
@@ -108,16 +109,17 @@ Outcome Batch::run() {
       runEnsemble(*terrain);
     }
   });
-  if (failed_) return {kExitBadInput, failure_};
+  if (failed_) return {kExitBadInput, failure_, notes_};
   // A run that put its files in place before the interruption came was done.
   if (interrupted_ != nullptr && *interrupted_ && completed_ < options_.runs)
     return {kExitBadInput,
             "korvalen-batch: przerwano; przebiegi, które nie dobiegły końca, niczego nie "
-            "zapisały.\n"};
-  return {};
+            "zapisały.\n",
+            notes_};
+  return {0, {}, notes_};
 }
 
-std::optional<QString> Batch::makeTerrain(Run& run) const {
+std::optional<QString> Batch::makeTerrain(Run& run) {
   BatchHost& host = run.host;
   const auto applyParameters = [&] {
     for (const ParamRange& r : kParamTable)
@@ -149,10 +151,14 @@ std::optional<QString> Batch::makeTerrain(Run& run) const {
     case TerrainSource::Import:
       error = ImportHeightmap(run.sim, QFile::decodeName(options_.input.c_str()));
       break;
-    case TerrainSource::ImportHeights:
-      error =
-          ImportHeights(run.sim, QFile::decodeName(options_.input.c_str()), options_.heightScale);
+    case TerrainSource::ImportHeights: {
+      HeightImportNote note;
+      error = ImportHeights(run.sim, QFile::decodeName(options_.input.c_str()),
+                            options_.heightScale, &note);
+      if (!error && !note.text().isEmpty())
+        notes_ += "korvalen-batch: " + note.text().toStdString() + "\n";
       break;
+    }
     case TerrainSource::Open:
       error = OpenRiverFile(run.sim, QFile::decodeName(options_.input.c_str()));
       break;

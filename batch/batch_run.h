@@ -14,6 +14,9 @@ class Progress;
 struct Outcome {
   int status = 0;
   std::string message;
+  // What the making of the terrain has to tell besides (a raster reduced, its own scale
+  // left aside), in Polish, a line each; for standard error unless --quiet.
+  std::string notes;
 };
 
 // Makes the terrain, runs every run and writes their files. `progress` (may be null)

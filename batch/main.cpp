@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
                     RainsPerRun(options) * static_cast<std::uint64_t>(options.runs));
   const Outcome outcome = RunBatch(options, &progress, &interrupted);
   progress.finish();
+  if (!options.quiet) std::fputs(outcome.notes.c_str(), stderr);
   std::fputs(outcome.message.c_str(), stderr);
   return outcome.status;
 }

@@ -9,6 +9,7 @@
 #include "batch/line_file.h"
 #include "files/chart_export.h"
 #include "files/file_errors.h"
+#include "files/geo_files.h"
 #include "files/height_raster.h"
 #include "files/map_export.h"
 #include "files/river_file.h"
@@ -137,12 +138,16 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const std::vector<Lin
     // told as a failure of the file.
     if (auto error = WriteRiverFile(sim, *file)) return giveUp(stop() ? std::nullopt : error);
   }
+  // A terrain with a place on Earth tells it beside its maps.
+  StagedGroup beside;
   for (const auto& [path, map] :
        {std::pair{&files.depthMap, &sim.imHeight}, std::pair{&files.waterMap, &sim.imWater}}) {
     if (path->isEmpty()) continue;
     TargetFile* file = open(*path);
     if (file == nullptr) return giveUp(notOpened);
     if (auto error = WriteMap(*map, *file, MapFormat(path->toStdString()))) return giveUp(error);
+    if (sim.terrain.geo)
+      if (auto error = StageWorldFiles(*sim.terrain.geo, *path, beside)) return giveUp(error);
   }
   std::unique_ptr<StagedFile> heights;
   if (!files.heights.isEmpty()) {
@@ -175,6 +180,7 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const std::vector<Lin
     if (!file->finish()) return renameFailed(file->failure());
     placed << quotedPath(file->path());
   }
+  if (auto cause = beside.place()) return renameFailed(*cause);
   return Written{true, std::nullopt};
 }
 

@@ -75,8 +75,10 @@ void ResizeTerrain(Simulation& sim, int width, int height) {
   width = std::clamp(width, 1, kMaxTerrainSide);
   height = std::clamp(height, 1, kMaxTerrainSide);
 
-  // Whatever happens below, the grid that suspended loops knew is gone.
+  // Whatever happens below, the grid that suspended loops knew is gone, and so is its
+  // place on Earth: a raster's import gives the new one its own.
   ++t.gridEpoch;
+  t.geo.reset();
   if (recording(sim)) {
     replaceRecorded(sim, [&] { allocate(sim, width, height); });
   } else {
@@ -99,6 +101,7 @@ void ReplaceGrid(Simulation& sim, std::vector<std::vector<std::int32_t>>&& heigh
   const int height = width >= 1 ? static_cast<int>(heights[1].size()) - 1 : 0;
   if (width < 1 || height < 1 || flags.size() != heights.size()) return;
   ++t.gridEpoch;
+  t.geo.reset();
   if (recording(sim)) {
     replaceRecorded(sim, [&] {
       t.Heights.adopt(std::move(heights));

@@ -30,8 +30,8 @@ struct Simulation {
 };
 
 // Sizes the grid to edWidth x edHeight in place, keeping the values that fit, and gives
-// both maps that size. Paints nothing. While a recorder records, the grid and maps as
-// they were go to it instead, and the new ones keep only row 0 of the old.
+// both maps that size; the terrain has no place on Earth. Paints nothing. While a recorder records,
+// the grid and maps as they were go to it instead, and the new ones keep only row 0 of the old.
 void AllocateTerrain(Simulation& sim);
 
 // The same for a size given by the caller, brought into 1..kMaxTerrainSide.
@@ -40,6 +40,7 @@ void ResizeTerrain(Simulation& sim, int width, int height);
 // Replaces the grid by columns made elsewhere (a file's): heights and marks of the same
 // shape, entry 0 without a column and each column with its row 0. The maps take the
 // grid's size; they are not painted. Row 0 keeps what it held where both grids have it.
+// The terrain has no place on Earth.
 void ReplaceGrid(Simulation& sim, std::vector<std::vector<std::int32_t>>&& heights,
                  std::vector<std::vector<std::uint8_t>>&& flags);
 

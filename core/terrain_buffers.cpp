@@ -88,6 +88,7 @@ void CopyTerrain(const Simulation& from, Simulation& to) {
     t.MaxHeight = f.MaxHeight;
     t.WaterLevel = f.WaterLevel;
     t.BasinCount = f.BasinCount;
+    t.geo = f.geo;
     ++t.gridEpoch;
     to.host.mapsResized();
     return;
@@ -101,6 +102,7 @@ void CopyTerrain(const Simulation& from, Simulation& to) {
   t.MaxHeight = f.MaxHeight;
   t.WaterLevel = f.WaterLevel;
   t.BasinCount = f.BasinCount;
+  t.geo = f.geo;
   SwapTerrain(to, copy);  // sizes follow the grid; the host hears of the new maps
 }
 

@@ -34,7 +34,8 @@ std::size_t TerrainBytes(const Simulation& sim);
 void SwapTerrain(Simulation& sim, TerrainBuffers& other);
 
 // Makes `to` hold a copy of `from`'s terrain: the grid with row 0 and its lift, the
-// marks, both maps pixel for pixel, the sizes, MaxHeight, WaterLevel and BasinCount. For
+// marks, both maps pixel for pixel, the sizes, MaxHeight, WaterLevel, BasinCount and
+// the place on Earth. For
 // a simulation of its own rather than an undoable change, so nothing is recorded. Should
 // memory run out, `to` is left as it was. Reading `from`'s maps writes out the columns
 // staged in them: `from` may be copied on several threads at once only after its maps

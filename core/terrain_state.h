@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/column_grid.h"
+#include "core/geo_reference.h"
 #include "core/height_grid.h"
 
 namespace korvalen {
@@ -33,6 +35,9 @@ struct TerrainState {
   std::int32_t BasinCount = 0;
   std::uint8_t StopFlag = 0;
   StopRequest stopRequest;
+  // Where the terrain lies on Earth, when the raster it was made of told; shared, since
+  // it never changes once made and an undo step keeps it as a scalar.
+  std::shared_ptr<const GeoReference> geo;
 
   // Changes whenever the grid is replaced. A loop that lets the window handle events
   // compares it after each pump: a handler that ran there may have replaced the grid

@@ -13,11 +13,12 @@ struct Scalars {
   std::int32_t maxHeight = 0;
   std::int32_t waterLevel = 0;
   std::int32_t basinCount = 0;
+  std::shared_ptr<const GeoReference> geo;
   bool operator==(const Scalars&) const = default;
 };
 
 Scalars scalarsOf(const TerrainState& t) {
-  return {t.MaxHeight, t.WaterLevel, t.BasinCount};
+  return {t.MaxHeight, t.WaterLevel, t.BasinCount, t.geo};
 }
 
 // The records of one rain are kept for the next as long as they take no more than this
@@ -228,6 +229,7 @@ bool UndoHistory::move(std::deque<StepPtr>& from, std::deque<StepPtr>& to) {
     t.MaxHeight = step.other.maxHeight;
     t.WaterLevel = step.other.waterLevel;
     t.BasinCount = step.other.basinCount;
+    t.geo = step.other.geo;
     step.other = now;
     if (step.terrain) {
       SwapTerrain(sim_, *step.terrain);

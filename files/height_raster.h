@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/simulation.h"
 #include "files/staged_file.h"
@@ -11,10 +13,14 @@ namespace korvalen {
 
 // Elevation rasters read and written through GDAL: the raster's values are the heights.
 
-// What an import did besides making the terrain, for the status line ("zmniejszono 2 x"),
-// empty when there is nothing to tell.
+// What an import did besides making the terrain, for the status line: a reduction of
+// the raster, and a scale of its own left aside because its values disagree with it.
 struct HeightImportNote {
-  QString text;
+  int sourceWidth = 0, sourceHeight = 0, factor = 1, width = 0, height = 0;
+  std::optional<std::pair<std::int32_t, std::int32_t>> ignoredScale;  // MaxHeight, WaterLevel
+  std::int64_t lowest = 0, highest = 0;                               // of the values
+  // In the language of the moment; empty when there is nothing to tell.
+  QString text() const;
 };
 
 // Makes a terrain from the first height band of a raster (GeoTIFF, ESRI ASCII grid,

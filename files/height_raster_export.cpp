@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QImageWriter>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "files/file_errors.h"
 #include "files/gdal_session.h"
+#include "files/geo_files.h"
 #include "files/height_raster.h"
 #include "files/sibling_file.h"
 #include "files/target_file.h"
@@ -62,9 +64,14 @@ std::optional<QString> writeRaster(const Simulation& sim, SiblingFile& file, Hei
       tiff ? GDALCreate(driver, name.constData(), width, height, 1, GDT_Int32, nullptr)
            : GDALCreate(memory, "", width, height, 1, GDT_Int32, nullptr);
   if (dataset == nullptr) return file.writeFailure();
-  // North up, one unit a cell, so that other programs show rows from the top.
-  double transform[6] = {0, 1, 0, static_cast<double>(height), 0, -1};
-  GDALSetGeoTransform(dataset, transform);
+  // The terrain's place on Earth; without one, north up, one unit a cell, so that other
+  // programs show rows from the top. The ASCII grid's coordinate system goes beside it
+  // in a file of our own, which GDAL would name after the temporary file.
+  std::array<double, 6> transform = {0, 1, 0, static_cast<double>(height), 0, -1};
+  if (t.geo) transform = t.geo->transform;
+  GDALSetGeoTransform(dataset, transform.data());
+  if (t.geo && tiff && !t.geo->coordinateSystem.empty())
+    GDALSetProjection(dataset, t.geo->coordinateSystem.c_str());
   GDALSetMetadataItem(dataset, "KORVALEN_MAX_HEIGHT", std::to_string(t.MaxHeight).c_str(), nullptr);
   GDALSetMetadataItem(dataset, "KORVALEN_WATER_LEVEL", std::to_string(t.WaterLevel).c_str(),
                       nullptr);
@@ -139,17 +146,28 @@ std::optional<QString> StageHeights(const Simulation& sim, const QString& path,
                                     "nazwa musi kończyć się na .tif, .tiff (GeoTIFF), .asc (siatka "
                                     "ESRI ASCII) albo .png (16-bitowy PNG)."));
   }
+  auto group = std::make_unique<StagedGroup>();
   if (format != HeightFormat::Png16) {
     auto file = std::make_unique<SiblingFile>(path);
     if (auto error = writeRaster(sim, *file, format)) return HeightsExportFailure(path, *error);
-    staged = std::move(file);
-    return std::nullopt;
+    group->add(std::move(file));
+  } else {
+    auto picture = std::make_unique<StagedPicture>(path);
+    if (!picture->file.open()) return HeightsExportFailure(path, picture->file.failure());
+    if (auto error = writePng16(sim.terrain, picture->file))
+      return HeightsExportFailure(path, *error);
+    group->add(std::move(picture));
   }
-  auto picture = std::make_unique<StagedPicture>(path);
-  if (!picture->file.open()) return HeightsExportFailure(path, picture->file.failure());
-  if (auto error = writePng16(sim.terrain, picture->file))
-    return HeightsExportFailure(path, *error);
-  staged = std::move(picture);
+  // A GeoTIFF holds its place within; the others tell it in files beside them.
+  if (const GeoReference* geo = sim.terrain.geo.get(); geo != nullptr) {
+    if (format == HeightFormat::Png16) {
+      if (auto error = StageWorldFiles(*geo, path, *group)) return error;
+    } else if (format == HeightFormat::AsciiGrid) {
+      if (const QByteArray prj = PrjText(*geo); !prj.isEmpty())
+        if (auto error = StageGeoFile(PrjFileName(path), prj, *group)) return error;
+    }
+  }
+  staged = std::move(group);
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,31 @@ class ColumnTiles {
 
 }  // namespace
 
+QString HeightImportNote::text() const {
+  QStringList parts;
+  if (factor != 1) {
+    parts << QCoreApplication::translate("HeightRaster",
+                                         "Raster %1 × %2 zmniejszono %3 razy, uśredniając bloki "
+                                         "%3 × %3 komórek, do %4 × %5.")
+                 .arg(sourceWidth)
+                 .arg(sourceHeight)
+                 .arg(factor)
+                 .arg(width)
+                 .arg(height);
+  }
+  if (ignoredScale) {
+    parts << QCoreApplication::translate(
+                 "HeightRaster",
+                 "Pominięto skalę zapisaną w rastrze (najwyższy punkt %1, poziom morza %2), bo "
+                 "nie zgadza się z jego wartościami od %3 do %4.")
+                 .arg(ignoredScale->first)
+                 .arg(ignoredScale->second)
+                 .arg(lowest)
+                 .arg(highest);
+  }
+  return parts.join(QLatin1Char(' '));
+}
+
 std::optional<QString> ImportHeights(Simulation& sim, const QString& path, double scale,
                                      HeightImportNote* note) {
   Host& host = sim.host;
@@ -85,6 +111,8 @@ std::optional<QString> ImportHeights(Simulation& sim, const QString& path, doubl
   AllocateTerrain(sim);
   t.MaxHeight = grid.maxHeight;
   t.WaterLevel = grid.waterLevel;
+  // Before any event is handled: a terrain that a handler makes meanwhile has its own.
+  if (grid.geo) t.geo = std::make_shared<const GeoReference>(*grid.geo);
   const std::int32_t sea = std::min(0, grid.waterLevel);  // for cells with no value
   const int columns = t.TerrainWidth;
   const int rows = t.TerrainHeight;
@@ -115,16 +143,9 @@ std::optional<QString> ImportHeights(Simulation& sim, const QString& path, doubl
   host.setProgress(0);
   host.setStatus("");
   if (note != nullptr) {
-    note->text = grid.factor == 1 ? QString()
-                                  : QCoreApplication::translate(
-                                        "HeightRaster",
-                                        "Raster %1 × %2 zmniejszono %3 razy, uśredniając bloki "
-                                        "%3 × %3 komórek, do %4 × %5.")
-                                        .arg(grid.sourceWidth)
-                                        .arg(grid.sourceHeight)
-                                        .arg(grid.factor)
-                                        .arg(grid.width)
-                                        .arg(grid.height);
+    *note = {grid.sourceWidth, grid.sourceHeight, grid.factor,
+             grid.width,       grid.height,       grid.ownScale ? std::nullopt : grid.tags,
+             grid.lowest,      grid.highest};
   }
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include "files/geo_files.h"
 #include "files/image_file.h"
 
 namespace korvalen {
@@ -29,12 +30,19 @@ const char* MapFormatFor(const QString& path) {
   return "bmp";
 }
 
-std::optional<QString> ExportMap(const MapPicture& map, const QString& path, const char* format) {
+std::optional<QString> ExportMap(const MapPicture& map, const QString& path, const char* format,
+                                 const GeoReference* geo) {
   TargetFile file(path);
   if (!file.open()) return imageSaveFailure(path, file.failure());
   if (auto error = WriteMap(map, file, format)) return error;
+  StagedGroup beside;
+  if (geo != nullptr)
+    if (auto error = StageWorldFiles(*geo, path, beside)) {
+      file.cancelWriting();
+      return error;
+    }
   if (!file.finish()) return imageSaveFailure(path, file.failure());
-  return std::nullopt;
+  return beside.place();
 }
 
 std::optional<QString> WriteMap(const MapPicture& map, TargetFile& file, const char* format) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/geo_reference.h"
 #include "core/map_picture.h"
 #include "files/target_file.h"
 
@@ -18,8 +19,9 @@ const char* MapFormatFor(const QString& path);
 // (MapFormatFor), replacing the file only once the whole of it is written. Every
 // format but JPEG keeps every colour exactly. Returns an error in the program's language, or
 // nothing.
+// With `geo`, a world file (and the coordinate system as a .prj) goes beside it.
 std::optional<QString> ExportMap(const MapPicture& map, const QString& path,
-                                 const char* format = nullptr);
+                                 const char* format = nullptr, const GeoReference* geo = nullptr);
 
 // The same into a file already open, left to its caller to finish; the file is
 // cancelled on failure.

@@ -1,6 +1,7 @@
 #include "files/picture_reader.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
 #include <cstring>
 #include <new>
 
@@ -29,6 +30,17 @@ qint64 importBudgetBytes(int usedWidth, int usedHeight) {
   const qint64 cells =
       qint64{clampToRange(Param::edWidth, usedWidth)} * clampToRange(Param::edHeight, usedHeight);
   return cells * kTerrainBytesPerCell / 2 + kAllowance;
+}
+
+QStringList PictureNamePatterns() {
+  QStringList patterns;
+  for (const char* own : {"bmp", "png", "jpg", "jpeg", "gif", "pbm", "pgm", "ppm", "pnm"})
+    patterns << QStringLiteral("*.") + QLatin1String(own);
+  for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+    const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    if (!patterns.contains(pattern)) patterns << pattern;
+  }
+  return patterns;
 }
 
 std::variant<PictureSums, PictureError> ReadPictureSums(QIODevice& device) {

@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -48,6 +49,10 @@ struct PictureError {
 // from the content, never from a name. A picture is read only when that part decodes
 // completely, within the memory the import may use (see importBudgetBytes).
 std::variant<PictureSums, PictureError> ReadPictureSums(QIODevice& device);
+
+// Patterns of the names that pictures the import reads usually have ("*.png", ...): the
+// formats with readers of our own and those Qt's plugins read here.
+QStringList PictureNamePatterns();
 
 // The cause in the program's language, ending with ".".
 QString describePictureError(const PictureError& error);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <span>
@@ -130,6 +131,20 @@ void readAveraged(GDALRasterBandH band, Raster& r, bool hasNoData, double noData
   }
 }
 
+// The raster's place, when it has one of its own: our exports of a terrain with none
+// carry one unit a cell from (0, height) and no coordinate system, which is no place.
+std::optional<GeoReference> placeOnEarth(GDALDatasetH dataset, const Raster& r) {
+  GeoReference geo;
+  if (GDALGetGeoTransform(dataset, geo.transform.data()) != CE_None) return std::nullopt;
+  if (const char* wkt = GDALGetProjectionRef(dataset); wkt != nullptr) geo.coordinateSystem = wkt;
+  const std::array<double, 6> none = {0, 1, 0, static_cast<double>(r.sourceHeight), 0, -1};
+  if (geo.coordinateSystem.empty() && geo.transform == none) return std::nullopt;
+  // A cell of the terrain spans factor x factor cells of the raster.
+  for (const int i : {1, 2, 4, 5})
+    geo.transform[static_cast<std::size_t>(i)] *= r.factor;
+  return geo;
+}
+
 struct Dataset {
   GDALDatasetH handle;
   ~Dataset() {
@@ -222,13 +237,16 @@ Raster ReadRaster(const QString& path, double scale) {
         "nie czyta.")};
   int hasNoData = 0;
   const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
-  r.ownScale = readMetadata(dataset.handle, "KORVALEN_MAX_HEIGHT", r.maxHeight) &&
-               readMetadata(dataset.handle, "KORVALEN_WATER_LEVEL", r.waterLevel);
+  std::int32_t taggedMax = 0, taggedLevel = 0;
+  if (readMetadata(dataset.handle, "KORVALEN_MAX_HEIGHT", taggedMax) &&
+      readMetadata(dataset.handle, "KORVALEN_WATER_LEVEL", taggedLevel))
+    r.tags = {taggedMax, taggedLevel};
   const int side = std::max(r.sourceWidth, r.sourceHeight);
   r.factor = (side + kLargestSide - 1) / kLargestSide;
   r.width = (r.sourceWidth + r.factor - 1) / r.factor;
   r.height = (r.sourceHeight + r.factor - 1) / r.factor;
   r.size = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+  r.geo = placeOnEarth(dataset.handle, r);
   r.cells = std::make_unique_for_overwrite<std::int32_t[]>(r.size);
   if (takenWhole(band, r)) {
     readWhole(band, r, hasNoData != 0, noData);
@@ -239,7 +257,6 @@ Raster ReadRaster(const QString& path, double scale) {
 }
 
 void SetScale(Raster& r) {
-  if (r.ownScale) return;
   std::int64_t lowest = 0, highest = 0;
   bool any = false;
   for (const std::int32_t h : std::span(r.cells.get(), r.size)) {
@@ -247,6 +264,17 @@ void SetScale(Raster& r) {
     lowest = any ? std::min<std::int64_t>(lowest, h) : h;
     highest = any ? std::max<std::int64_t>(highest, h) : h;
     any = true;
+  }
+  r.lowest = lowest;
+  r.highest = highest;
+  if (r.tags) {
+    const auto [top, level] = *r.tags;
+    r.ownScale = lowest >= 0 && highest <= top && level >= 0 && level <= top;
+    if (r.ownScale) {
+      r.maxHeight = top;
+      r.waterLevel = level;
+      return;
+    }
   }
   const std::int64_t lift = lowest < 0 ? -lowest : 0;
   if (highest + lift > std::numeric_limits<std::int32_t>::max())

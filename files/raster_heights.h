@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
+
+#include "core/geo_reference.h"
 
 namespace korvalen::raster {
 
@@ -29,6 +33,11 @@ struct Raster {
   std::size_t size = 0;
   bool ownScale = false;  // MaxHeight and WaterLevel are the raster's own metadata
   std::int32_t maxHeight = 0, waterLevel = 0;
+  // The raster's own metadata for them, when it had both, whether used or not.
+  std::optional<std::pair<std::int32_t, std::int32_t>> tags;
+  // Its place on Earth, a cell of the terrain (which may average several) at a time.
+  std::optional<GeoReference> geo;
+  std::int64_t lowest = 0, highest = 0;  // of the cells with a value, once SetScale ran
 
   std::int32_t* row(int y) {
     return cells.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
@@ -39,9 +48,12 @@ struct Raster {
 // throws Refusal with the cause in the program's language.
 Raster ReadRaster(const QString& path, double scale);
 
-// Without the raster's own scale: the lowest height is lifted to 0 and becomes the sea
-// level when there are negatives, and the highest height is the top of the scale.
-// Throws Refusal when the lifted heights would not fit.
+// The raster's own scale (MaxHeight and WaterLevel in its metadata, as this program
+// writes them) is taken when it agrees with the values: every one within 0..MaxHeight,
+// and the sea level too. Otherwise (a raster rescaled by another program keeps the old
+// metadata), or without it, the lowest height is lifted to 0 and becomes the sea level
+// when there are negatives, and the highest height is the top of the scale. Throws
+// Refusal when the lifted heights would not fit.
 void SetScale(Raster& r);
 
 }  // namespace korvalen::raster

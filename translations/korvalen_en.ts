@@ -155,6 +155,13 @@
     </message>
 </context>
 <context>
+    <name>GeoFiles</name>
+    <message>
+        <source>Nie można zapisać pliku %1 z położeniem terenu: %2</source>
+        <translation>Could not save the file %1 with the terrain&apos;s place: %2</translation>
+    </message>
+</context>
+<context>
     <name>HeightRaster</name>
     <message>
         <source>ta biblioteka GDAL nie zapisuje tego formatu.</source>
@@ -239,6 +246,10 @@
     <message>
         <source>różnica między najwyższą a najniższą wysokością wykracza poza zakres, który program liczy.</source>
         <translation>the difference between the highest and the lowest height is outside the range the program works with.</translation>
+    </message>
+    <message>
+        <source>Pominięto skalę zapisaną w rastrze (najwyższy punkt %1, poziom morza %2), bo nie zgadza się z jego wartościami od %3 do %4.</source>
+        <translation>The scale stored in the raster (top %1, sea level %2) was left aside, as it does not agree with its values from %3 to %4.</translation>
     </message>
 </context>
 <context>
@@ -984,6 +995,10 @@ depressions</translation>
         <source>Fraktalny</source>
         <translation>Fractal</translation>
     </message>
+    <message>
+        <source>Obrazy</source>
+        <translation>Pictures</translation>
+    </message>
 </context>
 <context>
     <name>korvalen::UndoControls</name>
@@ -1098,8 +1113,8 @@ depressions</translation>
         <translation>Zoom: %1%</translation>
     </message>
     <message>
-        <source>Cieniuje mapę głębokości i mapę spływu rzeźbą terenu oświetloną z północnego zachodu. Eksport zapisuje mapy bez cieni.</source>
-        <translation>Shades the depth map and the flow map with the terrain&apos;s relief, lit from the north-west. Export saves the maps without shading.</translation>
+        <source>Cieniuje mapy rzeźbą terenu oświetloną z północnego zachodu. Eksport zapisuje mapy bez cieni.</source>
+        <translation>Shades the maps with the terrain&apos;s relief, lit from the north-west. Exports save the maps without shading.</translation>
     </message>
 </context>
 </TS>

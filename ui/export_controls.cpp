@@ -36,13 +36,15 @@ QString MapDialogFilter() {
 }
 
 ExportControls::ExportControls(QWidget& page, Simulation& sim, BasinChart& chart, Dialogs& dialogs,
-                               QWidget& window, Runner run, FlowMapSource flowMap)
+                               QWidget& window, Runner run, FlowMapSource flowMap,
+                               StatusShower showStatus)
     : sim_(sim),
       chart_(chart),
       dialogs_(dialogs),
       window_(window),
       flowMap_(std::move(flowMap)),
-      run_(std::move(run)) {
+      run_(std::move(run)),
+      showStatus_(std::move(showStatus)) {
   // To the right of "Mapa głębokości" and "Mapa wody", as tall as they are and as wide
   // as their captions need.
   btExportChart = PageButton(&page, "btExportChart", {191, 6, 100, 44});
@@ -100,17 +102,17 @@ void ExportControls::save(FileDialog& dialog,
   if (path.isEmpty()) return;
   run_([&] {
     const std::optional<QString> error = write(path);
-    const QByteArray status = (error ? tr("Nie zapisano pliku %1.") : tr("Zapisano plik %1."))
-                                  .arg(quotedPath(path))
-                                  .toUtf8();
-    sim_.host.setStatus(
-        std::string_view(status.constData(), static_cast<std::size_t>(status.size())));
+    showStatus_([failed = error.has_value(), path] {
+      return (failed ? tr("Nie zapisano pliku %1.") : tr("Zapisano plik %1."))
+          .arg(quotedPath(path));
+    });
     if (error) dialogs_.showError(&window_, *error);
   });
 }
 
 void ExportControls::exportMap(const MapPicture& map, FileDialog& dialog) {
-  save(dialog, [&](const QString& path) { return ExportMap(map, path); });
+  save(dialog,
+       [&](const QString& path) { return ExportMap(map, path, nullptr, sim_.terrain.geo.get()); });
 }
 
 QImage ExportControls::chartPicture() {
@@ -136,7 +138,9 @@ void ExportControls::exportHeights() {
 }
 
 void ExportControls::exportFlow() {
-  save(SaveFlowDialog, [this](const QString& path) { return ExportMap(flowMap_(), path); });
+  save(SaveFlowDialog, [this](const QString& path) {
+    return ExportMap(flowMap_(), path, nullptr, sim_.terrain.geo.get());
+  });
 }
 
 }  // namespace korvalen

@@ -35,8 +35,11 @@ class ExportControls : public QObject {
   using Runner = std::function<void(const std::function<void()>&)>;
   // flowMap: the flow map as it should be written now, brought up to date first.
   using FlowMapSource = std::function<const MapPicture&()>;
+  // showStatus: shows the text it is given on the status line, made again whenever the
+  // language changes.
+  using StatusShower = std::function<void(std::function<QString()> text)>;
   ExportControls(QWidget& page, Simulation& sim, BasinChart& chart, Dialogs& dialogs,
-                 QWidget& window, Runner run, FlowMapSource flowMap);
+                 QWidget& window, Runner run, FlowMapSource flowMap, StatusShower showStatus);
 
   // Asks for a name in `dialog` and writes the map in the format that name asks for.
   void exportMap(const MapPicture& map, FileDialog& dialog);
@@ -69,6 +72,7 @@ class ExportControls : public QObject {
   QWidget& window_;
   FlowMapSource flowMap_;
   Runner run_;
+  StatusShower showStatus_;
 };
 
 }  // namespace korvalen

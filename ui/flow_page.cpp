@@ -50,6 +50,7 @@ FlowPage::FlowPage(Window window) : QObject(&window.window), w_(std::move(window
   ScrollBox3->setObjectName(QStringLiteral("ScrollBox3"));
   ScrollBox3->setFrameShape(QFrame::NoFrame);
   ScrollBox3->setWidgetResizable(false);
+  ScrollBox3->setAlignment(Qt::AlignCenter);
   // The map sits 2 pixels below the top of its scroll box, as on the other map pages.
   auto* holder = new QWidget;
   imFlow = new MapView(picture_, true, holder);  // rivers win over the flow when reduced

@@ -304,7 +304,7 @@ void TForm1::importHeightsClick() {
     HeightImportNote note;
     const std::optional<QString> error = ImportHeights(sim_, path, heights_->scale(), &note);
     terrainMade();
-    if (!note.text.isEmpty()) showStatusLine(note.text);
+    if (!note.text().isEmpty()) showOwnStatus([note] { return note.text(); });
     report(error);
   });
 }

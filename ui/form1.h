@@ -179,7 +179,11 @@ class TForm1 : public QWidget, public Host {
   QString cellText(int x, int y) const;
   // Applies the minimum for the frame as it is now, when the frame is new.
   void followFrame();
+  // The status line as it should read now, in the language of the moment.
   void showStatus();
+  // A text of the window's own on the status line until the core's next, made again
+  // whenever the language changes.
+  void showOwnStatus(std::function<QString()> text);
   void showStatusLine(const QString& text);
   QSpinBox* spinFor(Param param) const;
   void exportMap(const MapPicture& map);
@@ -212,9 +216,10 @@ class TForm1 : public QWidget, public Host {
   std::unique_ptr<FlowPage> flow_;
   HelpWindow* helpWindow_ = nullptr;  // a child window, made when first asked for
   Translations* translations_ = nullptr;
-  std::string status_;   // the core's words, shown in the language of the moment
-  QSize frame_{-1, -1};  // the frame the minimum was last applied for
-  int busy_ = 0;         // handlers running, nested ones included
+  std::string status_;                  // the core's words, shown in the language of the moment
+  std::function<QString()> ownStatus_;  // or the window's own text, when it has one
+  QSize frame_{-1, -1};                 // the frame the minimum was last applied for
+  int busy_ = 0;                        // handlers running, nested ones included
   int logWidth_ = 203;
   bool placed_ = false;  // centred on the screen at the first showing
   QElapsedTimer sincePublish_;

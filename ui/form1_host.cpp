@@ -107,13 +107,19 @@ char TForm1::decimalSeparator() {
 }
 
 void TForm1::setStatus(std::string_view text) {
-  if (text == status_) return;
+  if (text == status_ && !ownStatus_) return;
   status_ = text;
+  ownStatus_ = {};
+  showStatus();
+}
+
+void TForm1::showOwnStatus(std::function<QString()> text) {
+  ownStatus_ = std::move(text);
   showStatus();
 }
 
 void TForm1::showStatus() {
-  showStatusLine(StatusText(status_));
+  showStatusLine(ownStatus_ ? ownStatus_() : StatusText(status_));
 }
 
 void TForm1::showStatusLine(const QString& text) {

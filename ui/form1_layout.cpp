@@ -136,7 +136,8 @@ void TForm1::buildLayout() {
   exports_ = std::make_unique<ExportControls>(
       *tabExport, sim_, *Chart1, dialogs_, *this,
       [this](const auto& operation) { guarded(operation); },
-      [this]() -> const MapPicture& { return flow_->currentPicture(); });
+      [this]() -> const MapPicture& { return flow_->currentPicture(); },
+      [this](std::function<QString()> text) { showOwnStatus(std::move(text)); });
   heights_ = std::make_unique<HeightImportControls>(*tabImport);
   help_ = std::make_unique<HelpPage>(*PageControl2, kPageWidth);
 

@@ -37,6 +37,8 @@ void TForm1::buildMapPages() {
     box->setObjectName(QString::fromLatin1(boxName));
     box->setFrameShape(QFrame::NoFrame);
     box->setWidgetResizable(false);
+    // A map smaller than its page stands in the middle of it.
+    box->setAlignment(Qt::AlignCenter);
     // The map sits 2 pixels below the top of its scroll box.
     auto* holder = new QWidget;
     view = new MapView(picture, water, holder);

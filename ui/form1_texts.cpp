@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "files/picture_reader.h"
 #include "ui/basin_chart.h"
 #include "ui/core_texts.h"
 #include "ui/depression_fill_controls.h"
@@ -160,7 +161,9 @@ void TForm1::retranslate() {
   SavePictureDialog1.title = tr("Eksportuj obraz");
   SavePictureDialog1.filter = MapDialogFilter();
   OpenPictureDialog1.title = tr("Importuj obraz");
-  OpenPictureDialog1.filter = tr("Bitmapy|*.bmp|Pliki JPEG|*.jpg;*.jpeg|Wszystkie pliki|*.*");
+  OpenPictureDialog1.filter = tr("Obrazy") + QLatin1Char('|') +
+                              PictureNamePatterns().join(QLatin1Char(';')) + QLatin1Char('|') +
+                              tr("Bitmapy|*.bmp|Pliki JPEG|*.jpg;*.jpeg|Wszystkie pliki|*.*");
 
   // The parts that are not widgets of their own.
   seed_->retranslate();

@@ -24,7 +24,8 @@ namespace {
 
 constexpr std::array<double, 12> kSteps = {1.0 / 64, 1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2,
                                            1.0,      2.0,      4.0,      8.0,     16.0,    32.0};
-constexpr int kMapTop = 2;  // the map sits 2 pixels below the top of its scroll box
+constexpr int kMapTop = 2;             // the map sits 2 pixels below the top of its scroll box
+constexpr double kWheelFactor = 1.25;  // the zoom of a notch of Ctrl+wheel
 
 double stepUp(double scale) {
   for (const double s : kSteps)
@@ -178,14 +179,11 @@ bool MapViewport::wheel(MapView& view, QWheelEvent* event) {
   const int delta = turn.y() != 0 ? turn.y() : turn.x();
   QScrollArea& box = *mapOf(view).box;
   if (event->modifiers() & Qt::ControlModifier) {
-    // A fine wheel or a touchpad turns by small amounts: a step per notch, 120 eighths.
-    wheelTurn_ += delta;
+    // A notch (120 eighths of a degree) zooms by kWheelFactor; a fine wheel or a touchpad
+    // turns by less, and zooms by as much less.
     const QPointF cell = event->position() / scale_;
     const QPoint where = view.mapTo(box.viewport(), event->position().toPoint());
-    for (; wheelTurn_ >= 120; wheelTurn_ -= 120)
-      zoomTo(stepUp(scale_), cell, where);
-    for (; wheelTurn_ <= -120; wheelTurn_ += 120)
-      zoomTo(stepDown(scale_), cell, where);
+    zoomTo(scale_ * std::pow(kWheelFactor, delta / 120.0), cell, where);
     event->accept();
     return true;
   }

@@ -80,7 +80,6 @@ class MapViewport : public QObject {
   // The scroll position of every page: the truth, which a hidden page's scroll bars,
   // held to a room they no longer have, cannot keep.
   QPoint position_;
-  int wheelTurn_ = 0;       // eighths of a degree turned and not yet a step
   bool following_ = false;  // the other scroll boxes follow one
   bool spaceHeld_ = false;
   bool dragging_ = false;

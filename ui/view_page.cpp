@@ -100,7 +100,7 @@ ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
       legend->setVisible(shown);
   });
   connect(edRelief, &QCheckBox::toggled, this, [this](bool on) {
-    for (MapView* view : {&maps_.depth, &maps_.flow})
+    for (MapView* view : {&maps_.depth, &maps_.water, &maps_.flow})
       view->setRelief(on ? &maps_.terrain : nullptr);
   });
 }
@@ -132,8 +132,8 @@ void ViewPage::retranslate() {
   setCheckBoxTexts(edLegend, tr("Legenda"), tr("Pokazuje obok map skalę ich kolorów."));
   setCheckBoxTexts(
       edRelief, tr("Cieniowanie rzeźby"),
-      tr("Cieniuje mapę głębokości i mapę spływu rzeźbą terenu oświetloną z północnego "
-         "zachodu. Eksport zapisuje mapy bez cieni."));
+      tr("Cieniuje mapy rzeźbą terenu oświetloną z północnego zachodu. Eksport zapisuje "
+         "mapy bez cieni."));
   pages_.setTabText(pages_.indexOf(tabView), tr("Widok"));
 }
 

@@ -19,7 +19,7 @@ struct TerrainState;
 
 // The page "Widok": zoom in and out, fit the terrain in the page or show one pixel per
 // cell (with their keys Ctrl++, Ctrl+-, Ctrl+0 and Ctrl+1), how a reduced map joins its
-// cells, the legends and shaded relief (on the depth and the flow map). The window owns
+// cells, the legends and shaded relief. The window owns
 // it; its widgets belong to the page.
 class ViewPage : public QObject {
   Q_OBJECT

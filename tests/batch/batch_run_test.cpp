@@ -234,6 +234,35 @@ TEST(Heights, ATerrainComesBackThroughAGeoTiff) {
   EXPECT_EQ(folder.entries(), QStringList({"a.tif", "b.png", "b.tif"}));
 }
 
+// A raster's place on Earth goes out with the heights and the maps of the run.
+TEST(Heights, APlaceOnEarthGoesOutWithTheRun) {
+  Folder folder;
+  QByteArray heights = "ncols 20\nnrows 20\nxllcorner 500000\nyllcorner 299800\ncellsize 10\n";
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      heights += QByteArray::number(60 - x - y) + (x == 19 ? "\n" : " ");
+  writeAll(folder.qpath("a.asc"), heights);
+  const QByteArray prj =
+      R"(PROJCS["ETRF2000-PL / CS92",GEOGCS["ETRF2000-PL",DATUM["ETRF2000_Poland",)"
+      R"(SPHEROID["GRS 1980",6378137,298.257222101]],PRIMEM["Greenwich",0],)"
+      R"(UNIT["Degree",0.0174532925199433]],PROJECTION["Transverse_Mercator"],)"
+      R"(PARAMETER["latitude_of_origin",0],PARAMETER["central_meridian",19],)"
+      R"(PARAMETER["scale_factor",0.9993],PARAMETER["false_easting",500000],)"
+      R"(PARAMETER["false_northing",-5300000],UNIT["metre",1]])";
+  writeAll(folder.qpath("a.prj"), prj);
+  ASSERT_EQ(runCommand({"--import-heights", folder.path("a.asc"), "--rain", "2", "--export-heights",
+                        folder.path("b.asc"), "--water-map", folder.path("b.png")})
+                .status,
+            0);
+  const QByteArray grid = readAll(folder.qpath("b.asc"));
+  EXPECT_TRUE(grid.contains("xllcorner    500000")) << grid.toStdString();
+  EXPECT_TRUE(grid.contains("yllcorner    299800")) << grid.toStdString();
+  EXPECT_TRUE(grid.contains("cellsize     10")) << grid.toStdString();
+  EXPECT_EQ(readAll(folder.qpath("b.pgw")), "10\n0\n0\n-10\n500005\n299995\n");
+  EXPECT_TRUE(readAll(folder.qpath("b.prj")).contains("CS92"));
+  EXPECT_EQ(folder.entries(), QStringList({"a.asc", "a.prj", "b.asc", "b.pgw", "b.png", "b.prj"}));
+}
+
 // Old files in place of every output, and a run that fails.
 struct FailedRun {
   std::string name;

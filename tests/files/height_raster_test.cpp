@@ -1,11 +1,15 @@
+#include <cpl_conv.h>
 #include <gdal.h>
 #include <gtest/gtest.h>
+#include <ogr_srs_api.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -13,7 +17,9 @@
 #include "core/generators.h"
 #include "core/rain.h"
 #include "core/random_source.h"
+#include "core/undo_history.h"
 #include "files/height_raster.h"
+#include "files/map_export.h"
 #include "tests/files/temp_dir.h"
 #include "tests/support/case_name.h"
 #include "tests/support/everything.h"
@@ -88,7 +94,7 @@ TEST_P(HeightImport, HeightsSeaLevelAndTopComeFromTheRaster) {
   for (int x = 1; x <= t.TerrainWidth; ++x)
     for (int y = 1; y <= t.TerrainHeight; ++y)
       ASSERT_EQ(t.Heights(x, y), c.expected(x, y)) << x << "," << y;
-  EXPECT_EQ(note.text.isEmpty(), c.width <= 4000);
+  EXPECT_EQ(note.text().isEmpty(), c.width <= 4000);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,7 +158,8 @@ TEST(HeightImport, ReducedRasterIsNotedAndItsTopIsTheHighestAverage) {
   EXPECT_EQ(rig.t.TerrainWidth, 2668);
   EXPECT_EQ(rig.t.TerrainHeight, 20);
   EXPECT_EQ(rig.t.MaxHeight, 80);  // the last block, of two columns only
-  EXPECT_TRUE(note.text.contains(QStringLiteral("zmniejszono 3 razy"))) << note.text.toStdString();
+  EXPECT_TRUE(note.text().contains(QStringLiteral("zmniejszono 3 razy")))
+      << note.text().toStdString();
 }
 
 // Refused before anything changes, naming the file and the cause.
@@ -200,6 +207,112 @@ TEST(HeightImport, RefusalsLeaveTheTerrain) {
     EXPECT_TRUE(error->contains(QString::fromUtf8(c.cause))) << error->toStdString();
     EXPECT_EQ(Everything::of(rig.sim, {}), before) << c.path.toStdString();
   }
+}
+
+// Sets metadata items of the raster at `path`, as another program leaves them.
+void tagRaster(const QString& path, const std::vector<std::pair<const char*, std::string>>& items) {
+  GDALDatasetH raster = GDALOpen(QFile::encodeName(path).constData(), GA_Update);
+  ASSERT_NE(raster, nullptr);
+  for (const auto& [key, value] : items)
+    GDALSetMetadataItem(raster, key, value.c_str(), nullptr);
+  GDALClose(raster);
+}
+
+// The program's own scale in a raster is taken only where the values agree with it: one
+// rescaled by another program keeps the old tags, and reads as its values say.
+TEST(HeightImport, ItsOwnScaleOnlyWhereTheValuesAgree) {
+  const struct {
+    const char* name;
+    int lowest, highest;      // of the values
+    const char *top, *level;  // the tags
+    std::int32_t maxHeight, waterLevel;
+    bool noted;
+  } cases[] = {
+      {"agrees", 0, 800, "1000", "100", 1000, 100, false},
+      {"sea above the values", -200, 800, "1000", "1500", 1000, 200, true},
+      {"values above the top", 0, 1200, "1000", "100", 1200, 0, true},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("teren.tif");
+    makeRaster(path, "GTiff", 10, 8, GDT_Int16, [&](int x, int) {
+      return x == 0 ? c.lowest : x == 9 ? c.highest : 0;
+    });
+    tagRaster(path, {{"KORVALEN_MAX_HEIGHT", c.top}, {"KORVALEN_WATER_LEVEL", c.level}});
+    Rig rig;
+    HeightImportNote note;
+    ASSERT_EQ(ImportHeights(rig.sim, path, 1, &note), std::nullopt) << c.name;
+    EXPECT_EQ(rig.t.MaxHeight, c.maxHeight) << c.name;
+    EXPECT_EQ(rig.t.WaterLevel, c.waterLevel) << c.name;
+    EXPECT_EQ(note.text().contains(QStringLiteral("Pominięto skalę zapisaną w rastrze")), c.noted)
+        << c.name << ": " << note.text().toStdString();
+  }
+}
+
+// Where a raster lies on Earth stays with the terrain made of it, through undo, and goes
+// out with its heights and maps: inside a GeoTIFF, beside the others. A terrain made
+// otherwise has no place and writes none.
+TEST(HeightGeo, APlaceOnEarthSurvivesUndoAndGoesOutWithEveryExport) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath("zrodlo.tif");
+  makeRaster(source, "GTiff", 40, 30, GDT_Int16, [](int x, int y) { return 100 + x + y; });
+  {
+    GDALDatasetH raster = GDALOpen(QFile::encodeName(source).constData(), GA_Update);
+    ASSERT_NE(raster, nullptr);
+    double transform[6] = {500000, 10, 0, 300000, 0, -10};
+    GDALSetGeoTransform(raster, transform);
+    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+    OSRImportFromEPSG(srs, 2180);
+    char* wkt = nullptr;
+    OSRExportToWkt(srs, &wkt);
+    GDALSetProjection(raster, wkt);
+    CPLFree(wkt);
+    OSRDestroySpatialReference(srs);
+    GDALClose(raster);
+  }
+  Rig rig;
+  UndoHistory history(rig.sim);
+  const auto step = [&](const std::function<void()>& operation) {
+    history.begin();
+    operation();
+    history.end();
+  };
+  step([&] { ASSERT_EQ(ImportHeights(rig.sim, source), std::nullopt); });
+  ASSERT_NE(rig.t.geo, nullptr);
+  const std::array<double, 6> expected = {500000, 10, 0, 300000, 0, -10};
+  EXPECT_EQ(rig.t.geo->transform, expected);
+  step([&] { GenerateLinear(rig.sim); });
+  EXPECT_EQ(rig.t.geo, nullptr);
+  ASSERT_TRUE(history.undo());
+  ASSERT_NE(rig.t.geo, nullptr);
+  EXPECT_EQ(rig.t.geo->transform, expected);
+
+  for (const char* name : {"teren.tif", "teren.asc", "teren.png"})
+    ASSERT_EQ(ExportHeights(rig.sim, dir.filePath(QString::fromLatin1(name))), std::nullopt);
+  ASSERT_EQ(ExportMap(rig.sim.imHeight, dir.filePath("mapa.jpg"), nullptr, rig.t.geo.get()),
+            std::nullopt);
+  for (const char* name : {"teren.tif", "teren.asc"}) {
+    GDALDatasetH back = GDALOpen(QFile::encodeName(dir.filePath(name)).constData(), GA_ReadOnly);
+    ASSERT_NE(back, nullptr) << name;
+    std::array<double, 6> transform{};
+    GDALGetGeoTransform(back, transform.data());
+    EXPECT_EQ(transform, expected) << name;
+    // The ASCII grid's coordinate system comes from the .prj beside it, in ESRI's words.
+    OGRSpatialReferenceH srs = OSRNewSpatialReference(GDALGetProjectionRef(back));
+    ASSERT_NE(srs, nullptr) << name;
+    EXPECT_EQ(OSRGetProjParm(srs, SRS_PP_CENTRAL_MERIDIAN, 0, nullptr), 19) << name;
+    EXPECT_EQ(OSRGetProjParm(srs, SRS_PP_FALSE_NORTHING, 0, nullptr), -5300000) << name;
+    EXPECT_EQ(OSRGetProjParm(srs, SRS_PP_SCALE_FACTOR, 0, nullptr), 0.9993) << name;
+    OSRDestroySpatialReference(srs);
+    GDALClose(back);
+  }
+  // A world file names the middle of the top left pixel.
+  const QByteArray world = "10\n0\n0\n-10\n500005\n299995\n";
+  EXPECT_EQ(testing::readAll(dir.filePath("teren.pgw")), world);
+  EXPECT_EQ(testing::readAll(dir.filePath("mapa.jgw")), world);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+            QStringList({"mapa.jgw", "mapa.jpg", "mapa.prj", "teren.asc", "teren.pgw", "teren.png",
+                         "teren.prj", "teren.tif", "zrodlo.tif"}));
 }
 
 // A terrain that rains have dug, out and back in.

@@ -22,6 +22,7 @@
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
 #include "ui/basin_chart.h"
+#include "ui/dialogs.h"
 #include "ui/form1.h"
 #include "ui/map_view.h"
 
@@ -313,6 +314,16 @@ class Form1Test : public testing::WindowTest {
     QVERIFY(dialogs_.errors.isEmpty());
     QCOMPARE(f.terrain().TerrainWidth, 300);
     QCOMPARE(f.edStat->text(), QString());
+  }
+
+  // The picture dialog offers every picture the import reads first, the bitmaps after.
+  void pictureDialogListsEveryFormatFirst() {
+    const QStringList entries = qtFilter(form_->OpenPictureDialog1.filter).split(";;");
+    QVERIFY2(entries.size() == 4, qPrintable(entries.join('|')));
+    for (const char* pattern : {"*.bmp", "*.png", "*.jpg", "*.gif", "*.pgm", "*.tif"})
+      QVERIFY2(entries[0].startsWith("Obrazy (") && entries[0].contains(pattern),
+               qPrintable(entries[0]));
+    QCOMPARE(entries[1], QStringLiteral("Bitmapy (*.bmp)"));
   }
 
   void saveOpenAndErrorsThroughTheWindow() {

@@ -19,6 +19,7 @@
 #include "tests/ui/recording_dialogs.h"
 #include "ui/basin_chart.h"
 #include "ui/core_texts.h"
+#include "ui/export_controls.h"
 #include "ui/form1.h"
 #include "ui/help_page.h"
 #include "ui/log_view.h"
@@ -167,6 +168,20 @@ class LanguageTest : public QObject {
              QStringLiteral("Droga na stos: [3, 4]"));
     translations_->use(Translations::Language::Polish);
     QCOMPARE(f.edStat->text(), QStringLiteral("Tworzę rzekę..."));
+  }
+
+  // The window's own outcomes on the status line (a file exported) follow a switch too.
+  void statusOfTheWindowFollowsTheLanguage() {
+    TForm1& f = *form_;
+    QTemporaryDir dir;
+    dialogs_.answers = {dir.filePath(QStringLiteral("wykres.csv"))};
+    f.exportControls().btExportChart->click();
+    QVERIFY2(f.edStat->text().startsWith(QStringLiteral("Zapisano plik")),
+             qPrintable(f.edStat->text()));
+    translations_->use(Translations::Language::English);
+    QVERIFY2(f.edStat->text().startsWith(QStringLiteral("Saved")), qPrintable(f.edStat->text()));
+    translations_->use(Translations::Language::Polish);
+    QVERIFY(f.edStat->text().startsWith(QStringLiteral("Zapisano plik")));
   }
 
   void riverFileIsTheSameInEitherLanguage() {

@@ -18,6 +18,7 @@
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
 #include "ui/basin_chart.h"
+#include "ui/flow_page.h"
 #include "ui/form1.h"
 #include "ui/map_view.h"
 #include "ui/map_viewport.h"
@@ -128,16 +129,37 @@ class ViewTest : public testing::WindowTest {
     const QPoint at(across->value() + 150, 120);
     const QPoint cell = f.imWater->pixelAt(at);
     const QPoint onPage = f.imWater->mapTo(f.ScrollBox2->viewport(), at);
+    // A notch zooms by a quarter; a fine wheel's smaller turn by as much less.
     wheel(f.imWater, at, 120, Qt::ControlModifier);
-    QCOMPARE(f.viewport().scale(), 2.0);
+    QCOMPARE(f.viewport().scale(), 1.25);
     QCOMPARE(f.imWater->pixelAt(f.imWater->mapFrom(f.ScrollBox2->viewport(), onPage)), cell);
+    wheel(f.imWater, at, 60, Qt::ControlModifier);
+    QCOMPARE(f.viewport().scale(), 1.25 * std::sqrt(1.25));
+    wheel(f.imWater, at, -60, Qt::ControlModifier);
     wheel(f.imWater, at, -120, Qt::ControlModifier);
     QCOMPARE(f.viewport().scale(), 1.0);
   }
 
+  // A map smaller than its page stands in its middle, on every map page.
+  void aSmallMapStandsInTheMiddleOfItsPage() {
+    TForm1& f = windowWith(100, 80);
+    for (QWidget* page : {f.tabDepth, f.tabWater, f.flowPage().tabFlow}) {
+      f.PageControl1->setCurrentWidget(page);
+      QCoreApplication::processEvents();
+      auto* box = page->findChild<QScrollArea*>();
+      auto* map = box->findChild<MapView*>();
+      const QPoint corner = map->mapTo(box->viewport(), QPoint(0, 0));
+      const QSize room = box->viewport()->size();
+      QVERIFY2(std::abs(corner.x() - (room.width() - 100) / 2) <= 1,
+               qPrintable(page->objectName()));
+      QVERIFY2(std::abs(corner.y() - (room.height() - 82) / 2 - 2) <= 1,
+               qPrintable(page->objectName()));
+    }
+  }
+
   // Zooming or scrolling under a pointer that stays still names the cell now under it.
   void theHintFollowsTheMapUnderAStillPointer() {
-    TForm1& f = windowWith(600, 400);
+    TForm1& f = windowWith(1200, 900);
     const QPoint at(40, 30);
     QCursor::setPos(f.imWater->mapToGlobal(at));
     if (f.imWater->mapFromGlobal(QCursor::pos()) != at) QSKIP("the pointer cannot be placed here");
@@ -242,19 +264,26 @@ class ViewTest : public testing::WindowTest {
     QCOMPARE(f.imWater->pixelAt(QPointF(shown.width() - 0.5, 0)).x(), side - 1);
   }
 
+  // On every map that shows land, the water map's included.
   void reliefChangesTheViewNotTheMap() {
     TForm1& f = windowWith(200, 150);
     f.edInclination->setValue(4000);
     GenerateTrigonometric(f.simulation());
-    f.PageControl1->setCurrentWidget(f.tabDepth);
-    const QImage plain = f.imHeight->grab().toImage();
-    const MapColor pixel = f.simulation().imHeight.pixel(10, 10);
-    f.viewPage().edRelief->setChecked(true);
-    const QImage shaded = f.imHeight->grab().toImage();
-    QVERIFY(plain != shaded);
-    QCOMPARE(f.simulation().imHeight.pixel(10, 10), pixel);
-    f.viewPage().edRelief->setChecked(false);
-    QCOMPARE(f.imHeight->grab().toImage(), plain);
+    const std::pair<QWidget*, MapView*> maps[] = {{f.tabDepth, f.imHeight},
+                                                  {f.tabWater, f.imWater},
+                                                  {f.flowPage().tabFlow, f.flowPage().imFlow}};
+    for (const auto& [page, view] : maps) {
+      f.PageControl1->setCurrentWidget(page);
+      f.viewPage().edRelief->setChecked(false);
+      const QImage plain = view->grab().toImage();
+      const MapColor pixel = f.simulation().imWater.pixel(10, 10);
+      f.viewPage().edRelief->setChecked(true);
+      const QImage shaded = view->grab().toImage();
+      QVERIFY2(plain != shaded, qPrintable(view->objectName()));
+      QCOMPARE(f.simulation().imWater.pixel(10, 10), pixel);
+      f.viewPage().edRelief->setChecked(false);
+      QCOMPARE(view->grab().toImage(), plain);
+    }
   }
 };
 

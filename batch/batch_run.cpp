@@ -83,15 +83,17 @@ std::optional<Outcome> Batch::checkFiles() {
         shared->first == shared->second
             ? QStringLiteral("dwa wyniki")
             : QStringLiteral("przebiegi %1 i %2").arg(shared->first).arg(shared->second);
-    return Outcome{kExitBadUsage, QStringLiteral("korvalen-batch: %1 zapisałyby ten sam plik %2.\n")
-                                          .arg(who, quotedPath(shared->path))
-                                          .toStdString() +
-                                      kUsageHint};
+    return Outcome{kExitBadUsage,
+                   QStringLiteral("korvalen-batch: %1 zapisałyby ten sam plik %2.\n")
+                           .arg(who, quotedPath(shared->path))
+                           .toStdString() +
+                       kUsageHint,
+                   {}};
   }
   for (int number = 1; number <= options_.runs; ++number) {
     if (auto error = TryFiles(FilesOfRun(options_.outputs, number))) {
       fail(0, *error);
-      return Outcome{kExitBadInput, failure_};
+      return Outcome{kExitBadInput, failure_, {}};
     }
   }
   return std::nullopt;

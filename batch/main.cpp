@@ -12,13 +12,36 @@
 namespace {
 
 std::atomic<bool> interrupted{false};
+volatile std::sig_atomic_t received = 0;
+
+// How long the runs have to stop by themselves once asked.
+constexpr unsigned kGraceSeconds = 3;
+
+// The runs did not stop in time: something they wait on (a file, a library's call)
+// reaches no check of theirs. The program ends as the signal asked.
+extern "C" void onAlarm(int) {
+  std::signal(received, SIG_DFL);
+  std::raise(received);
+}
 
 // Ctrl+C or a job's end: the runs stop at their next river step, their half-written
-// files are removed rather than left behind, and nothing is put in place. A second one
-// ends the program at once, should a large file take too long to write.
+// files are removed rather than left behind, and nothing is put in place. A call that
+// waits is cut short rather than started again, and should the runs still not have
+// stopped a moment later, or a second signal come, the program ends at once.
 extern "C" void onSignal(int signal) {
   interrupted.store(true);
+  received = signal;
   std::signal(signal, SIG_DFL);
+  std::signal(SIGALRM, onAlarm);
+  ::alarm(kGraceSeconds);
+}
+
+void catchSignal(int signal) {
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a wait is cut short
+  ::sigaction(signal, &action, nullptr);
 }
 
 // Qt and the picture libraries under it speak to standard error in English ("libpng
@@ -40,8 +63,8 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(dropMessage);
   // The picture plugins are found through the application object; no display is needed.
   QCoreApplication app(argc, argv);
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
+  catchSignal(SIGINT);
+  catchSignal(SIGTERM);
   const bool shown = !options.quiet && ::isatty(STDERR_FILENO) == 1;
   Progress progress(shown ? stderr : nullptr,
                     RainsPerRun(options) * static_cast<std::uint64_t>(options.runs));

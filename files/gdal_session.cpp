@@ -18,6 +18,9 @@ constexpr const char* kAllowed[] = {
     "USGSDEM", "GSAG", "GSBG",    "GS7BG",          "BT",      "XYZ",  "HFA",
     "PNG",     "PNM",  "BMP"};
 
+// GDAL's cache of decoded blocks.
+constexpr GIntBig kCacheBytes = GIntBig{32} << 20;
+
 }  // namespace
 
 GdalSession::GdalSession() {
@@ -33,7 +36,13 @@ GdalSession::GdalSession() {
       this);
   // Registered once the messages are ours: a plugin that fails to load says so in English.
   static std::once_flag registered;
-  std::call_once(registered, [] { GDALAllRegister(); });
+  std::call_once(registered, [] {
+    GDALAllRegister();
+    // GDAL keeps decoded blocks in a cache of 5 % of the machine's memory by default. The
+    // program reads each block once, a window of whole blocks at a time, and needs
+    // little: the import's memory stays within its budget.
+    GDALSetCacheMax64(kCacheBytes);
+  });
   for (const char* name : kAllowed) {
     if (GDALGetDriverByName(name) != nullptr) names_.emplace_back(name);
   }

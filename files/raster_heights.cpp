@@ -1,6 +1,7 @@
 #include "files/raster_heights.h"
 
 #include <gdal.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "files/file_errors.h"
 #include "files/gdal_session.h"
+#include "files/picture_reader.h"
 
 namespace korvalen::raster {
 
@@ -35,15 +38,33 @@ bool fewForm(int n) {
   return n % 10 >= 2 && n % 10 <= 4 && (tens < 12 || tens > 14);
 }
 
-// The regular files beside the raster, which its format may read with it (a world file,
-// a mask): anything else there (a pipe, a device) is taken as absent, so that GDAL never
-// waits on one. Null-terminated, for GDALOpenEx.
+// The files beside the raster that its format may read with it: a world file, a .prj,
+// statistics, a header, a mask (teren.tfw, teren.prj, teren.asc.aux.xml, teren_rpc.txt).
+// Some drivers look for theirs themselves, whatever they are told, and one that opens a
+// pipe or a device there waits for ever; so a raster with such a thing beside it is
+// refused. The regular files are handed to GDAL, null-terminated, for GDALOpenEx.
 class Siblings {
  public:
   explicit Siblings(const QString& path) {
     const QFileInfo file(path);
-    for (const QString& name : QDir(file.absolutePath()).entryList(QDir::Files | QDir::Hidden))
-      names_.push_back(QFile::encodeName(name).toStdString());
+    const QString stem = file.completeBaseName();
+    const QDir folder(file.absolutePath());
+    for (const QString& name :
+         folder.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+      const QByteArray bytes = QFile::encodeName(folder.filePath(name));
+      struct stat info {};
+      const bool regular = ::stat(bytes.constData(), &info) == 0 && S_ISREG(info.st_mode);
+      if (regular) {
+        names_.push_back(QFile::encodeName(name).toStdString());
+      } else if (beside(name, stem)) {
+        throw Refusal{QCoreApplication::translate(
+                          "HeightRaster",
+                          "obok rastra leży %1, który nie jest zwykłym plikiem, lecz potokiem, "
+                          "gniazdem lub urządzeniem; format rastra mógłby na nim czekać bez "
+                          "końca.")
+                          .arg(quotedPath(name))};
+      }
+    }
     for (const std::string& name : names_)
       list_.push_back(name.c_str());
     list_.push_back(nullptr);
@@ -51,6 +72,13 @@ class Siblings {
   const char* const* list() const { return list_.data(); }
 
  private:
+  // Whether `name` may be one of the raster's own files, whatever the case of its letters.
+  static bool beside(const QString& name, const QString& stem) {
+    if (!name.startsWith(stem, Qt::CaseInsensitive)) return false;
+    return name.size() == stem.size() || name[stem.size()] == QLatin1Char('.') ||
+           name[stem.size()] == QLatin1Char('_');
+  }
+
   std::vector<std::string> names_;
   std::vector<const char*> list_;
 };
@@ -88,45 +116,78 @@ void readWhole(GDALRasterBandH band, Raster& r, bool hasNoData, double noData) {
   }
 }
 
+std::int64_t roundUp(std::int64_t n, std::int64_t step) {
+  return (std::max<std::int64_t>(n, 1) + step - 1) / step * step;
+}
+
 // Any values: real ones scaled, whole blocks of factor × factor cells averaged into one
-// (the last ones of a row or column may hold fewer), and rounded.
+// (the last ones of a row or column may hold fewer), and rounded. Read a window at a
+// time, as wide and as high as the raster's own blocks (strips, tiles) and whole blocks
+// of the terrain's cells, so that GDAL decodes each of its blocks once, whatever its
+// cache holds; refused when a window and the cells would pass the import's memory.
 void readAveraged(GDALRasterBandH band, Raster& r, bool hasNoData, double noData, double scale) {
   const bool whole = GDALDataTypeIsInteger(GDALGetRasterDataType(band)) != 0;
-  std::vector<double> row(static_cast<std::size_t>(r.sourceWidth));
-  std::vector<double> sums(static_cast<std::size_t>(r.width));
-  std::vector<std::int64_t> counts(static_cast<std::size_t>(r.width));
-  for (int block = 0; block < r.height; ++block) {
+  int blockWidth = 0, blockHeight = 0;
+  GDALGetBlockSize(band, &blockWidth, &blockHeight);
+  const std::int64_t high =
+      std::min<std::int64_t>(roundUp(blockHeight, r.factor), roundUp(r.sourceHeight, r.factor));
+  const std::int64_t wide =
+      std::min<std::int64_t>(roundUp(blockWidth, r.factor), roundUp(r.sourceWidth, r.factor));
+  const std::int64_t needed =
+      wide * high * std::int64_t{sizeof(double)} +
+      static_cast<std::int64_t>(r.size) * std::int64_t{sizeof(std::int32_t)} +
+      std::int64_t{r.width} * (high / r.factor) * 16;
+  const std::int64_t budget = importBudgetBytes(r.width, r.height);
+  if (needed > budget)
+    throw Refusal{QCoreApplication::translate("HeightRaster",
+                                              "odczytanie rastra wymagałoby %1 MB pamięci, a "
+                                              "import może użyć najwyżej %2 MB.")
+                      .arg((needed + (1 << 20) - 1) >> 20)
+                      .arg(budget >> 20)};
+  std::vector<double> window(static_cast<std::size_t>(wide * high));
+  const auto outRows = static_cast<std::size_t>(high / r.factor);
+  std::vector<double> sums(static_cast<std::size_t>(r.width) * outRows);
+  std::vector<std::int64_t> counts(sums.size());
+  for (int top = 0; top < r.sourceHeight; top += static_cast<int>(high)) {
+    const int rows = static_cast<int>(std::min<std::int64_t>(high, r.sourceHeight - top));
     std::fill(sums.begin(), sums.end(), 0.0);
     std::fill(counts.begin(), counts.end(), 0);
-    const int last = std::min(r.sourceHeight, (block + 1) * r.factor);
-    for (int y = block * r.factor; y < last; ++y) {
-      if (GDALRasterIO(band, GF_Read, 0, y, r.sourceWidth, 1, row.data(), r.sourceWidth, 1,
+    for (int left = 0; left < r.sourceWidth; left += static_cast<int>(wide)) {
+      const int columns = static_cast<int>(std::min<std::int64_t>(wide, r.sourceWidth - left));
+      if (GDALRasterIO(band, GF_Read, left, top, columns, rows, window.data(), columns, rows,
                        GDT_Float64, 0, 0) != CE_None)
         throw Refusal{QCoreApplication::translate(
                           "HeightRaster", "raster jest uszkodzony albo niepełny (wiersz %1).")
-                          .arg(y + 1)};
-      for (int x = 0; x < r.sourceWidth; ++x) {
-        double v = row[static_cast<std::size_t>(x)];
-        if (std::isnan(v) || (hasNoData && v == noData)) continue;
-        if (std::isinf(v))
-          throw Refusal{QCoreApplication::translate(
-                            "HeightRaster", "raster zawiera wartość nieskończoną (wiersz %1).")
-                            .arg(y + 1)};
-        if (!whole) v *= scale;
-        const auto to = static_cast<std::size_t>(x / r.factor);
-        sums[to] += v;
-        ++counts[to];
+                          .arg(top + 1)};
+      for (int y = 0; y < rows; ++y) {
+        const std::size_t outRow = static_cast<std::size_t>(y / r.factor * r.width);
+        for (int x = 0; x < columns; ++x) {
+          double v = window[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
+                            static_cast<std::size_t>(x)];
+          if (std::isnan(v) || (hasNoData && v == noData)) continue;
+          if (std::isinf(v))
+            throw Refusal{QCoreApplication::translate(
+                              "HeightRaster", "raster zawiera wartość nieskończoną (wiersz %1).")
+                              .arg(top + y + 1)};
+          if (!whole) v *= scale;
+          const std::size_t to = outRow + static_cast<std::size_t>((left + x) / r.factor);
+          sums[to] += v;
+          ++counts[to];
+        }
       }
     }
-    std::int32_t* out = r.row(block);
-    for (std::size_t x = 0; x < sums.size(); ++x) {
-      if (counts[x] == 0) {
-        out[x] = kNoData;
-        continue;
+    for (std::size_t k = 0; k < outRows && top / r.factor + static_cast<int>(k) < r.height; ++k) {
+      std::int32_t* out = r.row(top / r.factor + static_cast<int>(k));
+      for (std::size_t x = 0; x < static_cast<std::size_t>(r.width); ++x) {
+        const std::size_t at = k * static_cast<std::size_t>(r.width) + x;
+        if (counts[at] == 0) {
+          out[x] = kNoData;
+          continue;
+        }
+        const double v = std::round(sums[at] / static_cast<double>(counts[at]));
+        if (!(std::abs(v) <= std::numeric_limits<std::int32_t>::max())) outOfRange(v);
+        out[x] = static_cast<std::int32_t>(v);
       }
-      const double v = std::round(sums[x] / static_cast<double>(counts[x]));
-      if (!(std::abs(v) <= std::numeric_limits<std::int32_t>::max())) outOfRange(v);
-      out[x] = static_cast<std::int32_t>(v);
     }
   }
 }

@@ -251,6 +251,14 @@
         <source>Pominięto skalę zapisaną w rastrze (najwyższy punkt %1, poziom morza %2), bo nie zgadza się z jego wartościami od %3 do %4.</source>
         <translation>The scale stored in the raster (top %1, sea level %2) was left aside, as it does not agree with its values from %3 to %4.</translation>
     </message>
+    <message>
+        <source>obok rastra leży %1, który nie jest zwykłym plikiem, lecz potokiem, gniazdem lub urządzeniem; format rastra mógłby na nim czekać bez końca.</source>
+        <translation>beside the raster lies %1, which is not a regular file but a pipe, a socket or a device; the raster&apos;s format could wait on it for ever.</translation>
+    </message>
+    <message>
+        <source>odczytanie rastra wymagałoby %1 MB pamięci, a import może użyć najwyżej %2 MB.</source>
+        <translation>reading the raster would take %1 MB of memory, and the import may use at most %2 MB.</translation>
+    </message>
 </context>
 <context>
     <name>ImageExport</name>

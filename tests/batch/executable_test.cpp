@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "tests/support/case_name.h"
 
@@ -48,6 +51,23 @@ INSTANTIATE_TEST_SUITE_P(
         Call{"BadUsage", {"--erosion", "1", "--colour"}, 2, {}, "korvalen-batch: nieznana opcja"},
         Call{"UnwritableFile", {"--save", "@brak/rzeka.txt"}, 1, {}, "korvalen-batch: Nie można"}),
     testing::CaseName{});
+
+// A job ended while it rains: the run stops at once, says so and writes nothing.
+TEST(Executable, TheFirstSignalEndsTheRun) {
+  QTemporaryDir dir;
+  QProcess process;
+  process.start(QStringLiteral(KORVALEN_BATCH_EXECUTABLE),
+                {"--width", "2000", "--height", "2000", "--rain", "100000000", "--save",
+                 dir.filePath("rzeka.txt")});
+  ASSERT_TRUE(process.waitForStarted());
+  QThread::msleep(500);
+  ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+  ASSERT_TRUE(process.waitForFinished(10000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 1);
+  EXPECT_TRUE(process.readAllStandardError().contains("przerwano"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
 
 }  // namespace
 }  // namespace korvalen

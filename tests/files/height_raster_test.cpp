@@ -131,21 +131,72 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     testing::CaseName{});
 
-// No-data at the very bottom of 32 bits marks sea like any other; a pipe beside the
-// raster (where a world file would be) is taken as absent, never waited on.
-TEST(HeightImport, NoDataAtTheLowestIntegerAndAPipeBeside) {
+// No-data at the very bottom of 32 bits marks sea like any other.
+TEST(HeightImport, NoDataAtTheLowestInteger) {
   QTemporaryDir dir;
   const QString path = dir.filePath("teren.tif");
   const double lowest = -2147483648.0;
   makeRaster(
       path, "GTiff", 30, 30, GDT_Int32, [&](int x, int y) { return x == y ? lowest : 10 + x; }, 1,
       &lowest);
-  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("teren.tfw")).constData(), 0600), 0);
   Rig rig;
   ASSERT_EQ(ImportHeights(rig.sim, path), std::nullopt);
   EXPECT_EQ(rig.t.Heights(4, 4), 0);
   EXPECT_EQ(rig.t.Heights(5, 4), 14);
   EXPECT_EQ(rig.t.MaxHeight, 39);
+}
+
+// A pipe where a format looks for a file of its own beside the raster (a world file, a
+// .prj that the ASCII grid's driver opens whatever it is told) is refused at once, never
+// waited on; one under another name is no matter.
+TEST(HeightImport, APipeBesideTheRasterIsRefusedNeverWaitedOn) {
+  const struct {
+    const char *raster, *pipe;
+    bool refused;
+  } cases[] = {{"teren.tif", "teren.tfw", true},
+               {"teren.asc", "teren.prj", true},
+               {"teren.asc", "TEREN.PRJ", true},
+               {"teren.asc", "teren.asc.aux.xml", true},
+               {"teren.asc", "terenowy.prj", false}};
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(c.raster));
+    if (path.endsWith(".tif")) {
+      makeRaster(path, "GTiff", 20, 20, GDT_Int16, [](int x, int) { return x; });
+    } else {
+      testing::writeAll(path, "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n3 4\n");
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(c.pipe)).constData(), 0600), 0);
+    Rig rig;
+    GenerateLinear(rig.sim);
+    const Everything before = Everything::of(rig.sim, {});
+    const std::optional<QString> error = ImportHeights(rig.sim, path);
+    EXPECT_EQ(error.has_value(), c.refused) << c.pipe;
+    if (error) {
+      EXPECT_TRUE(error->contains(QString::fromLatin1(c.pipe))) << error->toStdString();
+      EXPECT_EQ(Everything::of(rig.sim, {}), before) << c.pipe;
+    }
+  }
+}
+
+// A raster whose blocks are too large to be read within the import's memory is refused
+// before its cells are read, naming what it would take.
+TEST(HeightImport, ABlockPastTheImportsMemoryIsRefused) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("pasy.tif");
+  static const bool registered = (GDALAllRegister(), true);
+  (void)registered;
+  // One tile of 8192 x 8192: 64 MB of bytes, averaged three by three into a terrain.
+  const char* options[] = {"TILED=YES", "BLOCKXSIZE=8192", "BLOCKYSIZE=8192", "SPARSE_OK=TRUE",
+                           nullptr};
+  GDALDatasetH made = GDALCreate(GDALGetDriverByName("GTiff"), QFile::encodeName(path).constData(),
+                                 8192, 8192, 1, GDT_Byte, const_cast<char**>(options));
+  ASSERT_NE(made, nullptr);
+  GDALClose(made);
+  Rig rig;
+  const std::optional<QString> error = ImportHeights(rig.sim, path);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_TRUE(error->contains(QStringLiteral("import może użyć najwyżej"))) << error->toStdString();
 }
 
 TEST(HeightImport, ReducedRasterIsNotedAndItsTopIsTheHighestAverage) {

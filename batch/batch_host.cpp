@@ -1,12 +1,14 @@
 #include "batch/batch_host.h"
 
+#include "files/decimal_separator.h"
+
 #include <string>
 
 #include "batch/line_file.h"
 
 namespace korvalen::batch {
 
-BatchHost::BatchHost() {
+BatchHost::BatchHost() : separator_(DecimalSeparator()) {
   for (const ParamRange& r : kParamTable)
     values_[index(r.param)] = r.start;
 }

@@ -30,8 +30,8 @@ class BatchHost final : public Host {
 
   void log(std::string_view line) override;
   bool logging() override { return log_ != nullptr; }
-  // The log as the Polish window writes it.
-  char decimalSeparator() override { return ','; }
+  // As the window writes the log in the same environment.
+  char decimalSeparator() override { return separator_; }
   void setStatus(std::string_view) override {}
   void setProgressMax(int) override {}
   void setProgress(int) override {}
@@ -67,6 +67,7 @@ class BatchHost final : public Host {
   static std::size_t index(Param p) { return static_cast<std::size_t>(p); }
 
   std::array<int, kParamCount> values_{};
+  char separator_;
   LineFile* log_ = nullptr;
   LineFile* chartFile_ = nullptr;
   std::size_t points_ = 0;

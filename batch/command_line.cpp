@@ -10,6 +10,7 @@
 #include "batch/option_table.h"
 #include "batch/outputs.h"
 #include "core/random_source.h"
+#include "files/file_errors.h"
 #include "files/height_raster.h"
 
 namespace korvalen::batch {
@@ -30,14 +31,11 @@ struct Refusal {
   throw Refusal{kExitBadInput, "korvalen-batch: " + option + ": " + message + "\n"};
 }
 
-// A value as the user gave it, a long one cut short (at a whole character).
+// A value as the user gave it, its control characters escaped and a long one cut short
+// (at a whole character).
 std::string quoted(const std::string& text) {
-  constexpr std::size_t kShown = 60;
-  if (text.size() <= kShown) return "„" + text + "”";
-  std::size_t end = kShown;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-    --end;
-  return "„" + text.substr(0, end) + "…”";
+  constexpr qsizetype kShown = 60;
+  return "„" + PrintableText(QString::fromStdString(text), kShown).toStdString() + "”";
 }
 
 // File names are read as UTF-8, as the files layer takes them: one that is not would

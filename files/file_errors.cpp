@@ -15,7 +15,27 @@ namespace korvalen {
 
 QString quotedPath(const QString& path) {
   // Quotation marks differ between languages.
-  return QCoreApplication::translate("FileErrors", "„%1”").arg(QDir::toNativeSeparators(path));
+  return QCoreApplication::translate("FileErrors", "„%1”")
+      .arg(PrintableText(QDir::toNativeSeparators(path)));
+}
+
+QString PrintableText(const QString& text, qsizetype shown) {
+  QString printable;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const QString piece = c.category() == QChar::Other_Control
+                              ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                              : QString(c);
+    // A pair of surrogates is one character: it is not cut in two.
+    const qsizetype pair = c.isHighSurrogate() && i + 1 < text.size() ? 1 : 0;
+    if (shown >= 0 && printable.size() + piece.size() + pair > shown) {
+      printable += QStringLiteral("…");
+      break;
+    }
+    printable += piece;
+    if (pair != 0) printable += text[++i];
+  }
+  return printable;
 }
 
 namespace {

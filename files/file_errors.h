@@ -19,7 +19,13 @@ QString fileErrorCause(int error, const QString& path, FileAccess access);
 // the file and its folder are looked at first, then `error`, then the free space.
 QString saveErrorCause(int error, const QString& path, long long bytes);
 
-// „path”
+// „path”, its control characters shown as PrintableText shows them.
 QString quotedPath(const QString& path);
+
+// Text from outside (a line of a file, a file's name) as a message shows it: each
+// control character (a NUL, an escape, a line end) as \xNN, so that none cuts the
+// message short or acts on a terminal; at most `shown` characters (-1: all), a cut
+// marked with "…".
+QString PrintableText(const QString& text, qsizetype shown = -1);
 
 }  // namespace korvalen

@@ -8,6 +8,8 @@ namespace korvalen {
 namespace {
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 constexpr char kEndOfFile = 26;
+// Lone CRs taken out of one line before it is refused all the same.
+constexpr std::size_t kMostLoneReturns = std::size_t{1} << 20;
 }  // namespace
 
 LineReader::LineReader(QIODevice& device, std::size_t maxLineBytes)
@@ -55,6 +57,16 @@ bool LineReader::next(std::string_view& line) {
     const auto* lf =
         static_cast<const char*>(std::memchr(start, '\n', std::min(available, rawLimit + 1)));
     if (lf == nullptr && available > rawLimit) {
+      // Lone CRs count for nothing: they are taken out before the line is judged long,
+      // though a file of nothing but them is not read on for ever.
+      char* first = buffer_.get() + begin_;
+      const auto kept =
+          static_cast<std::size_t>(std::remove(first, buffer_.get() + end_, '\r') - first);
+      dropped_ += available - kept;
+      if (kept < available && dropped_ <= kMostLoneReturns) {
+        end_ = begin_ + kept;
+        continue;
+      }
       tooLong_ = true;
       return false;
     }
@@ -73,6 +85,7 @@ bool LineReader::next(std::string_view& line) {
       }
       line = piece;
       ++lineNumber_;
+      dropped_ = 0;
       return true;
     }
     if (!fill() && (failed_ || end_ == begin_)) return false;

@@ -8,9 +8,10 @@
 namespace korvalen {
 
 // Reads a text file line by line through a large buffer. A line ends at LF; every CR
-// is dropped (a CR before LF belongs to the line end, a lone CR counts for nothing);
-// byte 26 ends the file. A line longer than the reader's limit is refused as soon as
-// its first bytes past the limit arrive: a file with an endless line is never read on.
+// is dropped (a CR before LF belongs to the line end, a lone CR counts for nothing,
+// not even towards the limit); byte 26 ends the file. A line longer than the reader's
+// limit is refused as soon as its first bytes past the limit arrive, and so is one with
+// more than a million lone CRs: a file with an endless line is never read on.
 class LineReader {
  public:
   LineReader(QIODevice& device, std::size_t maxLineBytes);
@@ -36,7 +37,8 @@ class LineReader {
   bool failed_ = false;
   bool tooLong_ = false;
   long long lineNumber_ = 0;
-  std::string clean_;  // a line with its CRs taken out
+  std::size_t dropped_ = 0;  // lone CRs taken out of the line being read
+  std::string clean_;        // a line with its CRs taken out
 };
 
 }  // namespace korvalen

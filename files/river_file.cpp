@@ -25,19 +25,14 @@ constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kMaxLineBytes = std::size_t{kMaxTerrainSide} * 12;
 
 // A line as it is quoted in a message: UTF-8 where it is valid UTF-8, otherwise one
-// character per byte; long lines shortened.
+// character per byte; control characters escaped, long lines shortened.
 QString lineText(std::string_view line) {
   constexpr qsizetype kShown = 40;
   const QByteArray bytes(line.data(), static_cast<qsizetype>(line.size()));
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8(bytes);
   if (utf8.hasError()) text = QString::fromLatin1(bytes);
-  if (text.size() > kShown) {
-    qsizetype cut = kShown;
-    if (text[cut - 1].isHighSurrogate()) --cut;
-    text = text.left(cut) + QStringLiteral("…");
-  }
-  return text;
+  return PrintableText(text, kShown);
 }
 
 // Heights and marks of a file, by column, before they become the terrain.

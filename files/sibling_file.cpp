@@ -1,9 +1,11 @@
 #include "files/sibling_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -13,6 +15,30 @@
 #include "files/file_errors.h"
 
 namespace korvalen {
+
+namespace {
+
+// The mark of our temporary files: NAME.korvalen-PID-RANDOM.tmp beside NAME.
+const QString kMark = QStringLiteral(".korvalen-");
+
+// Temporary files of ours beside `target` whose process is gone: one ended by force
+// (kill -9, a power cut) before it could remove its own. A process of another user
+// (EPERM) may still be writing and is let be.
+void removeLeftovers(const QString& target) {
+  const QFileInfo info(target);
+  const QString prefix = info.fileName() + kMark;
+  const QDir folder(info.absolutePath());
+  for (const QString& name : folder.entryList({prefix + QStringLiteral("*.tmp")},
+                                              QDir::Files | QDir::Hidden | QDir::System)) {
+    bool number = false;
+    const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&number);
+    if (!number || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH)
+      QFile::remove(folder.filePath(name));
+  }
+}
+
+}  // namespace
 
 SiblingFile::SiblingFile(const QString& target) : target_(target) {
   // A pipe or a device (/dev/null) would be replaced by a plain file.
@@ -24,12 +50,15 @@ SiblingFile::SiblingFile(const QString& target) : target_(target) {
   }
   // A link is written through, as the other saves do: the file it names is replaced.
   if (exists) target_ = QFileInfo(target).canonicalFilePath();
+  removeLeftovers(target_);
   // Made here with the permissions a new file gets (the umask applies), or an old file's
-  // own, and kept as the library writes over it.
+  // own, and kept as the library writes over it. Its name tells which process made it,
+  // so that the next export can clear it away should that process be killed.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const QString name =
-        target_ + QStringLiteral(".%1.tmp").arg(QRandomGenerator::system()->generate(), 8, 16,
-                                                QLatin1Char('0'));
+    const QString name = target_ + kMark +
+                         QStringLiteral("%1-%2.tmp")
+                             .arg(::getpid())
+                             .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
     errno = 0;
     const int fd =
         ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

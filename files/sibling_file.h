@@ -9,7 +9,8 @@ namespace korvalen {
 
 // A file that another library writes by name, made beside its target under a name of
 // its own and renamed over the target only once whole: the old file stays as it was
-// until then, and is never left half written. Given up (removed) unless placed.
+// until then, and is never left half written. Given up (removed) unless placed; one
+// that a killed process left behind is removed by the next made for the same target.
 class SiblingFile final : public StagedFile {
  public:
   explicit SiblingFile(const QString& target);

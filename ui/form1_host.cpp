@@ -4,11 +4,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QSlider>
 #include <QSpinBox>
 
+#include "files/decimal_separator.h"
 #include "ui/basin_chart.h"
 #include "ui/core_texts.h"
 #include "ui/form1.h"
@@ -101,9 +101,7 @@ void TForm1::log(std::string_view line) {
 }
 
 char TForm1::decimalSeparator() {
-  const QString point = QLocale::system().decimalPoint();
-  return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode())
-                                                       : '.';
+  return DecimalSeparator();
 }
 
 void TForm1::setStatus(std::string_view text) {

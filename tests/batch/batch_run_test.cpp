@@ -11,6 +11,7 @@
 #include "core/rain.h"
 #include "core/random_source.h"
 #include "core/stop_request.h"
+#include "files/decimal_separator.h"
 #include "files/river_file.h"
 #include "tests/batch/run_command.h"
 #include "tests/files/temp_dir.h"
@@ -83,7 +84,7 @@ TEST_P(SameAsTheWindow, RiverFileChartAndLog) {
   ASSERT_EQ(runCommand(args).status, 0);
 
   testing::FakeHost host;
-  host.separator = ',';
+  host.separator = DecimalSeparator();
   MersenneRandom random;
   Simulation sim(host, random);
   host[Param::edWidth] = 50;

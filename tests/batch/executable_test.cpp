@@ -2,7 +2,9 @@
 #include <signal.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -51,6 +53,27 @@ INSTANTIATE_TEST_SUITE_P(
         Call{"BadUsage", {"--erosion", "1", "--colour"}, 2, {}, "korvalen-batch: nieznana opcja"},
         Call{"UnwritableFile", {"--save", "@brak/rzeka.txt"}, 1, {}, "korvalen-batch: Nie można"}),
     testing::CaseName{});
+
+// The log writes reals with the separator of the locale it runs in, as the window does.
+TEST(Executable, TheLogTakesTheSeparatorOfTheLocale) {
+  for (const auto& [locale, separator] : {std::pair{"pl_PL.UTF-8", "0,"}, {"en_US.UTF-8", "0."}}) {
+    QTemporaryDir dir;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", locale);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KORVALEN_BATCH_EXECUTABLE),
+                  {"--rain", "1", "--seed", "3", "--log", dir.filePath("dziennik.txt")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << locale;
+    QFile log(dir.filePath("dziennik.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    QByteArray walked;
+    while (!log.atEnd() && !walked.startsWith("Generowanie drogi"))
+      walked = log.readLine();
+    EXPECT_TRUE(walked.contains(separator)) << locale << ": " << walked.toStdString();
+  }
+}
 
 // A job ended while it rains: the run stops at once, says so and writes nothing.
 TEST(Executable, TheFirstSignalEndsTheRun) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <ogr_srs_api.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -440,6 +442,25 @@ TEST(HeightExport, ThroughALinkKeepingTheOldFilesMode) {
   struct stat info {};
   ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// An export cut short by kill -9 leaves its temporary file; the next export of the same
+// name clears it away, but not one that a process still running is writing.
+TEST(HeightExport, ALeftoverOfAKilledExportIsClearedByTheNext) {
+  QTemporaryDir dir;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const QString left = QStringLiteral("teren.tif.korvalen-%1-0badf00d.tmp").arg(gone);
+  const QString running = QStringLiteral("teren.tif.korvalen-%1-00c0ffee.tmp").arg(::getppid());
+  for (const QString& name : {left, running})
+    testing::writeAll(dir.filePath(name), "II*\0");
+  Rig rig;
+  GenerateLinear(rig.sim);
+  ASSERT_EQ(ExportHeights(rig.sim, dir.filePath("teren.tif")), std::nullopt);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"teren.tif", running}));
 }
 
 TEST(HeightExport, UnknownExtensionAndMissingFolderKeepTheOldFile) {

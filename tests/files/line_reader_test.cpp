@@ -80,6 +80,22 @@ TEST(LineReader, LineUpToTheLimitComesWholeOneLongerIsRefused) {
   EXPECT_EQ(reader.lineNumber(), 1);
 }
 
+// A line at the limit, then lone CRs in any number that a file may hold, then its end.
+TEST(LineReader, LoneReturnsDoNotCountTowardsTheLimit) {
+  const std::string longest(48000, '7');
+  for (const std::size_t returns : {1u, 2u, 5000u, 300000u}) {
+    QBuffer device;
+    device.setData(QByteArray::fromStdString(longest + std::string(returns, '\r') + "\n1\n"));
+    device.open(QIODevice::ReadOnly);
+    LineReader reader(device, 48000);
+    std::string_view line;
+    ASSERT_TRUE(reader.next(line)) << returns;
+    EXPECT_EQ(line, longest);
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, "1");
+  }
+}
+
 TEST(LineReader, EndlessLineIsRefusedWithoutReadingOn) {
   for (const char byte : {'0', '\r', '\0'}) {
     EndlessDevice device(byte);

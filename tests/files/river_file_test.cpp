@@ -169,17 +169,20 @@ const QByteArray kHeader = "2\n2\n40\n0\n7\n7\n7\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Refusals,
-    ::testing::Values(BadFile{"Missing", {}, "istnieje"}, BadFile{"Empty", "", "wierszem 1"},
-                      BadFile{"HeaderNotANumber", "2\n2\n40\nzero\n7\n7\n7\n", "wiersz 4"},
-                      BadFile{"HeightNotANumber", kHeader + "1 x \n3 4 \n#.\n.#\n", "wiersz 8"},
-                      BadFile{"TooFewHeights", kHeader + "1 2 \n3 \n#.\n.#\n", "wiersz 9"},
-                      BadFile{"TooManyHeights", kHeader + "1 2 5 \n3 4 \n#.\n.#\n", "wiersz 8"},
-                      BadFile{"EmptyField", kHeader + "1  2 \n3 4 \n#.\n.#\n", "wiersz 8"},
-                      BadFile{"HeightBeyond32Bits", kHeader + "1 4294967296 \n3 4 \n#.\n.#\n",
-                              "wiersz 8"},
-                      BadFile{"EndsInHeights", kHeader + "1 2 \n", "wierszem 9"},
-                      BadFile{"EndsInMarks", kHeader + "1 2 \n3 4 \n#.\n", "wierszem 11"},
-                      BadFile{"HeightOutOfRange", "2\n4001\n40\n0\n7\n7\n7\n", "4000"}),
+    ::testing::Values(
+        BadFile{"Missing", {}, "istnieje"}, BadFile{"Empty", "", "wierszem 1"},
+        BadFile{"HeaderNotANumber", "2\n2\n40\nzero\n7\n7\n7\n", "wiersz 4"},
+        BadFile{"HeightNotANumber", kHeader + "1 x \n3 4 \n#.\n.#\n", "wiersz 8"},
+        BadFile{"TooFewHeights", kHeader + "1 2 \n3 \n#.\n.#\n", "wiersz 9"},
+        BadFile{"TooManyHeights", kHeader + "1 2 5 \n3 4 \n#.\n.#\n", "wiersz 8"},
+        BadFile{"EmptyField", kHeader + "1  2 \n3 4 \n#.\n.#\n", "wiersz 8"},
+        BadFile{"HeightBeyond32Bits", kHeader + "1 4294967296 \n3 4 \n#.\n.#\n", "wiersz 8"},
+        BadFile{"EndsInHeights", kHeader + "1 2 \n", "wierszem 9"},
+        BadFile{"EndsInMarks", kHeader + "1 2 \n3 4 \n#.\n", "wierszem 11"},
+        BadFile{"HeightOutOfRange", "2\n4001\n40\n0\n7\n7\n7\n", "4000"},
+        // Quoted with its control characters shown, none cutting it short.
+        BadFile{"ControlCharacters", QByteArray("2\0\x1b[2J\n2\n40\n0\n7\n7\n7\n", 20),
+                "(„2\\x00\\x1b[2J”) nie jest liczbą całkowitą."}),
     testing::CaseName());
 
 TEST(RiverFile, LineEndsOfEveryKindAndByte26) {

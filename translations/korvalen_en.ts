@@ -679,6 +679,19 @@ depressions</translation>
     </message>
 </context>
 <context>
+    <name>korvalen::RecentFiles</name>
+    <message>
+        <source>Ostatnie
+pliki</source>
+        <translation>Recent
+files</translation>
+    </message>
+    <message>
+        <source>Otwiera jeden z ostatnio otwartych lub zapisanych plików z rzeką.</source>
+        <translation>Opens one of the river files opened or saved last.</translation>
+    </message>
+</context>
+<context>
     <name>korvalen::SeedControls</name>
     <message>
         <source>Ziarno:</source>
@@ -1006,6 +1019,10 @@ depressions</translation>
     <message>
         <source>Obrazy</source>
         <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>Pliku %1 już nie ma; usunięto go z listy ostatnich plików.</source>
+        <translation>The file %1 is no longer there; it was taken off the list of recent files.</translation>
     </message>
 </context>
 <context>

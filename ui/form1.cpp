@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QSlider>
 #include <QSplitter>
@@ -16,9 +17,6 @@
 #include "core/rain.h"
 #include "core/redraw.h"
 #include "core/stop_request.h"
-#include "files/height_raster.h"
-#include "files/heightmap_import.h"
-#include "files/river_file.h"
 #include "ui/basin_chart.h"
 #include "ui/depression_fill_controls.h"
 #include "ui/export_controls.h"
@@ -27,6 +25,7 @@
 #include "ui/help_window.h"
 #include "ui/map_view.h"
 #include "ui/map_viewport.h"
+#include "ui/recent_files.h"
 #include "ui/seed_controls.h"
 #include "ui/translations.h"
 #include "ui/undo_controls.h"
@@ -34,6 +33,12 @@
 #include "ui/view_page.h"
 
 namespace korvalen {
+
+namespace {
+
+const QString kGeometryKey = QStringLiteral("window/geometry");
+
+}  // namespace
 
 TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), sim_(*this, random), dialogs_(dialogs) {
@@ -69,7 +74,8 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
   connect(undo_.get(), &UndoControls::redoRequested, this, &TForm1::redoClick);
   unsaved_ = std::make_unique<UnsavedChanges>(
       *this, dialogs_, [this] { return undo_->history().version(); },
-      [this] { return saveTerrain(); });
+      [this] { return saveTerrain(false); });
+  buildFileKeys();
   connect(help_.get(), &HelpPage::helpRequested, this, &TForm1::openHelp);
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
   connect(help, &QShortcut::activated, this, &TForm1::openHelp);
@@ -128,10 +134,14 @@ void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!placed_) {
     placed_ = true;
-    if (const QScreen* screen = this->screen()) {
-      QRect area = frameGeometry();
-      area.moveCenter(screen->availableGeometry().center());
-      move(area.topLeft());
+    // Where the window was when it was last closed; the first time, in the middle.
+    const QByteArray kept = QSettings().value(kGeometryKey).toByteArray();
+    if (kept.isEmpty() || !restoreGeometry(kept)) {
+      if (const QScreen* screen = this->screen()) {
+        QRect area = frameGeometry();
+        area.moveCenter(screen->availableGeometry().center());
+        move(area.topLeft());
+      }
     }
   }
   followFrame();
@@ -143,6 +153,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   StopForClosing(sim_.terrain);
+  if (placed_) QSettings().setValue(kGeometryKey, saveGeometry());
   event->accept();
 }
 
@@ -249,66 +260,6 @@ void TForm1::terrainMade() {
   flow_->recompute();
 }
 
-void TForm1::btOpenClick() {
-  if (!unsaved_->mayDiscard()) return;
-  const QString path = dialogs_.openFile(this, OpenDialog1);
-  if (!path.isEmpty()) openRiverFile(path);
-}
-
-void TForm1::openRiverFile(const QString& path) {
-  bool opened = false;
-  changing([&] {
-    const std::optional<QString> error = OpenRiverFile(sim_, path);
-    opened = !error;
-    terrainMade();
-    report(error);
-  });
-  if (opened) unsaved_->saved(path, undo_->history().version());
-}
-
-bool TForm1::saveTerrain() {
-  const QString path = dialogs_.saveFile(this, SaveDialog1);
-  if (path.isEmpty()) return false;
-  // A rain that runs while the file is written ends after it: it is not in the file.
-  const std::uint64_t version = undo_->history().version();
-  bool saved = false;
-  guarded([&] {
-    const std::optional<QString> error = SaveRiverFile(sim_, path);
-    saved = !error;
-    report(error);
-  });
-  if (saved) unsaved_->saved(path, version);
-  return saved;
-}
-
-void TForm1::btSaveClick() {
-  saveTerrain();
-}
-
-void TForm1::btImportClick() {
-  if (!unsaved_->mayDiscard()) return;
-  const QString path = dialogs_.openFile(this, OpenPictureDialog1);
-  if (path.isEmpty()) return;
-  changing([&] {
-    const std::optional<QString> error = ImportHeightmap(sim_, path);
-    terrainMade();
-    report(error);
-  });
-}
-
-void TForm1::importHeightsClick() {
-  if (!unsaved_->mayDiscard()) return;
-  const QString path = dialogs_.openFile(this, heights_->OpenHeightsDialog);
-  if (path.isEmpty()) return;
-  changing([&] {
-    HeightImportNote note;
-    const std::optional<QString> error = ImportHeights(sim_, path, heights_->scale(), &note);
-    terrainMade();
-    if (!note.text().isEmpty()) showOwnStatus([note] { return note.text(); });
-    report(error);
-  });
-}
-
 void TForm1::exportMap(const MapPicture& map) {
   exports_->exportMap(map, SavePictureDialog1);
 }
@@ -323,10 +274,14 @@ void TForm1::btExportWaterClick() {
 
 void TForm1::btGenClick() {
   if (read(Param::edGen) < 0 || !unsaved_->mayDiscard()) return;
+  const std::uint64_t before = undo_->history().version();
+  const std::uint64_t epoch = sim_.terrain.gridEpoch;
   changing([&] {
     GenerateChosen(sim_, seed_->fixedSeed());
     terrainMade();
   });
+  // A new terrain belongs to no file; one refused (too high) leaves the old as it was.
+  if (sim_.terrain.gridEpoch != epoch) unsaved_->replaced(before, undo_->history().version());
 }
 
 void TForm1::setTranslations(Translations& translations) {

@@ -38,6 +38,7 @@ class Translations;
 class MapLegend;
 class MapView;
 class MapViewport;
+class RecentFiles;
 class SeedControls;
 class ViewPage;
 class UndoControls;
@@ -197,8 +198,15 @@ class TForm1 : public QWidget, public Host {
   // A generation, an import or an open has made a terrain: a fixed seed starts the
   // draws again, and the flow map follows it.
   void terrainMade();
-  // The save dialog and the save; true once the terrain is saved.
-  bool saveTerrain();
+  // Saves the terrain to its file, or asks for one first when it has none or `ask`; true
+  // once the terrain is saved.
+  bool saveTerrain(bool ask);
+  void buildFileKeys();
+  // Opens a file chosen from "Ostatnie pliki", or tells that it is gone.
+  void openRecentFile(const QString& path);
+  // Asks for a file in `dialog` and makes the terrain of it with `import`.
+  template <class Import>
+  void importing(FileDialog& dialog, Import import);
 
   Simulation sim_;
   Dialogs& dialogs_;
@@ -214,6 +222,7 @@ class TForm1 : public QWidget, public Host {
   std::unique_ptr<HelpPage> help_;
   std::unique_ptr<DepressionFillControls> fill_;
   std::unique_ptr<FlowPage> flow_;
+  std::unique_ptr<RecentFiles> recent_;
   HelpWindow* helpWindow_ = nullptr;  // a child window, made when first asked for
   Translations* translations_ = nullptr;
   std::string status_;                  // the core's words, shown in the language of the moment

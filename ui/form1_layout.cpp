@@ -27,6 +27,7 @@
 #include "ui/height_import_controls.h"
 #include "ui/help_page.h"
 #include "ui/map_view.h"
+#include "ui/recent_files.h"
 #include "ui/seed_controls.h"
 #include "ui/undo_controls.h"
 #include "ui/wrapped_check_box.h"
@@ -188,6 +189,8 @@ void TForm1::buildTopPages() {
   btOpen = button(file, "btOpen", {3, 6, 75, 44});
   btSave = button(file, "btSave", {84, 6, 75, 44});
   edHide = checkBox(file, "edHide", {176, 9, 97, 41}, false);
+  // Between the box and the picture, which stay where they are.
+  recent_ = std::make_unique<RecentFiles>(*file, QRect{279, 6, 52, 44});
 
   // "Generator"
   Label1 = label(gen, "Label1", {3, 3});

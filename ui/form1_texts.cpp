@@ -23,6 +23,7 @@
 #include "ui/help_page.h"
 #include "ui/log_view.h"
 #include "ui/map_view.h"
+#include "ui/recent_files.h"
 #include "ui/seed_controls.h"
 #include "ui/undo_controls.h"
 #include "ui/unsaved_changes.h"
@@ -86,6 +87,7 @@ void TForm1::retranslate() {
   // "Plik"
   button(btOpen, tr("Otwórz"), tr("Otwiera plik z rzeką."));
   button(btSave, tr("Zapisz"), tr("Zapisuje plik z rzeką."));
+  recent_->retranslate();
   check(edHide, tr("Pokaż dodatkowe informacje"),
         tr("Pokazuje informacje o tworzeniu rzeki, erozji i lawinach."));
 

@@ -15,10 +15,47 @@ UnsavedChanges::UnsavedChanges(QWidget& window, Dialogs& dialogs,
       save_(std::move(save)),
       savedVersion_(version_()) {}
 
+namespace {
+
+// Versions remembered with their files: more than the history keeps steps of terrains
+// made whole, which are what these follow.
+constexpr std::size_t kRemembered = 256;
+
+}  // namespace
+
 void UnsavedChanges::saved(const QString& path, std::uint64_t version) {
+  if (!path_.isEmpty())
+    for (auto& [_, file] : files_)
+      if (file == path_) file = path;
   savedVersion_ = version;
-  fileName_ = QFileInfo(path).fileName();
+  path_ = path;
+  files_[version] = path;
   refresh();
+}
+
+void UnsavedChanges::opened(const QString& path, std::uint64_t before, std::uint64_t after) {
+  replaced(before, after);
+  savedVersion_ = after;
+  path_ = path;
+  files_[after] = path;
+  refresh();
+}
+
+void UnsavedChanges::replaced(std::uint64_t before, std::uint64_t after) {
+  // Made inside another operation, the new terrain shares its version with the old one
+  // until that ends: only the file goes.
+  if (after != before) {
+    files_.try_emplace(before, path_);
+    files_[after] = QString();
+  }
+  path_.clear();
+  while (files_.size() > kRemembered)
+    files_.erase(files_.begin());
+  refresh();
+}
+
+void UnsavedChanges::follow() {
+  if (const auto it = files_.find(version_()); it != files_.end()) path_ = it->second;
 }
 
 bool UnsavedChanges::modified() const {
@@ -26,8 +63,9 @@ bool UnsavedChanges::modified() const {
 }
 
 void UnsavedChanges::refresh() {
+  follow();
   QString title = QStringLiteral("Korvalen");
-  if (!fileName_.isEmpty()) title += QStringLiteral(" — ") + fileName_;
+  if (!path_.isEmpty()) title += QStringLiteral(" — ") + QFileInfo(path_).fileName();
   if (modified()) title += QLatin1Char('*');
   if (window_.windowTitle() != title) window_.setWindowTitle(title);
 }

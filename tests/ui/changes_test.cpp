@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "tests/files/temp_dir.h"
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
@@ -16,6 +18,7 @@
 #include "ui/basin_chart.h"
 #include "ui/form1.h"
 #include "ui/map_view.h"
+#include "ui/recent_files.h"
 #include "ui/undo_controls.h"
 #include "ui/unsaved_changes.h"
 
@@ -114,7 +117,6 @@ class ChangesTest : public testing::WindowTest {
     const int dialogsBefore = static_cast<int>(dialogs_.titles.size());
 
     dialogs_.saveAnswers = {static_cast<SaveAnswer>(answer)};
-    if (answer == static_cast<int>(SaveAnswer::Save)) dialogs_.answers << path("zapis.txt");
     QPushButton* button = f.btGen;
     if (operation == "open") {
       dialogs_.answers << file;
@@ -133,17 +135,111 @@ class ChangesTest : public testing::WindowTest {
       QVERIFY(f.unsavedChanges().modified());
       return;
     }
-    QVERIFY(capture(f) != changed);
-    if (answer == static_cast<int>(SaveAnswer::Save)) {
-      QCOMPARE(dialogs_.titles.at(dialogsBefore), QStringLiteral("Zapisz rzekę"));
-      QVERIFY(QFile::exists(path("zapis.txt")));
+    // Saved to its own file first, the changed terrain is what opening that file gives.
+    if (operation == "open" && answer == static_cast<int>(SaveAnswer::Save)) {
+      QCOMPARE(capture(f), changed);
+    } else {
+      QVERIFY(capture(f) != changed);
     }
-    const QString name = operation == "open" ? QStringLiteral("plik.txt")
-                         : answer == static_cast<int>(SaveAnswer::Save)
-                             ? QStringLiteral("zapis.txt")
-                             : QStringLiteral("plik.txt");
-    QCOMPARE(f.windowTitle(),
-             QStringLiteral("Korvalen — ") + name + (operation == "open" ? "" : "*"));
+    // The terrain has its file: it is saved there without a dialog.
+    QVERIFY(!dialogs_.titles.mid(dialogsBefore).contains(QStringLiteral("Zapisz rzekę")));
+    // An open gives the terrain its file; a generation or an import, none.
+    QCOMPARE(f.windowTitle(), operation == "open" ? QStringLiteral("Korvalen — plik.txt")
+                                                  : QStringLiteral("Korvalen*"));
+  }
+
+  // The terrain's file: kept by rains and Ctrl+S, given by an open or a save, taken away
+  // by a generation or an import, and given back by the undo of one.
+  void aNewTerrainHasNoFileAndCtrlSSavesToTheTerrainsOwn() {
+    TForm1& f = *form_;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const auto keys = [&](QKeyCombination combination) {
+      QTest::keyClick(&f, combination.key(), combination.keyboardModifiers());
+    };
+    dialogs_.answers = {path("rzeka.txt")};
+    f.btSave->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt"));
+    f.btRain->click();
+    const QByteArray before = testing::readAll(path("rzeka.txt"));
+    keys(Qt::CTRL | Qt::Key_S);
+    QCOMPARE(dialogs_.titles, QStringList{QStringLiteral("Zapisz rzekę")});  // none more
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt"));
+    QVERIFY(testing::readAll(path("rzeka.txt")) != before);
+
+    f.btGen->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen*"));
+    keys(Qt::CTRL | Qt::Key_S);  // no file: asks for one, and is cancelled
+    QCOMPARE(dialogs_.titles.size(), 2);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen*"));
+    f.undoControls().btUndo->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt"));
+    f.undoControls().btRedo->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen*"));
+    f.undoControls().btUndo->click();
+
+    keys(Qt::CTRL | Qt::SHIFT | Qt::Key_S);  // always asks
+    QCOMPARE(dialogs_.titles.size(), 3);
+    dialogs_.answers = {path("inna.txt")};
+    keys(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — inna.txt"));
+    keys(Qt::CTRL | Qt::Key_O);
+    QCOMPARE(dialogs_.titles.last(), QStringLiteral("Otwórz rzekę"));
+
+    QImage image(30, 30, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QVERIFY(image.save(path("obraz.png"), "png"));
+    dialogs_.answers = {path("obraz.png")};
+    f.btImport->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen*"));
+    QVERIFY(dialogs_.errors.isEmpty());
+  }
+
+  // "Ostatnie pliki": newest first, at most eight, kept for the next window; one gone is
+  // taken off with a word.
+  void recentFilesOpenAndForgetTheMissing() {
+    TForm1& f = *form_;
+    const auto menu = [&] { return f.findChild<QPushButton*>("btRecent")->menu()->actions(); };
+    QVERIFY(!f.findChild<QPushButton*>("btRecent")->isEnabled());  // nothing yet
+    for (int i = 1; i <= 9; ++i) {
+      dialogs_.answers = {path(qPrintable(QStringLiteral("r%1.txt").arg(i)))};
+      f.btSave->click();
+    }
+    QCOMPARE(menu().size(), 8);
+    QVERIFY(menu().first()->text().contains("r9.txt"));
+    QVERIFY(menu().last()->text().contains("r2.txt"));
+    f.btRain->click();
+    dialogs_.saveAnswers = {SaveAnswer::Discard};
+    menu().at(3)->trigger();  // r6
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — r6.txt"));
+    QVERIFY(menu().first()->text().contains("r6.txt"));
+
+    QVERIFY(QFile::remove(path("r9.txt")));
+    menu().at(1)->trigger();  // r9, gone
+    QCOMPARE(dialogs_.errors.size(), 1);
+    QVERIFY2(dialogs_.errors[0].contains("r9.txt") && dialogs_.errors[0].contains("już nie ma"),
+             qPrintable(dialogs_.errors[0]));
+    QCOMPARE(menu().size(), 7);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — r6.txt"));
+
+    form_.reset();  // the next start finds the list as it was left
+    form_ = std::make_unique<TForm1>(random_, dialogs_);
+    QCOMPARE(form_->findChild<QPushButton*>("btRecent")->menu()->actions().size(), 7);
+  }
+
+  // The window reopens at the size and place it was closed at.
+  void theWindowReopensWhereItWasClosed() {
+    TForm1& f = *form_;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.setGeometry(120, 90, 760, 520);
+    const QRect placed = f.frameGeometry();
+    QVERIFY(f.close());
+    form_ = std::make_unique<TForm1>(random_, dialogs_);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(form_->size(), QSize(760, 520));
+    QCOMPARE(form_->frameGeometry(), placed);
   }
 
   void closingAsksOnlyForAChangedTerrain() {

@@ -11,6 +11,7 @@
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
+#include "tests/ui/window_test.h"
 #include "ui/form1.h"
 #include "ui/height_import_controls.h"
 
@@ -25,6 +26,8 @@ class HeightImportTest : public QObject {
   RecordingDialogs dialogs_;
 
  private slots:
+  void init() { testing::FreshSettings(); }
+
   void controlsStandRightOfThePictureImport() {
     TForm1 form(random_, dialogs_);
     HeightImportControls& h = form.heightImport();

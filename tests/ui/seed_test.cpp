@@ -10,6 +10,7 @@
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
+#include "tests/ui/window_test.h"
 #include "ui/basin_chart.h"
 #include "ui/command_line.h"
 #include "ui/form1.h"
@@ -42,6 +43,7 @@ class SeedTest : public QObject {
  private slots:
   void init() {
     dialogs_ = {};
+    testing::FreshSettings();
     form_ = std::make_unique<TForm1>(random_, dialogs_);
     form_->edGen->setCurrentIndex(2);
     form_->edWidth->setValue(120);

@@ -21,7 +21,10 @@ RecentFiles::RecentFiles(QWidget& page, QRect geometry) {
   btRecent = PageButton(&page, "btRecent", geometry);
   menu_ = new QMenu(btRecent);
   menu_->setObjectName(QStringLiteral("RecentFilesMenu"));
-  btRecent->setMenu(menu_);
+  // Shown under the button when it is clicked: a button's own menu would take room for
+  // its arrow, which this narrow one has not.
+  connect(btRecent, &QPushButton::clicked, this,
+          [this] { menu_->popup(btRecent->mapToGlobal(btRecent->rect().bottomLeft())); });
   for (const QString& path : QSettings().value(kKey).toStringList())
     if (!path.isEmpty() && !files_.contains(path) && files_.size() < kMost) files_ << path;
   retranslate();

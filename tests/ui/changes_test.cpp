@@ -199,7 +199,7 @@ class ChangesTest : public testing::WindowTest {
   // taken off with a word.
   void recentFilesOpenAndForgetTheMissing() {
     TForm1& f = *form_;
-    const auto menu = [&] { return f.findChild<QPushButton*>("btRecent")->menu()->actions(); };
+    const auto menu = [&] { return f.findChild<QMenu*>("RecentFilesMenu")->actions(); };
     QVERIFY(!f.findChild<QPushButton*>("btRecent")->isEnabled());  // nothing yet
     for (int i = 1; i <= 9; ++i) {
       dialogs_.answers = {path(qPrintable(QStringLiteral("r%1.txt").arg(i)))};
@@ -224,7 +224,7 @@ class ChangesTest : public testing::WindowTest {
 
     form_.reset();  // the next start finds the list as it was left
     form_ = std::make_unique<TForm1>(random_, dialogs_);
-    QCOMPARE(form_->findChild<QPushButton*>("btRecent")->menu()->actions().size(), 7);
+    QCOMPARE(form_->findChild<QMenu*>("RecentFilesMenu")->actions().size(), 7);
   }
 
   // The window reopens at the size and place it was closed at.

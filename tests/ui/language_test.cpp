@@ -17,6 +17,7 @@
 
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
+#include "tests/ui/window_test.h"
 #include "ui/basin_chart.h"
 #include "ui/core_texts.h"
 #include "ui/export_controls.h"
@@ -87,6 +88,7 @@ class LanguageTest : public QObject {
  private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
   void init() {
+    testing::FreshSettings();
     translations_ = std::make_unique<Translations>();
     translations_->use(Translations::Language::Polish);
     form_ = std::make_unique<TForm1>(random_, dialogs_);

@@ -37,6 +37,9 @@ GdalSession::GdalSession() {
   // Registered once the messages are ours: a plugin that fails to load says so in English.
   static std::once_flag registered;
   std::call_once(registered, [] {
+    // Outside our calls, GDAL (and libtiff, whose messages it takes over once registered,
+    // even those of Qt's own TIFF reader) would write English to standard error.
+    CPLSetErrorHandler(CPLQuietErrorHandler);
     GDALAllRegister();
     // GDAL keeps decoded blocks in a cache of 5 % of the machine's memory by default. The
     // program reads each block once, a window of whole blocks at a time, and needs

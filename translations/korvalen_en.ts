@@ -692,6 +692,69 @@ files</translation>
     </message>
 </context>
 <context>
+    <name>korvalen::ScenarioPage</name>
+    <message>
+        <source>Doliny na stoku</source>
+        <translation>Valleys on a slope</translation>
+    </message>
+    <message>
+        <source>Liniowy stok 300 × 200. Kliknij „Generuj”, potem kilkanaście razy „Deszcz” albo klikaj mapę: rzeki spływają w dół stoku i żłobią doliny, które przyciągają następne. Potem spróbuj większej erozji.</source>
+        <translation>A linear slope of 300 × 200. Click “Generate”, then “Rain” a dozen times or click the map: rivers run down the slope and carve valleys that draw the next ones. Then try a stronger erosion.</translation>
+    </message>
+    <message>
+        <source>Wyspy fraktalne z wypełnieniem</source>
+        <translation>Fractal islands, filled</translation>
+    </message>
+    <message>
+        <source>Fraktalne wzgórza 400 × 300, w prawie połowie pod morzem. Kliknij „Generuj”, na stronie „Edycja” „Wypełnij zagłębienia”, potem kilkadziesiąt razy „Deszcz”: rzeki płyną do morza, a w wypełnionych kotlinach rozlewają się jak jeziora. Strona mapy „Spływ” pokazuje, dokąd spłynie woda.</source>
+        <translation>Fractal hills of 400 × 300, nearly half of them under the sea. Click “Generate”, “Fill depressions” on the page “Edit”, then “Rain” a few dozen times: rivers run to the sea and spread like lakes in the filled hollows. The map page “Flow” shows where water will run.</translation>
+    </message>
+    <message>
+        <source>Osuwiska na stromym terenie</source>
+        <translation>Landslides on steep ground</translation>
+    </message>
+    <message>
+        <source>Strome pagórki trygonometryczne, silna erozja i mały parametr lawiny. Kliknij „Generuj”, potem kilka razy „Deszcz”: wykopane koryta osuwają zbocza, a osuwiska rozchodzą się szeroko. Cofnij (Ctrl+Z) i spróbuj większego parametru lawiny.</source>
+        <translation>Steep trigonometric hills, strong erosion and a small avalanche parameter. Click “Generate”, then “Rain” a few times: the dug beds bring the slopes down, and the landslides spread wide. Undo (Ctrl+Z) and try a larger avalanche parameter.</translation>
+    </message>
+    <message>
+        <source>Rzeki warkoczowe</source>
+        <translation>Braided rivers</translation>
+    </message>
+    <message>
+        <source>Łagodny stok, na którym rzeki często się rozdzielają (parametr podziału na stronie „Dodatkowe”). Kliknij „Generuj”, potem „Deszcz”: odnogi rozchodzą się i łączą na nowo. Deszcz trwa tu dłużej; przytrzymany „Stop!” kończy go od razu.</source>
+        <translation>A gentle slope on which rivers often split (the split parameter on the page “Advanced”). Click “Generate”, then “Rain”: the branches part and meet again. A rain takes longer here; holding “Stop!” ends it at once.</translation>
+    </message>
+    <message>
+        <source>Łagodny stok paraboliczny</source>
+        <translation>A gentle parabolic slope</translation>
+    </message>
+    <message>
+        <source>Parabola mniej stroma niż na początku, ze słabą erozją i dużym parametrem lawiny, tak że deszcz trwa chwilę i nie zalewa mapy osuwiskami. Kliknij „Generuj”, potem kilkanaście razy „Deszcz”; wykres na stronie „Statystyki” pokazuje, jak przybywa zlewisk.</source>
+        <translation>A parabola less steep than at the start, with weak erosion and a large avalanche parameter, so that a rain takes a moment and does not flood the map with landslides. Click “Generate”, then “Rain” a dozen times; the chart on the page “Statistics” shows how basins are added.</translation>
+    </message>
+    <message>
+        <source>Scenariusz:</source>
+        <translation>Scenario:</translation>
+    </message>
+    <message>
+        <source>wybierz...</source>
+        <translation>choose...</translation>
+    </message>
+    <message>
+        <source>Ustawia generator i parametry symulacji tak, aby w kilka chwil pokazać jedno z zachowań modelu. Niczego nie generuje ani nie zmienia terenu.</source>
+        <translation>Sets the generator and the simulation&apos;s parameters so as to show one of the model&apos;s behaviours within moments. It generates nothing and does not change the terrain.</translation>
+    </message>
+    <message>
+        <source>Scenariusze</source>
+        <translation>Scenarios</translation>
+    </message>
+    <message>
+        <source>Wybierz scenariusz: ustawi generator i parametry, a tu pojawi się, co dalej.</source>
+        <translation>Choose a scenario: it sets the generator and the parameters, and what to do next shows here.</translation>
+    </message>
+</context>
+<context>
     <name>korvalen::SeedControls</name>
     <message>
         <source>Ziarno:</source>

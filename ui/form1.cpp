@@ -26,6 +26,7 @@
 #include "ui/map_view.h"
 #include "ui/map_viewport.h"
 #include "ui/recent_files.h"
+#include "ui/scenario_page.h"
 #include "ui/seed_controls.h"
 #include "ui/translations.h"
 #include "ui/undo_controls.h"

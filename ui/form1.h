@@ -39,6 +39,7 @@ class MapLegend;
 class MapView;
 class MapViewport;
 class RecentFiles;
+class ScenarioPage;
 class SeedControls;
 class ViewPage;
 class UndoControls;
@@ -223,6 +224,7 @@ class TForm1 : public QWidget, public Host {
   std::unique_ptr<DepressionFillControls> fill_;
   std::unique_ptr<FlowPage> flow_;
   std::unique_ptr<RecentFiles> recent_;
+  std::unique_ptr<ScenarioPage> scenarios_;
   HelpWindow* helpWindow_ = nullptr;  // a child window, made when first asked for
   Translations* translations_ = nullptr;
   std::string status_;                  // the core's words, shown in the language of the moment

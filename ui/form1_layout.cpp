@@ -28,6 +28,7 @@
 #include "ui/help_page.h"
 #include "ui/map_view.h"
 #include "ui/recent_files.h"
+#include "ui/scenario_page.h"
 #include "ui/seed_controls.h"
 #include "ui/undo_controls.h"
 #include "ui/wrapped_check_box.h"
@@ -141,6 +142,9 @@ void TForm1::buildLayout() {
       [this](std::function<QString()> text) { showOwnStatus(std::move(text)); });
   heights_ = std::make_unique<HeightImportControls>(*tabImport);
   help_ = std::make_unique<HelpPage>(*PageControl2, kPageWidth);
+  // After the last page, so that none moves.
+  scenarios_ = std::make_unique<ScenarioPage>(
+      *PageControl2, kPageWidth, [this](Param param, int value) { write(param, value); });
 
   edInfo = named(new LogView(logStore_, splitter_), "edInfo");
   edInfo->setLineText(LogLineText);  // the core's words in the language of the moment

@@ -24,6 +24,7 @@
 #include "ui/log_view.h"
 #include "ui/map_view.h"
 #include "ui/recent_files.h"
+#include "ui/scenario_page.h"
 #include "ui/seed_controls.h"
 #include "ui/undo_controls.h"
 #include "ui/unsaved_changes.h"
@@ -88,6 +89,7 @@ void TForm1::retranslate() {
   button(btOpen, tr("Otwórz"), tr("Otwiera plik z rzeką."));
   button(btSave, tr("Zapisz"), tr("Zapisuje plik z rzeką."));
   recent_->retranslate();
+  scenarios_->retranslate();
   check(edHide, tr("Pokaż dodatkowe informacje"),
         tr("Pokazuje informacje o tworzeniu rzeki, erozji i lawinach."));
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/shading.h"
+#include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
@@ -60,7 +61,7 @@ class Form1Test : public testing::WindowTest {
     for (int i = 0; i < f.PageControl2->count(); ++i)
       top << f.PageControl2->tabText(i);
     QCOMPARE(top, QStringList({"Plik", "Generator", "Symulator", "Import", "Eksport", "Dodatkowe",
-                               "Edycja", "Widok", "Losowanie", "Pomoc"}));
+                               "Edycja", "Widok", "Losowanie", "Pomoc", "Scenariusze"}));
     QCOMPARE(f.PageControl2->currentWidget(), f.tabSim);
     QStringList lower;
     for (int i = 0; i < f.PageControl1->count(); ++i)
@@ -314,6 +315,30 @@ class Form1Test : public testing::WindowTest {
     QVERIFY(dialogs_.errors.isEmpty());
     QCOMPARE(f.terrain().TerrainWidth, 300);
     QCOMPARE(f.edStat->text(), QString());
+  }
+
+  // A scenario sets every parameter of the generator and the simulation, and nothing else;
+  // the page says what to do next.
+  void scenarioSetsTheControlsOnly() {
+    TForm1& f = *form_;
+    auto* scenario = f.findChild<QComboBox*>(QStringLiteral("edScenario"));
+    auto* hint = f.findChild<QLabel*>(QStringLiteral("edScenarioHint"));
+    QVERIFY(scenario != nullptr && hint != nullptr);
+    QCOMPARE(scenario->currentIndex(), -1);  // none until chosen
+    QCOMPARE(scenario->count(), 5);
+    f.edSection->setValue(900);  // left from before: goes back to its start
+    f.edErosion->setValue(700);
+    const auto before = testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0));
+    const QString plain = hint->text();
+    emit scenario->activated(1);  // "Wyspy fraktalne z wypełnieniem"
+    QCOMPARE(f.edGen->currentIndex(), 3);
+    QCOMPARE(f.edWidth->value(), 400);
+    QCOMPARE(f.edHeight->value(), 300);
+    QCOMPARE(f.edLevel->value(), 45);
+    QCOMPARE(f.edSection->value(), paramRange(Param::edSection).start);
+    QCOMPARE(f.edErosion->value(), paramRange(Param::edErosion).start);
+    QVERIFY(hint->text() != plain && hint->text().contains(QStringLiteral("Generuj")));
+    QVERIFY(testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0)) == before);
   }
 
   // The picture dialog offers every picture the import reads first, the bitmaps after.

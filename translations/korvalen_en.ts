@@ -698,40 +698,20 @@ files</translation>
         <translation>Valleys on a slope</translation>
     </message>
     <message>
-        <source>Liniowy stok 300 × 200. Kliknij „Generuj”, potem kilkanaście razy „Deszcz” albo klikaj mapę: rzeki spływają w dół stoku i żłobią doliny, które przyciągają następne. Potem spróbuj większej erozji.</source>
-        <translation>A linear slope of 300 × 200. Click “Generate”, then “Rain” a dozen times or click the map: rivers run down the slope and carve valleys that draw the next ones. Then try a stronger erosion.</translation>
-    </message>
-    <message>
         <source>Wyspy fraktalne z wypełnieniem</source>
         <translation>Fractal islands, filled</translation>
-    </message>
-    <message>
-        <source>Fraktalne wzgórza 400 × 300, w prawie połowie pod morzem. Kliknij „Generuj”, na stronie „Edycja” „Wypełnij zagłębienia”, potem kilkadziesiąt razy „Deszcz”: rzeki płyną do morza, a w wypełnionych kotlinach rozlewają się jak jeziora. Strona mapy „Spływ” pokazuje, dokąd spłynie woda.</source>
-        <translation>Fractal hills of 400 × 300, nearly half of them under the sea. Click “Generate”, “Fill depressions” on the page “Edit”, then “Rain” a few dozen times: rivers run to the sea and spread like lakes in the filled hollows. The map page “Flow” shows where water will run.</translation>
     </message>
     <message>
         <source>Osuwiska na stromym terenie</source>
         <translation>Landslides on steep ground</translation>
     </message>
     <message>
-        <source>Strome pagórki trygonometryczne, silna erozja i mały parametr lawiny. Kliknij „Generuj”, potem kilka razy „Deszcz”: wykopane koryta osuwają zbocza, a osuwiska rozchodzą się szeroko. Cofnij (Ctrl+Z) i spróbuj większego parametru lawiny.</source>
-        <translation>Steep trigonometric hills, strong erosion and a small avalanche parameter. Click “Generate”, then “Rain” a few times: the dug beds bring the slopes down, and the landslides spread wide. Undo (Ctrl+Z) and try a larger avalanche parameter.</translation>
-    </message>
-    <message>
         <source>Rzeki warkoczowe</source>
         <translation>Braided rivers</translation>
     </message>
     <message>
-        <source>Łagodny stok, na którym rzeki często się rozdzielają (parametr podziału na stronie „Dodatkowe”). Kliknij „Generuj”, potem „Deszcz”: odnogi rozchodzą się i łączą na nowo. Deszcz trwa tu dłużej; przytrzymany „Stop!” kończy go od razu.</source>
-        <translation>A gentle slope on which rivers often split (the split parameter on the page “Advanced”). Click “Generate”, then “Rain”: the branches part and meet again. A rain takes longer here; holding “Stop!” ends it at once.</translation>
-    </message>
-    <message>
         <source>Łagodny stok paraboliczny</source>
         <translation>A gentle parabolic slope</translation>
-    </message>
-    <message>
-        <source>Parabola mniej stroma niż na początku, ze słabą erozją i dużym parametrem lawiny, tak że deszcz trwa chwilę i nie zalewa mapy osuwiskami. Kliknij „Generuj”, potem kilkanaście razy „Deszcz”; wykres na stronie „Statystyki” pokazuje, jak przybywa zlewisk.</source>
-        <translation>A parabola less steep than at the start, with weak erosion and a large avalanche parameter, so that a rain takes a moment and does not flood the map with landslides. Click “Generate”, then “Rain” a dozen times; the chart on the page “Statistics” shows how basins are added.</translation>
     </message>
     <message>
         <source>Scenariusz:</source>
@@ -752,6 +732,26 @@ files</translation>
     <message>
         <source>Wybierz scenariusz: ustawi generator i parametry, a tu pojawi się, co dalej.</source>
         <translation>Choose a scenario: it sets the generator and the parameters, and what to do next shows here.</translation>
+    </message>
+    <message>
+        <source>Liniowy stok 300 × 200. Kliknij „Generuj”, potem kilkanaście razy „Deszcz”: rzeki żłobią doliny, które przyciągają następne. Potem spróbuj większej erozji.</source>
+        <translation>A linear slope of 300 × 200. Click “Generate”, then “Rain” a dozen times: rivers carve valleys that draw the next ones. Then try a stronger erosion.</translation>
+    </message>
+    <message>
+        <source>Fraktalne wyspy 400 × 300. Kliknij „Generuj”, na stronie „Edycja” „Wypełnij zagłębienia”, potem kilkadziesiąt razy „Deszcz”: w wypełnionych kotlinach rzeki rozlewają się jak jeziora.</source>
+        <translation>Fractal islands of 400 × 300. Click “Generate”, “Fill depressions” on the page “Edit”, then “Rain” a few dozen times: in the filled hollows rivers spread like lakes.</translation>
+    </message>
+    <message>
+        <source>Strome pagórki, silna erozja, mały parametr lawiny. Kliknij „Generuj”, potem kilka razy „Deszcz”: zbocza osuwają się szeroko. Cofnij (Ctrl+Z) i spróbuj większego parametru lawiny.</source>
+        <translation>Steep hills, strong erosion, a small avalanche parameter. Click “Generate”, then “Rain” a few times: the slopes slide far and wide. Undo (Ctrl+Z) and try a larger avalanche parameter.</translation>
+    </message>
+    <message>
+        <source>Łagodny stok, na którym rzeki często się rozdzielają. Kliknij „Generuj”, potem „Deszcz”: odnogi rozchodzą się i łączą. Deszcz trwa dłużej; przytrzymany „Stop!” kończy go od razu.</source>
+        <translation>A gentle slope on which rivers often split. Click “Generate”, then “Rain”: the branches part and meet again. A rain takes longer; holding “Stop!” ends it at once.</translation>
+    </message>
+    <message>
+        <source>Łagodna parabola, słaba erozja, duży parametr lawiny: deszcz nie zalewa mapy osuwiskami. Kliknij „Generuj”, potem kilkanaście razy „Deszcz” i zajrzyj na „Statystyki”.</source>
+        <translation>A gentle parabola, weak erosion, a large avalanche parameter: a rain does not flood the map with landslides. Click “Generate”, then “Rain” a dozen times, and look at “Statistics”.</translation>
     </message>
 </context>
 <context>

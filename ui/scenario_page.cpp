@@ -27,16 +27,14 @@ const std::array<Scenario, 5> kScenarios = {{
     {QT_TRANSLATE_NOOP("korvalen::ScenarioPage", "Doliny na stoku"),
      QT_TRANSLATE_NOOP("korvalen::ScenarioPage",
                        "Liniowy stok 300 × 200. Kliknij „Generuj”, potem kilkanaście razy "
-                       "„Deszcz” albo klikaj mapę: rzeki spływają w dół stoku i żłobią doliny, "
-                       "które przyciągają następne. Potem spróbuj większej erozji."),
+                       "„Deszcz”: rzeki żłobią doliny, które przyciągają następne. Potem "
+                       "spróbuj większej erozji."),
      {{Param::edGen, 0}, {Param::edInclination, 1000}}},
     {QT_TRANSLATE_NOOP("korvalen::ScenarioPage", "Wyspy fraktalne z wypełnieniem"),
-     QT_TRANSLATE_NOOP(
-         "korvalen::ScenarioPage",
-         "Fraktalne wzgórza 400 × 300, w prawie połowie pod morzem. Kliknij "
-         "„Generuj”, na stronie „Edycja” „Wypełnij zagłębienia”, potem kilkadziesiąt "
-         "razy „Deszcz”: rzeki płyną do morza, a w wypełnionych kotlinach "
-         "rozlewają się jak jeziora. Strona mapy „Spływ” pokazuje, dokąd spłynie woda."),
+     QT_TRANSLATE_NOOP("korvalen::ScenarioPage",
+                       "Fraktalne wyspy 400 × 300. Kliknij „Generuj”, na stronie „Edycja” "
+                       "„Wypełnij zagłębienia”, potem kilkadziesiąt razy „Deszcz”: w "
+                       "wypełnionych kotlinach rzeki rozlewają się jak jeziora."),
      {{Param::edWidth, 400},
       {Param::edHeight, 300},
       {Param::edGen, 3},
@@ -44,27 +42,24 @@ const std::array<Scenario, 5> kScenarios = {{
       {Param::edLevel, 45}}},
     {QT_TRANSLATE_NOOP("korvalen::ScenarioPage", "Osuwiska na stromym terenie"),
      QT_TRANSLATE_NOOP("korvalen::ScenarioPage",
-                       "Strome pagórki trygonometryczne, silna erozja i mały parametr lawiny. "
-                       "Kliknij „Generuj”, potem kilka razy „Deszcz”: wykopane koryta osuwają "
-                       "zbocza, a osuwiska rozchodzą się szeroko. Cofnij (Ctrl+Z) i spróbuj "
-                       "większego parametru lawiny."),
+                       "Strome pagórki, silna erozja, mały parametr lawiny. Kliknij „Generuj”, "
+                       "potem kilka razy „Deszcz”: zbocza osuwają się szeroko. Cofnij (Ctrl+Z) "
+                       "i spróbuj większego parametru lawiny."),
      {{Param::edGen, 2},
       {Param::edInclination, 3000},
       {Param::edErosion, 40},
       {Param::edAvalanche, 8}}},
     {QT_TRANSLATE_NOOP("korvalen::ScenarioPage", "Rzeki warkoczowe"),
      QT_TRANSLATE_NOOP("korvalen::ScenarioPage",
-                       "Łagodny stok, na którym rzeki często się rozdzielają (parametr podziału "
-                       "na stronie „Dodatkowe”). Kliknij „Generuj”, potem „Deszcz”: odnogi "
-                       "rozchodzą się i łączą na nowo. Deszcz trwa tu dłużej; przytrzymany "
-                       "„Stop!” kończy go od razu."),
+                       "Łagodny stok, na którym rzeki często się rozdzielają. Kliknij „Generuj”, "
+                       "potem „Deszcz”: odnogi rozchodzą się i łączą. Deszcz trwa dłużej; "
+                       "przytrzymany „Stop!” kończy go od razu."),
      {{Param::edGen, 0}, {Param::edInclination, 800}, {Param::edSection, 8}}},
     {QT_TRANSLATE_NOOP("korvalen::ScenarioPage", "Łagodny stok paraboliczny"),
      QT_TRANSLATE_NOOP("korvalen::ScenarioPage",
-                       "Parabola mniej stroma niż na początku, ze słabą erozją i dużym parametrem "
-                       "lawiny, tak że deszcz trwa chwilę i nie zalewa mapy osuwiskami. Kliknij "
-                       "„Generuj”, potem kilkanaście razy „Deszcz”; wykres na stronie "
-                       "„Statystyki” pokazuje, jak przybywa zlewisk."),
+                       "Łagodna parabola, słaba erozja, duży parametr lawiny: deszcz nie zalewa "
+                       "mapy osuwiskami. Kliknij „Generuj”, potem kilkanaście razy „Deszcz” i "
+                       "zajrzyj na „Statystyki”."),
      {{Param::edGen, 1},
       {Param::edInclination, 300},
       {Param::edErosion, 5},

@@ -339,6 +339,11 @@ class Form1Test : public testing::WindowTest {
     QCOMPARE(f.edErosion->value(), paramRange(Param::edErosion).start);
     QVERIFY(hint->text() != plain && hint->text().contains(QStringLiteral("Generuj")));
     QVERIFY(testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0)) == before);
+    // Every hint is read whole on the page at the window's start size.
+    for (int i = 0; i < scenario->count(); ++i) {
+      emit scenario->activated(i);
+      QVERIFY2(hint->heightForWidth(hint->width()) <= hint->height(), qPrintable(hint->text()));
+    }
   }
 
   // The picture dialog offers every picture the import reads first, the bitmaps after.

@@ -111,33 +111,51 @@ testing::Rig& fractalRig() {
   return *rig;
 }
 
-// The level fill, as "Wypełnij zagłębienia" makes it by default, on the fractal terrain,
-// against a memset of the heights (goal: at most 30).
-void BM_FillFractal(benchmark::State& state) {
+using Columns = std::vector<std::vector<std::int32_t>>;
+
+Columns heightsOf(TerrainState& t) {
+  Columns columns;
+  for (int x = 1; x <= t.TerrainWidth; ++x)
+    columns.push_back(t.Heights.column(x));
+  return columns;
+}
+
+void setHeights(TerrainState& t, const Columns& columns) {
+  for (int x = 1; x <= t.TerrainWidth; ++x)
+    t.Heights.column(x) = columns[static_cast<std::size_t>(x - 1)];
+}
+
+// Times `work` on the fractal terrain with the heights `from` at each iteration, against
+// a memset of the heights in the same run; the terrain's own heights come back after.
+template <class Work>
+void runFromHeights(benchmark::State& state, const Columns& from, Work work) {
   testing::Rig& rig = fractalRig();
-  std::vector<std::vector<std::int32_t>> original;
-  for (int x = 1; x <= kSide; ++x)
-    original.push_back(rig.t.Heights.column(x));
-  DepressionFill fill;
-  double fillSeconds = 0;
+  const Columns original = heightsOf(rig.t);
+  double workSeconds = 0;
   double memsetSeconds = 0;
-  std::uint64_t raised = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    for (int x = 1; x <= kSide; ++x)
-      rig.t.Heights.column(x) = original[static_cast<std::size_t>(x - 1)];
+    setHeights(rig.t, from);
     state.ResumeTiming();
     const auto start = Clock::now();
-    raised = fill(rig.t, FillShape::Flat);
-    fillSeconds += secondsSince(start);
+    work(rig.t);
+    workSeconds += secondsSince(start);
     state.PauseTiming();
     memsetSeconds += memsetHeights(rig.t);
     state.ResumeTiming();
   }
-  for (int x = 1; x <= kSide; ++x)
-    rig.t.Heights.column(x) = original[static_cast<std::size_t>(x - 1)];
+  setHeights(rig.t, original);
+  state.counters["ratio"] = workSeconds / memsetSeconds;
+}
+
+// The level fill, as "Wypełnij zagłębienia" makes it by default, on the fractal terrain,
+// against a memset of the heights (goal: at most 30).
+void BM_FillFractal(benchmark::State& state) {
+  DepressionFill fill;
+  std::uint64_t raised = 0;
+  runFromHeights(state, heightsOf(fractalRig().t),
+                 [&](TerrainState& t) { raised = fill(t, FillShape::Flat); });
   state.counters["cells_raised"] = static_cast<double>(raised);
-  state.counters["ratio"] = fillSeconds / memsetSeconds;
 }
 BENCHMARK(BM_FillFractal)->Iterations(4)->Unit(benchmark::kMillisecond);
 
@@ -146,32 +164,14 @@ BENCHMARK(BM_FillFractal)->Iterations(4)->Unit(benchmark::kMillisecond);
 // (goal: at most 15).
 void BM_FlowFilledFractal(benchmark::State& state) {
   testing::Rig& rig = fractalRig();
-  std::vector<std::vector<std::int32_t>> original;
-  for (int x = 1; x <= kSide; ++x)
-    original.push_back(rig.t.Heights.column(x));
+  const Columns original = heightsOf(rig.t);
   FillDepressions(rig.t, FillShape::Flat);
-  std::vector<std::vector<std::int32_t>> filled;
-  for (int x = 1; x <= kSide; ++x)
-    filled.push_back(rig.t.Heights.column(x));
+  const Columns filled = heightsOf(rig.t);
+  // Its memory already taken and touched, as at a user's second computation.
   FlowAccumulation flow;
   flow.compute(rig.t);
-  double flowSeconds = 0;
-  double memsetSeconds = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (int x = 1; x <= kSide; ++x)
-      rig.t.Heights.column(x) = filled[static_cast<std::size_t>(x - 1)];
-    state.ResumeTiming();
-    const auto start = Clock::now();
-    flow.compute(rig.t);
-    flowSeconds += secondsSince(start);
-    state.PauseTiming();
-    memsetSeconds += memsetHeights(rig.t);
-    state.ResumeTiming();
-  }
-  for (int x = 1; x <= kSide; ++x)
-    rig.t.Heights.column(x) = original[static_cast<std::size_t>(x - 1)];
-  state.counters["ratio"] = flowSeconds / memsetSeconds;
+  setHeights(rig.t, original);
+  runFromHeights(state, filled, [&](TerrainState& t) { flow.compute(t); });
   state.counters["maximum"] = flow.maximum();
 }
 BENCHMARK(BM_FlowFilledFractal)->Iterations(6)->Unit(benchmark::kMillisecond);

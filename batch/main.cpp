@@ -25,23 +25,16 @@ extern "C" void onAlarm(int) {
 }
 
 // Ctrl+C or a job's end: the runs stop at their next river step, their half-written
-// files are removed rather than left behind, and nothing is put in place. A call that
-// waits is cut short rather than started again, and should the runs still not have
-// stopped a moment later, or a second signal come, the program ends at once.
+// files are removed rather than left behind, and nothing is put in place. Should the
+// runs still not have stopped a moment later (waiting on something no check of theirs
+// reaches), or a second signal come, of either kind, the program ends at once.
 extern "C" void onSignal(int signal) {
   interrupted.store(true);
   received = signal;
-  std::signal(signal, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGALRM, onAlarm);
   ::alarm(kGraceSeconds);
-}
-
-void catchSignal(int signal) {
-  struct sigaction action {};
-  action.sa_handler = onSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a wait is cut short
-  ::sigaction(signal, &action, nullptr);
 }
 
 // Qt and the picture libraries under it speak to standard error in English ("libpng
@@ -63,12 +56,13 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(dropMessage);
   // The picture plugins are found through the application object; no display is needed.
   QCoreApplication app(argc, argv);
-  catchSignal(SIGINT);
-  catchSignal(SIGTERM);
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
   const bool shown = !options.quiet && ::isatty(STDERR_FILENO) == 1;
   Progress progress(shown ? stderr : nullptr,
                     RainsPerRun(options) * static_cast<std::uint64_t>(options.runs));
   const Outcome outcome = RunBatch(options, &progress, &interrupted);
+  ::alarm(0);  // the runs stopped in time: the program ends as they say
   progress.finish();
   if (!options.quiet) std::fputs(outcome.notes.c_str(), stderr);
   std::fputs(outcome.message.c_str(), stderr);

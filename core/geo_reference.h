@@ -16,4 +16,11 @@ struct GeoReference {
   bool operator==(const GeoReference&) const = default;
 };
 
+// What the program's rasters say of a terrain `height` rows high that has no place: north
+// up, one unit a cell, the top left corner at (0, height), so that other programs show
+// its rows from the top.
+inline std::array<double, 6> UnplacedTransform(int height) {
+  return {0, 1, 0, static_cast<double>(height), 0, -1};
+}
+
 }  // namespace korvalen

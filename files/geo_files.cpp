@@ -41,9 +41,11 @@ QByteArray PrjText(const GeoReference& geo) {
   if (geo.coordinateSystem.empty()) return {};
   GdalSession session;
   OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-  QByteArray text;
+  // Read as WKT only: a text from a file is never taken for a file's name or an address.
+  QByteArray text = QByteArray::fromStdString(geo.coordinateSystem);
   char* wkt = nullptr;
-  if (OSRSetFromUserInput(srs, geo.coordinateSystem.c_str()) == OGRERR_NONE &&
+  const char* from = geo.coordinateSystem.c_str();
+  if (OSRImportFromWkt(srs, const_cast<char**>(&from)) == OGRERR_NONE &&
       OSRMorphToESRI(srs) == OGRERR_NONE && OSRExportToWkt(srs, &wkt) == OGRERR_NONE)
     text = wkt;
   CPLFree(wkt);

@@ -27,23 +27,23 @@ QString PrjFileName(const QString& path);
 // The world file's six lines.
 QByteArray WorldFileText(const GeoReference& geo);
 
-// The coordinate system in ESRI's WKT, or empty when the terrain names none or it has
-// no such form.
+// The coordinate system in ESRI's WKT, or as the raster gave it where it has no such
+// form; empty when the terrain names none.
 QByteArray PrjText(const GeoReference& geo);
 
-// A small file written whole beside its target and put in place with the others.
+// A file written whole through Qt beside its target and put in place with the others.
 class StagedText final : public StagedFile {
  public:
   explicit StagedText(const QString& path) : file_(path) {}
   ~StagedText() override { file_.cancelWriting(); }
-  // Writes `text`; the cause in the program's language on failure.
+  // Opens the file and writes `text`; the cause in the program's language on failure.
   std::optional<QString> write(const QByteArray& text);
+  // The file, for a writer of its own, once opened.
+  TargetFile& file() { return file_; }
   std::optional<QString> place() override;
-  const QString& path() const { return path_; }
 
  private:
   TargetFile file_;
-  QString path_ = file_.fileName();
 };
 
 // Files put in place together, in the order given: the first failure ends it.

@@ -7,6 +7,7 @@
 #include <QImageWriter>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -67,8 +68,7 @@ std::optional<QString> writeRaster(const Simulation& sim, SiblingFile& file, Hei
   // The terrain's place on Earth; without one, north up, one unit a cell, so that other
   // programs show rows from the top. The ASCII grid's coordinate system goes beside it
   // in a file of our own, which GDAL would name after the temporary file.
-  std::array<double, 6> transform = {0, 1, 0, static_cast<double>(height), 0, -1};
-  if (t.geo) transform = t.geo->transform;
+  std::array<double, 6> transform = t.geo ? t.geo->transform : UnplacedTransform(height);
   GDALSetGeoTransform(dataset, transform.data());
   if (t.geo && tiff && !t.geo->coordinateSystem.empty())
     GDALSetProjection(dataset, t.geo->coordinateSystem.c_str());
@@ -94,18 +94,6 @@ std::optional<QString> writeRaster(const Simulation& sim, SiblingFile& file, Hei
   if (!written || session.failed()) return file.writeFailure();
   return std::nullopt;
 }
-
-// A picture written through Qt's file of our own, committed once placed.
-class StagedPicture final : public StagedFile {
- public:
-  explicit StagedPicture(const QString& path) : file(path) {}
-  ~StagedPicture() override { file.cancelWriting(); }
-  std::optional<QString> place() override {
-    if (file.finish()) return std::nullopt;
-    return file.failure();
-  }
-  TargetFile file;
-};
 
 // Heights scaled so that MaxHeight is 65535; below 0 black, above MaxHeight white.
 std::optional<QString> writePng16(const TerrainState& t, TargetFile& file) {
@@ -146,15 +134,26 @@ std::optional<QString> StageHeights(const Simulation& sim, const QString& path,
                                     "nazwa musi kończyć się na .tif, .tiff (GeoTIFF), .asc (siatka "
                                     "ESRI ASCII) albo .png (16-bitowy PNG)."));
   }
+  // An ASCII grid holds a place of square cells, north up, and nothing else: another one
+  // would be written wrong without a word.
+  if (const GeoReference* geo = sim.terrain.geo.get();
+      geo != nullptr && format == HeightFormat::AsciiGrid &&
+      (geo->transform[2] != 0 || geo->transform[4] != 0 ||
+       std::abs(geo->transform[1]) != std::abs(geo->transform[5])))
+    return HeightsExportFailure(
+        path, QCoreApplication::translate(
+                  "HeightRaster",
+                  "siatka ESRI ASCII nie zapisze położenia terenu o komórkach obróconych albo "
+                  "niekwadratowych; zapisz wysokości jako GeoTIFF (.tif)."));
   auto group = std::make_unique<StagedGroup>();
   if (format != HeightFormat::Png16) {
     auto file = std::make_unique<SiblingFile>(path);
     if (auto error = writeRaster(sim, *file, format)) return HeightsExportFailure(path, *error);
     group->add(std::move(file));
   } else {
-    auto picture = std::make_unique<StagedPicture>(path);
-    if (!picture->file.open()) return HeightsExportFailure(path, picture->file.failure());
-    if (auto error = writePng16(sim.terrain, picture->file))
+    auto picture = std::make_unique<StagedText>(path);
+    if (!picture->file().open()) return HeightsExportFailure(path, picture->file().failure());
+    if (auto error = writePng16(sim.terrain, picture->file()))
       return HeightsExportFailure(path, *error);
     group->add(std::move(picture));
   }

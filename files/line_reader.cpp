@@ -59,12 +59,16 @@ bool LineReader::next(std::string_view& line) {
     if (lf == nullptr && available > rawLimit) {
       // Lone CRs count for nothing: they are taken out before the line is judged long,
       // though a file of nothing but them is not read on for ever.
+      // Only this line's: the lines after it in the buffer keep theirs until their turn.
       char* first = buffer_.get() + begin_;
-      const auto kept =
-          static_cast<std::size_t>(std::remove(first, buffer_.get() + end_, '\r') - first);
-      dropped_ += available - kept;
-      if (kept < available && dropped_ <= kMostLoneReturns) {
-        end_ = begin_ + kept;
+      char* last = buffer_.get() + end_;
+      if (auto* end = static_cast<char*>(std::memchr(first, '\n', available))) last = end;
+      char* kept = std::remove(first, last, '\r');
+      const auto removed = static_cast<std::size_t>(last - kept);
+      dropped_ += removed;
+      if (removed > 0 && dropped_ <= kMostLoneReturns) {
+        std::memmove(kept, last, static_cast<std::size_t>(buffer_.get() + end_ - last));
+        end_ -= removed;
         continue;
       }
       tooLong_ = true;

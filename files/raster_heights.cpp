@@ -53,10 +53,11 @@ class Siblings {
          folder.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
       const QByteArray bytes = QFile::encodeName(folder.filePath(name));
       struct stat info {};
-      const bool regular = ::stat(bytes.constData(), &info) == 0 && S_ISREG(info.st_mode);
-      if (regular) {
+      // A link that leads nowhere cannot be waited on: it is as absent.
+      if (::stat(bytes.constData(), &info) != 0) continue;
+      if (S_ISREG(info.st_mode)) {
         names_.push_back(QFile::encodeName(name).toStdString());
-      } else if (beside(name, stem)) {
+      } else if (!S_ISDIR(info.st_mode) && beside(name, stem)) {
         throw Refusal{QCoreApplication::translate(
                           "HeightRaster",
                           "obok rastra leży %1, który nie jest zwykłym plikiem, lecz potokiem, "
@@ -122,9 +123,10 @@ std::int64_t roundUp(std::int64_t n, std::int64_t step) {
 
 // Any values: real ones scaled, whole blocks of factor × factor cells averaged into one
 // (the last ones of a row or column may hold fewer), and rounded. Read a window at a
-// time, as wide and as high as the raster's own blocks (strips, tiles) and whole blocks
-// of the terrain's cells, so that GDAL decodes each of its blocks once, whatever its
-// cache holds; refused when a window and the cells would pass the import's memory.
+// time, as wide and as high as the raster's own blocks (strips, tiles) rounded up to
+// whole blocks of the terrain's cells, so that each window makes whole cells of the
+// terrain and GDAL decodes each of its blocks once or, where the two sizes do not
+// divide, twice; refused when a window and the cells would pass the import's memory.
 void readAveraged(GDALRasterBandH band, Raster& r, bool hasNoData, double noData, double scale) {
   const bool whole = GDALDataTypeIsInteger(GDALGetRasterDataType(band)) != 0;
   int blockWidth = 0, blockHeight = 0;
@@ -133,10 +135,11 @@ void readAveraged(GDALRasterBandH band, Raster& r, bool hasNoData, double noData
       std::min<std::int64_t>(roundUp(blockHeight, r.factor), roundUp(r.sourceHeight, r.factor));
   const std::int64_t wide =
       std::min<std::int64_t>(roundUp(blockWidth, r.factor), roundUp(r.sourceWidth, r.factor));
+  // Cells made of one value each are written as they are read, with no sums.
+  const std::int64_t cells = r.factor == 1 ? 0 : (high / r.factor) * (wide / r.factor);
   const std::int64_t needed =
-      wide * high * std::int64_t{sizeof(double)} +
-      static_cast<std::int64_t>(r.size) * std::int64_t{sizeof(std::int32_t)} +
-      std::int64_t{r.width} * (high / r.factor) * 16;
+      wide * high * std::int64_t{sizeof(double)} + cells * 16 +
+      static_cast<std::int64_t>(r.size) * std::int64_t{sizeof(std::int32_t)};
   const std::int64_t budget = importBudgetBytes(r.width, r.height);
   if (needed > budget)
     throw Refusal{QCoreApplication::translate("HeightRaster",
@@ -145,13 +148,10 @@ void readAveraged(GDALRasterBandH band, Raster& r, bool hasNoData, double noData
                       .arg((needed + (1 << 20) - 1) >> 20)
                       .arg(budget >> 20)};
   std::vector<double> window(static_cast<std::size_t>(wide * high));
-  const auto outRows = static_cast<std::size_t>(high / r.factor);
-  std::vector<double> sums(static_cast<std::size_t>(r.width) * outRows);
+  std::vector<double> sums(static_cast<std::size_t>(cells));
   std::vector<std::int64_t> counts(sums.size());
   for (int top = 0; top < r.sourceHeight; top += static_cast<int>(high)) {
     const int rows = static_cast<int>(std::min<std::int64_t>(high, r.sourceHeight - top));
-    std::fill(sums.begin(), sums.end(), 0.0);
-    std::fill(counts.begin(), counts.end(), 0);
     for (int left = 0; left < r.sourceWidth; left += static_cast<int>(wide)) {
       const int columns = static_cast<int>(std::min<std::int64_t>(wide, r.sourceWidth - left));
       if (GDALRasterIO(band, GF_Read, left, top, columns, rows, window.data(), columns, rows,
@@ -159,34 +159,50 @@ void readAveraged(GDALRasterBandH band, Raster& r, bool hasNoData, double noData
         throw Refusal{QCoreApplication::translate(
                           "HeightRaster", "raster jest uszkodzony albo niepełny (wiersz %1).")
                           .arg(top + 1)};
+      // The terrain's cells this window makes: `across` of them in each of `down` rows.
+      const int across = (columns + r.factor - 1) / r.factor;
+      const int down = (rows + r.factor - 1) / r.factor;
+      std::fill(sums.begin(), sums.end(), 0.0);
+      std::fill(counts.begin(), counts.end(), 0);
       for (int y = 0; y < rows; ++y) {
-        const std::size_t outRow = static_cast<std::size_t>(y / r.factor * r.width);
+        const std::size_t to = static_cast<std::size_t>(y / r.factor * across);
+        const double* from =
+            window.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
         for (int x = 0; x < columns; ++x) {
-          double v = window[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
-                            static_cast<std::size_t>(x)];
-          if (std::isnan(v) || (hasNoData && v == noData)) continue;
+          double v = from[x];
+          if (std::isnan(v) || (hasNoData && v == noData)) {
+            if (r.factor == 1) r.row(top + y)[left + x] = kNoData;
+            continue;
+          }
           if (std::isinf(v))
             throw Refusal{QCoreApplication::translate(
                               "HeightRaster", "raster zawiera wartość nieskończoną (wiersz %1).")
                               .arg(top + y + 1)};
           if (!whole) v *= scale;
-          const std::size_t to = outRow + static_cast<std::size_t>((left + x) / r.factor);
-          sums[to] += v;
-          ++counts[to];
+          if (r.factor == 1) {
+            const double rounded = std::round(v);
+            if (!(std::abs(rounded) <= std::numeric_limits<std::int32_t>::max()))
+              outOfRange(rounded);
+            r.row(top + y)[left + x] = static_cast<std::int32_t>(rounded);
+            continue;
+          }
+          const std::size_t cell = to + static_cast<std::size_t>(x / r.factor);
+          sums[cell] += v;
+          ++counts[cell];
         }
       }
-    }
-    for (std::size_t k = 0; k < outRows && top / r.factor + static_cast<int>(k) < r.height; ++k) {
-      std::int32_t* out = r.row(top / r.factor + static_cast<int>(k));
-      for (std::size_t x = 0; x < static_cast<std::size_t>(r.width); ++x) {
-        const std::size_t at = k * static_cast<std::size_t>(r.width) + x;
-        if (counts[at] == 0) {
-          out[x] = kNoData;
-          continue;
+      for (int y = 0; y < down && r.factor > 1; ++y) {
+        std::int32_t* out = r.row(top / r.factor + y) + left / r.factor;
+        for (int x = 0; x < across; ++x) {
+          const std::size_t cell = static_cast<std::size_t>(y * across + x);
+          if (counts[cell] == 0) {
+            out[x] = kNoData;
+            continue;
+          }
+          const double v = std::round(sums[cell] / static_cast<double>(counts[cell]));
+          if (!(std::abs(v) <= std::numeric_limits<std::int32_t>::max())) outOfRange(v);
+          out[x] = static_cast<std::int32_t>(v);
         }
-        const double v = std::round(sums[at] / static_cast<double>(counts[at]));
-        if (!(std::abs(v) <= std::numeric_limits<std::int32_t>::max())) outOfRange(v);
-        out[x] = static_cast<std::int32_t>(v);
       }
     }
   }
@@ -198,8 +214,8 @@ std::optional<GeoReference> placeOnEarth(GDALDatasetH dataset, const Raster& r) 
   GeoReference geo;
   if (GDALGetGeoTransform(dataset, geo.transform.data()) != CE_None) return std::nullopt;
   if (const char* wkt = GDALGetProjectionRef(dataset); wkt != nullptr) geo.coordinateSystem = wkt;
-  const std::array<double, 6> none = {0, 1, 0, static_cast<double>(r.sourceHeight), 0, -1};
-  if (geo.coordinateSystem.empty() && geo.transform == none) return std::nullopt;
+  if (geo.coordinateSystem.empty() && geo.transform == UnplacedTransform(r.sourceHeight))
+    return std::nullopt;
   // A cell of the terrain spans factor x factor cells of the raster.
   for (const int i : {1, 2, 4, 5})
     geo.transform[static_cast<std::size_t>(i)] *= r.factor;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <cerrno>
 #include <cstdio>
 
@@ -18,15 +19,25 @@ namespace korvalen {
 
 namespace {
 
-// The mark of our temporary files: NAME.korvalen-PID-RANDOM.tmp beside NAME.
-const QString kMark = QStringLiteral(".korvalen-");
+// The mark of our temporary files beside NAME: NAME.korvalen-HOST-PID-RANDOM.tmp, the
+// machine and the process that write it.
+QString mark() {
+  // A name of letters and digits: a host's name may hold a dash or a dot.
+  static const QString host = [] {
+    QString name = QSysInfo::machineHostName();
+    name.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
+    return name.isEmpty() ? QStringLiteral("host") : name;
+  }();
+  return QStringLiteral(".korvalen-") + host + QLatin1Char('-');
+}
 
 // Temporary files of ours beside `target` whose process is gone: one ended by force
-// (kill -9, a power cut) before it could remove its own. A process of another user
-// (EPERM) may still be writing and is let be.
+// (kill -9, a power cut) before it could remove its own. Only this machine's processes
+// can be asked (a folder shared over the network may hold another's at work), and one
+// of another user (EPERM) may still be writing: those are let be.
 void removeLeftovers(const QString& target) {
   const QFileInfo info(target);
-  const QString prefix = info.fileName() + kMark;
+  const QString prefix = info.fileName() + mark();
   const QDir folder(info.absolutePath());
   for (const QString& name : folder.entryList({prefix + QStringLiteral("*.tmp")},
                                               QDir::Files | QDir::Hidden | QDir::System)) {
@@ -55,7 +66,7 @@ SiblingFile::SiblingFile(const QString& target) : target_(target) {
   // own, and kept as the library writes over it. Its name tells which process made it,
   // so that the next export can clear it away should that process be killed.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const QString name = target_ + kMark +
+    const QString name = target_ + mark() +
                          QStringLiteral("%1-%2.tmp")
                              .arg(::getpid())
                              .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));

@@ -259,6 +259,10 @@
         <source>odczytanie rastra wymagałoby %1 MB pamięci, a import może użyć najwyżej %2 MB.</source>
         <translation>reading the raster would take %1 MB of memory, and the import may use at most %2 MB.</translation>
     </message>
+    <message>
+        <source>siatka ESRI ASCII nie zapisze położenia terenu o komórkach obróconych albo niekwadratowych; zapisz wysokości jako GeoTIFF (.tif).</source>
+        <translation>an ESRI ASCII grid cannot hold the place of a terrain whose cells are turned or not square; save the heights as a GeoTIFF (.tif).</translation>
+    </message>
 </context>
 <context>
     <name>ImageExport</name>

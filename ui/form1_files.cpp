@@ -32,7 +32,7 @@ void TForm1::buildFileKeys() {
 
 void TForm1::btOpenClick() {
   if (!unsaved_->mayDiscard()) return;
-  OpenDialog1.lastPath = unsaved_->path();
+  if (!unsaved_->path().isEmpty()) OpenDialog1.lastPath = unsaved_->path();
   const QString path = dialogs_.openFile(this, OpenDialog1);
   if (!path.isEmpty()) openRiverFile(path);
 }

@@ -132,10 +132,15 @@ void MapViewport::zoomTo(double scale, QPointF cell, QPoint where) {
 namespace {
 
 // The cell at the middle of a scroll box's page, in cells, and that point of the page.
+// The page shows the map from `position` on; a map smaller than its page stands in its
+// middle, away from the page's corner. The position held is the truth for a page hidden
+// now, whose scroll bars are held to a room it no longer has.
 std::pair<QPointF, QPoint> middleOf(QScrollArea& box, QPoint position, double scale) {
   const QPoint where = box.viewport()->rect().center();
-  const QPointF cell((position.x() + where.x()) / scale,
-                     (position.y() + where.y() - kMapTop) / scale);
+  const QSize room = box.viewport()->size() - box.widget()->size();
+  const QPoint margin(std::max(0, room.width() / 2), std::max(0, room.height() / 2));
+  const QPoint onHolder = where + position - margin;
+  const QPointF cell(onHolder.x() / scale, (onHolder.y() - kMapTop) / scale);
   return {cell, where};
 }
 

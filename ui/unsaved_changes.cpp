@@ -29,33 +29,47 @@ void UnsavedChanges::saved(const QString& path, std::uint64_t version) {
       if (file == path_) file = path;
   savedVersion_ = version;
   path_ = path;
-  files_[version] = path;
+  // A terrain made inside another operation that is still under way has no version of
+  // its own yet: the file waits for the one that operation ends with.
+  if (pendingFrom_ != version) files_[version] = path;
   refresh();
 }
 
 void UnsavedChanges::opened(const QString& path, std::uint64_t before, std::uint64_t after) {
-  replaced(before, after);
+  became(before, after, path);
   savedVersion_ = after;
-  path_ = path;
-  files_[after] = path;
   refresh();
 }
 
 void UnsavedChanges::replaced(std::uint64_t before, std::uint64_t after) {
-  // Made inside another operation, the new terrain shares its version with the old one
-  // until that ends: only the file goes.
-  if (after != before) {
-    files_.try_emplace(before, path_);
-    files_[after] = QString();
-  }
-  path_.clear();
-  while (files_.size() > kRemembered)
-    files_.erase(files_.begin());
+  became(before, after, QString());
   refresh();
 }
 
+void UnsavedChanges::became(std::uint64_t before, std::uint64_t after, const QString& file) {
+  if (after != before) {
+    files_.try_emplace(before, path_);
+    files_[after] = file;
+    pendingFrom_.reset();
+  } else {
+    // Made inside another operation, the new terrain shares its version with the old
+    // one until that ends; the old version keeps its own file.
+    pendingFrom_ = before;
+  }
+  path_ = file;
+  while (files_.size() > kRemembered)
+    files_.erase(files_.begin());
+}
+
 void UnsavedChanges::follow() {
-  if (const auto it = files_.find(version_()); it != files_.end()) path_ = it->second;
+  const std::uint64_t version = version_();
+  if (pendingFrom_) {
+    if (version == *pendingFrom_) return;  // still inside the operation
+    files_[version] = path_;
+    pendingFrom_.reset();
+    return;
+  }
+  if (const auto it = files_.find(version); it != files_.end()) path_ = it->second;
 }
 
 bool UnsavedChanges::modified() const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QWidget;
 
@@ -51,11 +52,16 @@ class UnsavedChanges {
   std::function<bool()> save_;
   // Follows the terrain's version to the file it belongs to, when that is known.
   void follow();
+  // The terrain of version `before` was replaced by one of `after` that belongs to `file`.
+  void became(std::uint64_t before, std::uint64_t after, const QString& file);
 
   std::uint64_t savedVersion_ = 0;
   QString path_;
   // The file of each version that was opened, saved, made or replaced: the newest ones.
   std::map<std::uint64_t, QString> files_;
+  // The version a terrain made inside another operation shares with the old one, until
+  // that operation ends and gives it a version of its own.
+  std::optional<std::uint64_t> pendingFrom_;
 };
 
 }  // namespace korvalen

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <array>
 #include <cmath>
@@ -366,6 +367,15 @@ TEST(HeightGeo, APlaceOnEarthSurvivesUndoAndGoesOutWithEveryExport) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
             QStringList({"mapa.jgw", "mapa.jpg", "mapa.prj", "teren.asc", "teren.pgw", "teren.png",
                          "teren.prj", "teren.tif", "zrodlo.tif"}));
+
+  // An ASCII grid cannot hold a turned place: it is refused rather than written wrong.
+  GeoReference turned = *rig.t.geo;
+  turned.transform[2] = 0.5;
+  rig.t.geo = std::make_shared<const GeoReference>(turned);
+  const std::optional<QString> error = ExportHeights(rig.sim, dir.filePath("obrocony.asc"));
+  ASSERT_TRUE(error.has_value());
+  EXPECT_TRUE(error->contains(QStringLiteral("GeoTIFF"))) << error->toStdString();
+  EXPECT_EQ(ExportHeights(rig.sim, dir.filePath("obrocony.tif")), std::nullopt);
 }
 
 // A terrain that rains have dug, out and back in.
@@ -452,15 +462,22 @@ TEST(HeightExport, ALeftoverOfAKilledExportIsClearedByTheNext) {
   if (gone == 0) ::_exit(0);
   ASSERT_GT(gone, 0);
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-  const QString left = QStringLiteral("teren.tif.korvalen-%1-0badf00d.tmp").arg(gone);
-  const QString running = QStringLiteral("teren.tif.korvalen-%1-00c0ffee.tmp").arg(::getppid());
-  for (const QString& name : {left, running})
+  QString host = QSysInfo::machineHostName();
+  host.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
+  if (host.isEmpty()) host = QStringLiteral("host");
+  const QString left = QStringLiteral("teren.tif.korvalen-%1-%2-0badf00d.tmp").arg(host).arg(gone);
+  const QString running =
+      QStringLiteral("teren.tif.korvalen-%1-%2-00c0ffee.tmp").arg(host).arg(::getppid());
+  // Another machine's, of a number that may be free here.
+  const QString elsewhere = QStringLiteral("teren.tif.korvalen-inny-%1-0000abcd.tmp").arg(gone);
+  for (const QString& name : {left, running, elsewhere})
     testing::writeAll(dir.filePath(name), "II*\0");
   Rig rig;
   GenerateLinear(rig.sim);
   ASSERT_EQ(ExportHeights(rig.sim, dir.filePath("teren.tif")), std::nullopt);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-            QStringList({"teren.tif", running}));
+  QStringList expected{"teren.tif", running, elsewhere};
+  expected.sort();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 TEST(HeightExport, UnknownExtensionAndMissingFolderKeepTheOldFile) {

@@ -96,6 +96,17 @@ TEST(LineReader, LoneReturnsDoNotCountTowardsTheLimit) {
   }
 }
 
+// More than a million lone CRs in one line are no file's: the line is refused all the same.
+TEST(LineReader, AMillionLoneReturnsAreRefused) {
+  QBuffer device;
+  device.setData(QByteArray::fromStdString("1" + std::string(1'200'000, '\r') + "2\n3\n"));
+  device.open(QIODevice::ReadOnly);
+  LineReader reader(device, 48000);
+  std::string_view line;
+  EXPECT_FALSE(reader.next(line));
+  EXPECT_TRUE(reader.tooLong());
+}
+
 TEST(LineReader, EndlessLineIsRefusedWithoutReadingOn) {
   for (const char byte : {'0', '\r', '\0'}) {
     EndlessDevice device(byte);

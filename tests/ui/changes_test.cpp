@@ -195,6 +195,41 @@ class ChangesTest : public testing::WindowTest {
     QVERIFY(dialogs_.errors.isEmpty());
   }
 
+  // A terrain made or opened while a rain runs: the rain's step ends with it, and the
+  // title and Ctrl+S follow the new terrain's file, not the old one's.
+  void aTerrainMadeDuringARainTakesItsOwnFile() {
+    TForm1& f = *form_;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    levelTerrain();
+    dialogs_.answers = {path("a.txt")};
+    f.btSave->click();
+    dialogs_.answers = {path("b.txt")};
+    f.btSave->click();  // b.txt holds the level terrain too
+    dialogs_.answers = {path("a.txt")};
+    f.btSave->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — a.txt"));
+    QTimer::singleShot(0, &f, [&] { f.btGen->click(); });
+    f.btRain->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen*"));
+    const QByteArray kept = testing::readAll(path("a.txt"));
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);  // asks, and is cancelled
+    QCOMPARE(testing::readAll(path("a.txt")), kept);
+    QCOMPARE(dialogs_.titles.size(), 4);
+
+    f.undoControls().btUndo->click();  // the terrain of a.txt, before the rain
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — a.txt"));
+    dialogs_.saveAnswers = {SaveAnswer::Discard};
+    dialogs_.answers = {path("b.txt")};
+    QTimer::singleShot(0, &f, [&] { f.btOpen->click(); });
+    f.btRain->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — b.txt*"));
+    f.undoControls().btUndo->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — a.txt"));
+    f.undoControls().btRedo->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — b.txt*"));
+  }
+
   // "Ostatnie pliki": newest first, at most eight, kept for the next window; one gone is
   // taken off with a word.
   void recentFilesOpenAndForgetTheMissing() {

@@ -4,10 +4,12 @@
 // window must still hold together. On a failure it prints the seed and the shortest list
 // of actions found that still fails.
 //
-//   monkey_tests [--seed S] [--actions N] [--seconds T] [--list]
+//   monkey_tests [--seed S] [--actions N] [--seconds T] [--list] [--only N,N,...]
 //
 // With --seconds it runs seed after seed (S, S+1, ...) for that long; scripts/soak.sh
-// runs it so. --list only lists the seed's actions.
+// runs it so. --list only lists the seed's actions; --only runs those of the numbers
+// given, as a failure's shortest list names them. KORVALEN_MONKEY_TRACE in the
+// environment has each action told as it runs.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,6 +29,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,10 +68,12 @@ enum class Kind {
   Stop,      // a: press, release or click
   Level,     // a: position
   Language,  // a: which
+  Recent,    // a: which of the recent files
   Count
 };
 
 struct Action {
+  int number = 0;  // in the seed's list, from 1
   Kind kind = Kind::Button;
   int a = 0, b = 0, c = 0;
   int file = 0;    // the answer of a file dialog it may open
@@ -78,9 +84,9 @@ struct Action {
 };
 
 std::string describe(const Action& action) {
-  static const char* const names[] = {"przycisk", "pole",  "pole wyboru",    "lista",
-                                      "strona",   "klik",  "przeciągnięcie", "kółko",
-                                      "klawisz",  "Stop!", "poziom",         "język"};
+  static const char* const names[] = {
+      "przycisk", "pole",    "pole wyboru", "lista",  "strona", "klik",        "przeciągnięcie",
+      "kółko",    "klawisz", "Stop!",       "poziom", "język",  "ostatni plik"};
   std::string text = std::string(names[static_cast<int>(action.kind)]) + "(" +
                      std::to_string(action.a) + "," + std::to_string(action.b) + "," +
                      std::to_string(action.c) + " plik " + std::to_string(action.file) +
@@ -97,7 +103,7 @@ Action draw(std::mt19937& random, int depth) {
                                   Kind::Spin,    Kind::Spin,   Kind::Check,    Kind::Combo,
                                   Kind::Page,    Kind::Page,   Kind::MapPress, Kind::MapPress,
                                   Kind::MapDrag, Kind::Wheel,  Kind::Key,      Kind::Key,
-                                  Kind::Stop,    Kind::Level,  Kind::Language};
+                                  Kind::Stop,    Kind::Level,  Kind::Language, Kind::Recent};
   Action action;
   action.kind = weighted[pick(std::size(weighted))];
   action.a = pick(1000);
@@ -115,8 +121,10 @@ Action draw(std::mt19937& random, int depth) {
 std::vector<Action> drawActions(std::uint32_t seed, int count) {
   std::mt19937 random(seed);
   std::vector<Action> actions;
-  for (int i = 0; i < count; ++i)
+  for (int i = 0; i < count; ++i) {
     actions.push_back(draw(random, 0));
+    actions.back().number = i + 1;
+  }
   return actions;
 }
 
@@ -214,6 +222,9 @@ class Monkey {
       });
     answerWith(action);
     TForm1& f = *window_;
+    if (trace_)
+      std::fprintf(stderr, "%*s%s -> %s\n", depth * 2, "", describe(action).c_str(),
+                   target(action).c_str());
     switch (action.kind) {
       case Kind::Button:
         if (QPushButton* b = choose(buttons_, action.a); b && b->isEnabled()) b->click();
@@ -225,8 +236,11 @@ class Monkey {
         if (QCheckBox* c = choose(checks_, action.a)) c->click();
         break;
       case Kind::Combo:
-        if (QComboBox* c = choose(combos_, action.a); c && c->count() > 0)
+        // As a user chooses: the item, then the word that it was chosen.
+        if (QComboBox* c = choose(combos_, action.a); c && c->count() > 0) {
           c->setCurrentIndex(action.b % c->count());
+          emit c->activated(c->currentIndex());
+        }
         break;
       case Kind::Page:
         if (QTabWidget* t = choose(pages_, action.a); t && t->count() > 0)
@@ -252,6 +266,11 @@ class Monkey {
       case Kind::Language:
         translations_.use(action.a % 2 == 0 ? Translations::Language::Polish
                                             : Translations::Language::English);
+        break;
+      case Kind::Recent:
+        if (auto* menu = f.findChild<QMenu*>(QStringLiteral("RecentFilesMenu"));
+            menu && !menu->actions().isEmpty())
+          menu->actions()[action.a % menu->actions().size()]->trigger();
         break;
       case Kind::Count:
         break;
@@ -315,6 +334,35 @@ class Monkey {
     QTest::keyClick(window_.get(), k.key(), k.keyboardModifiers());
   }
 
+  // The name of the control an action works on, for a trace.
+  std::string target(const Action& action) const {
+    const auto name = [](const QObject* o) {
+      return o == nullptr ? std::string("-") : o->objectName().toStdString();
+    };
+    switch (action.kind) {
+      case Kind::Button:
+        return name(choose(buttons_, action.a));
+      case Kind::Spin:
+        return name(choose(spins_, action.a));
+      case Kind::Check:
+        return name(choose(checks_, action.a));
+      case Kind::Combo:
+        return name(choose(combos_, action.a));
+      case Kind::Page:
+        return name(choose(pages_, action.a));
+      case Kind::MapPress:
+      case Kind::MapDrag:
+      case Kind::Wheel:
+        return name(choose(maps_, action.a));
+      default:
+        return {};
+    }
+  }
+
+ public:
+  bool trace_ = std::getenv("KORVALEN_MONKEY_TRACE") != nullptr;
+
+ private:
   // What must hold whatever was done.
   void check() {
     TForm1& f = *window_;
@@ -408,17 +456,26 @@ int main(int argc, char** argv) {
     if (args[i] == "--actions") count = args[i + 1].toInt();
     if (args[i] == "--seconds") seconds = args[i + 1].toLongLong();
   }
+  // Only the actions of these numbers, as a failure's shortest list names them.
+  std::vector<int> only;
+  if (const qsizetype at = args.indexOf("--only"); at >= 0 && at + 1 < args.size())
+    for (const QString& number : args[at + 1].split(','))
+      only.push_back(number.toInt());
   // The seed's actions, listed rather than run.
   if (args.contains("--list")) {
     const std::vector<Action> actions = drawActions(seed, count);
     for (std::size_t i = 0; i < actions.size(); ++i)
-      std::fprintf(stderr, "  %zu. %s\n", i + 1, describe(actions[i]).c_str());
+      std::fprintf(stderr, "  %d. %s\n", actions[i].number, describe(actions[i]).c_str());
     return 0;
   }
   QElapsedTimer clock;
   clock.start();
   for (std::uint32_t s = seed;; ++s) {
-    const std::vector<Action> actions = drawActions(s, count);
+    std::vector<Action> actions = drawActions(s, count);
+    if (!only.empty())
+      std::erase_if(actions, [&](const Action& a) {
+        return std::find(only.begin(), only.end(), a.number) == only.end();
+      });
     std::fprintf(stderr, "ziarno %u: %d akcji\n", s, count);
     if (const std::optional<std::string> failure = runAll(actions)) {
       std::fprintf(stderr, "BŁĄD przy ziarnie %u: %s\n", s, failure->c_str());
@@ -428,8 +485,13 @@ int main(int argc, char** argv) {
       const std::optional<std::string> again = runAll(shortest);
       std::fprintf(stderr, "Najkrótsza lista akcji, która wciąż zawodzi (%zu): %s\n",
                    shortest.size(), again ? again->c_str() : "(już nie zawodzi)");
-      for (std::size_t i = 0; i < shortest.size(); ++i)
-        std::fprintf(stderr, "  %zu. %s\n", i + 1, describe(shortest[i]).c_str());
+      QStringList numbers;
+      for (const Action& action : shortest) {
+        std::fprintf(stderr, "  %d. %s\n", action.number, describe(action).c_str());
+        numbers << QString::number(action.number);
+      }
+      std::fprintf(stderr, "Powtórzenie: monkey_tests --seed %u --actions %d --only %s\n", s, count,
+                   qPrintable(numbers.join(',')));
       return 1;
     }
     if (seconds <= 0 || clock.elapsed() >= seconds * 1000) break;

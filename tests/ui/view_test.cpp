@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <tuple>
 
 #include "core/generators.h"
 #include "core/shading.h"
@@ -157,6 +158,20 @@ class ViewTest : public testing::WindowTest {
     }
   }
 
+  // The steps of zoom keep the cell in the middle of the page there, from a small map
+  // standing in its middle to one larger than the page.
+  void zoomStepsKeepTheMiddleOfASmallMap() {
+    TForm1& f = windowWith(100, 80);
+    f.PageControl1->setCurrentWidget(f.tabWater);
+    for (int i = 0; i < 3; ++i)
+      f.viewport().zoomIn();
+    QCOMPARE(f.viewport().scale(), 8.0);
+    QWidget* page = f.ScrollBox2->viewport();
+    const QPoint cell = f.imWater->pixelAt(f.imWater->mapFrom(page, page->rect().center()));
+    QVERIFY2(std::abs(cell.x() - 50) <= 1 && std::abs(cell.y() - 40) <= 1,
+             qPrintable(QStringLiteral("%1, %2").arg(cell.x()).arg(cell.y())));
+  }
+
   // Zooming or scrolling under a pointer that stays still names the cell now under it.
   void theHintFollowsTheMapUnderAStillPointer() {
     TForm1& f = windowWith(1200, 900);
@@ -269,18 +284,19 @@ class ViewTest : public testing::WindowTest {
     TForm1& f = windowWith(200, 150);
     f.edInclination->setValue(4000);
     GenerateTrigonometric(f.simulation());
-    const std::pair<QWidget*, MapView*> maps[] = {{f.tabDepth, f.imHeight},
-                                                  {f.tabWater, f.imWater},
-                                                  {f.flowPage().tabFlow, f.flowPage().imFlow}};
-    for (const auto& [page, view] : maps) {
+    const std::tuple<QWidget*, MapView*, const MapPicture*> maps[] = {
+        {f.tabDepth, f.imHeight, &f.simulation().imHeight},
+        {f.tabWater, f.imWater, &f.simulation().imWater},
+        {f.flowPage().tabFlow, f.flowPage().imFlow, &f.flowPage().currentPicture()}};
+    for (const auto& [page, view, picture] : maps) {
       f.PageControl1->setCurrentWidget(page);
       f.viewPage().edRelief->setChecked(false);
       const QImage plain = view->grab().toImage();
-      const MapColor pixel = f.simulation().imWater.pixel(10, 10);
+      const MapColor pixel = picture->pixel(10, 10);
       f.viewPage().edRelief->setChecked(true);
       const QImage shaded = view->grab().toImage();
       QVERIFY2(plain != shaded, qPrintable(view->objectName()));
-      QCOMPARE(f.simulation().imWater.pixel(10, 10), pixel);
+      QCOMPARE(picture->pixel(10, 10), pixel);
       f.viewPage().edRelief->setChecked(false);
       QCOMPARE(view->grab().toImage(), plain);
     }

@@ -7,6 +7,7 @@
 
 #include "core/depression_fill.h"
 #include "core/flow_accumulation.h"
+#include "core/shading.h"
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
@@ -14,7 +15,9 @@
 #include "ui/basin_chart.h"
 #include "ui/flow_page.h"
 #include "ui/form1.h"
+#include "ui/map_legend.h"
 #include "ui/undo_controls.h"
+#include "ui/view_page.h"
 
 using namespace korvalen;
 using testing::RecordingDialogs;
@@ -89,6 +92,34 @@ class FillTest : public testing::WindowTest {
     QCOMPARE(f.flowPage().flow().maximum(), fresh.maximum());
     f.undoControls().btRedo->click();
     QVERIFY(testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0)) == after);
+  }
+
+  // A sloping fill that climbs past the top of the scale takes the scale, the maps and
+  // the legend with it: no colour wraps.
+  void aFillAboveTheTopMovesTheScaleAndTheLegend() {
+    TForm1& f = *form_;
+    f.edWidth->setValue(80);
+    f.edHeight->setValue(21);
+    f.btGen->click();
+    TerrainState& t = f.terrain();
+    // A valley along row 11, open at both ends, between walls at the top of the scale.
+    for (int x = 1; x <= 80; ++x)
+      for (int y = 1; y <= 21; ++y)
+        t.Heights.set(x, y, y == 11 ? 10 : y == 10 || y == 12 ? 40 : 30);
+    t.MaxHeight = 40;
+    t.WaterLevel = 0;
+    f.btRedraw->click();
+    auto* legend = f.findChild<MapLegend*>();
+    QVERIFY(legend != nullptr);
+    f.viewPage().edLegend->setChecked(true);
+    f.publishNow();
+    QCOMPARE(legend->heightLabels().last(), QStringLiteral("40"));
+    f.findChild<QCheckBox*>(QStringLiteral("edSlope"))->setChecked(true);
+    fillButton()->click();
+    QCOMPARE(t.MaxHeight, 41);
+    f.publishNow();
+    QCOMPARE(legend->heightLabels().last(), QStringLiteral("41"));
+    QCOMPARE(f.simulation().imHeight.pixel(0, 0), LandShade(t, 30));  // on the new scale
   }
 };
 

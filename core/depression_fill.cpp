@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/large_buffer.h"
+#include "core/level_fill.h"
 #include "core/redraw.h"
 #include "core/shading.h"
 
@@ -28,15 +29,13 @@ using i64 = std::int64_t;
 //
 // A byte a cell tells what is known of it: the sea and the cells beyond the edge, which
 // water leaves by; land on the edge, which drains there; land trapped in a depression,
-// and whether the flood has reached it; for a level fill, whether a side neighbour is
-// land as high; and, in its low bits, how many of its side neighbours lie strictly lower
-// and are not known to be trapped. A cell next to the sea counts the sea among them,
-// which is never trapped, so it never is either.
+// and whether the flood has reached it; and, in its low bits, how many of its side
+// neighbours lie strictly lower and are not known to be trapped. A cell next to the sea
+// counts the sea among them, which is never trapped, so it never is either.
 constexpr std::uint8_t kOutlet = 0x80;
 constexpr std::uint8_t kOnEdge = 0x40;
 constexpr std::uint8_t kTrapped = 0x20;
 constexpr std::uint8_t kReached = 0x10;
-constexpr std::uint8_t kLevelWith = 0x08;  // a side neighbour is land as high
 constexpr std::uint8_t kLowerMask = 0x07;
 
 // The end of a bucket of the queue, whose cells are linked through `next`.
@@ -58,12 +57,12 @@ struct DepressionFill::Scratch {
   // The grid-sized buffers stay for the next fill.
   void release() {
     const std::size_t keep = state.size() / 16;
-    for (std::vector<std::uint32_t>* v : {&trapped, &shores, &climbing, &areaCells}) {
+    for (std::vector<std::uint32_t>* v : {&trapped, &shores, &climbing}) {
       v->clear();
       if (v->capacity() > keep) std::vector<std::uint32_t>().swap(*v);
     }
-    std::vector<Area>().swap(areas);
     far = {};
+    level.release();
   }
 
   std::vector<std::int32_t*> columns;
@@ -73,14 +72,8 @@ struct DepressionFill::Scratch {
   std::vector<std::uint32_t> shores;
   std::vector<std::uint32_t> buckets;
   std::vector<std::uint32_t> climbing;
-  // Level areas of a level fill: their cells, one area after another.
-  std::vector<std::uint32_t> areaCells;
-  struct Area {
-    std::uint32_t first, size;
-    std::uint32_t open;  // its cells that may still drain
-  };
-  std::vector<Area> areas;
   Far far;
+  LevelFill::Scratch level;  // for a level fill
 };
 
 namespace {
@@ -113,22 +106,13 @@ void FindStates(const std::uint8_t* state, std::size_t first, std::size_t last, 
 // the grid counts the lower neighbours; then only the trapped cells and their
 // neighbours are visited again. Every other cell keeps its height.
 //
-// For a level fill a cell drains through a neighbour as high as itself too, and level
-// land is taken as one: an area of land of one height is trapped when none of its
-// cells lies on the edge and every one's lower neighbours are trapped. On gentle land,
-// where most cells have a neighbour as high, this keeps the trapped cells to those in
-// depressions rather than nearly every cell. Each area is measured once, when the first
-// of its cells is found with no lower neighbour left, and counts down from there.
-//
 // A priority-flood, lowest first, then fills the trapped cells, starting from the
 // drained cells around them: the only stage whose order matters, and one that meets
 // only the depressions.
 class Flood {
  public:
-  Flood(TerrainState& t, DepressionFill::Scratch& scratch, FillShape shape)
+  Flood(TerrainState& t, DepressionFill::Scratch& scratch)
       : t_(t),
-        rise_(shape == FillShape::Slope ? 1 : 0),
-        levelWith_(shape == FillShape::Flat ? kLevelWith : 0),
         width_(t.TerrainWidth),
         height_(t.TerrainHeight),
         shift_(static_cast<int>(std::bit_width(static_cast<unsigned>(t.TerrainHeight + 1)))),
@@ -165,21 +149,6 @@ class Flood {
         });
     cells_ = static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
     done_ = cells_ - s_.trapped.size();
-    s_.areaCells.clear();
-    s_.areas.clear();
-    if (levelWith_ != 0) {
-      // Level land with no lower neighbour: its area, if no cell of it drains, is trapped.
-      FindStates(
-          state, 0, cells,
-          [](std::uint64_t w) {
-            const std::uint64_t x = w ^ (kOnes * kLevelWith);  // 0 where a byte is kLevelWith
-            return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
-          },
-          [](std::uint8_t v) { return v == kLevelWith; },
-          [&](std::size_t i) {
-            if ((state[i] & kReached) == 0) measureArea(static_cast<std::uint32_t>(i));
-          });
-    }
   }
 
   // The cells of the grid, the sea's included, and those whose height is settled.
@@ -230,8 +199,7 @@ class Flood {
     }
     state[1] = edge(h[1]);
     countInner(h + 1, s_.columns[static_cast<std::size_t>(x) - 1] + 2,
-               s_.columns[static_cast<std::size_t>(x) + 1] + 2, height_ - 2, state + 2, level,
-               levelWith_);
+               s_.columns[static_cast<std::size_t>(x) + 1] + 2, height_ - 2, state + 2, level);
     state[height_] = edge(h[height_]);
   }
 
@@ -240,16 +208,13 @@ class Flood {
   // on 0 and 1 rather than with choices, so that the compiler does several cells at once.
   static void countInner(const std::int32_t* __restrict mid, const std::int32_t* __restrict left,
                          const std::int32_t* __restrict right, int rows,
-                         std::uint8_t* __restrict state, std::int32_t level,
-                         std::uint8_t levelWith) {
+                         std::uint8_t* __restrict state, std::int32_t level) {
     for (int i = 0; i < rows; ++i) {
       const std::int32_t up = mid[i], c = mid[i + 1], down = mid[i + 2];
       const std::int32_t l = left[i], r = right[i];
       const std::int32_t isLand = c > level;
       const std::int32_t lower = (up < c) + (down < c) + (l < c) + (r < c);
-      const std::int32_t same = (up == c) | (down == c) | (l == c) | (r == c);
-      state[i] =
-          static_cast<std::uint8_t>(isLand * (lower + same * levelWith) + (1 - isLand) * kOutlet);
+      state[i] = static_cast<std::uint8_t>(isLand * lower + (1 - isLand) * kOutlet);
     }
   }
 
@@ -261,52 +226,10 @@ class Flood {
       std::uint8_t& sn = state(n);
       if ((sn & (kOutlet | kOnEdge | kTrapped)) != 0 || heightOf(n) <= h) continue;
       if ((--sn & kLowerMask) != 0) continue;
-      if ((sn & kLevelWith) == 0) {
-        trap(n);
-      } else if ((sn & kReached) == 0) {
-        measureArea(n);
-      } else if (--s_.areas[s_.next[n]].open == 0) {
-        trapArea(s_.next[n]);
-      }
+      sn = kTrapped;
+      s_.trapped.push_back(n);
+      --done_;
     }
-  }
-
-  void trap(std::uint32_t id) {
-    state(id) = kTrapped;
-    s_.trapped.push_back(id);
-    --done_;
-  }
-
-  // The level area of cell `id`: its cells are marked and numbered with the area, and
-  // those that may still drain are counted (on the edge, or with a lower neighbour not
-  // known to be trapped). With none, the area is trapped at once.
-  void measureArea(std::uint32_t id) {
-    const auto number = static_cast<std::uint32_t>(s_.areas.size());
-    const auto first = static_cast<std::uint32_t>(s_.areaCells.size());
-    const std::int32_t h = heightOf(id);
-    std::uint32_t open = 0;
-    state(id) |= kReached;
-    s_.areaCells.push_back(id);
-    for (std::size_t i = first; i < s_.areaCells.size(); ++i) {
-      const std::uint32_t cell = s_.areaCells[i];
-      s_.next[cell] = number;
-      const std::uint8_t sc = state(cell);
-      open += (sc & kOnEdge) != 0 || (sc & kLowerMask) != 0;
-      for (const std::uint32_t n : neighbours(cell)) {
-        const std::uint8_t sn = state(n);
-        if ((sn & (kOutlet | kReached)) != 0 || heightOf(n) != h) continue;
-        state(n) |= kReached;
-        s_.areaCells.push_back(n);
-      }
-    }
-    s_.areas.push_back({first, static_cast<std::uint32_t>(s_.areaCells.size()) - first, open});
-    if (open == 0) trapArea(number);
-  }
-
-  void trapArea(std::uint32_t number) {
-    const DepressionFill::Scratch::Area area = s_.areas[number];
-    for (std::uint32_t i = area.first; i < area.first + area.size; ++i)
-      trap(s_.areaCells[i]);
   }
 
   // The flood starts from the drained cells around the trapped ones: a neighbour of a
@@ -314,9 +237,6 @@ class Flood {
   // Only the lowest of a trapped cell's drained neighbours can be the one it is first
   // reached from (or one as low), so only that one need start the flood.
   void queueShores() {
-    // The marks of measured areas are no longer needed, and the flood's are the same bit.
-    for (const std::uint32_t id : s_.areaCells)
-      state(id) &= static_cast<std::uint8_t>(~kReached);
     listTrappedInOrder();
     std::vector<std::uint32_t>& shores = s_.shores;
     std::int32_t lowestShore = std::numeric_limits<std::int32_t>::max();
@@ -377,10 +297,10 @@ class Flood {
         climbFrom(n);
         continue;
       }
-      // Reached first from the lowest cell it can drain through and not above it: as
-      // high as that one, or one unit above it, or as near as a height can come.
+      // Reached first from the lowest cell it can drain through and not above it: one
+      // unit above that one, or as near as a height can come.
       ++done_;
-      const i64 to = std::min<i64>(c + rise_, std::numeric_limits<std::int32_t>::max());
+      const i64 to = std::min<i64>(c + 1, std::numeric_limits<std::int32_t>::max());
       if (h < to)
         raise(static_cast<int>(n >> shift_), static_cast<int>(n & mask_),
               static_cast<std::int32_t>(to));
@@ -441,8 +361,6 @@ class Flood {
   }
 
   TerrainState& t_;
-  i64 rise_;                // how far above the cell it drains through a filled cell stands
-  std::uint8_t levelWith_;  // kLevelWith when level land drains, else 0
   int width_, height_;
   int shift_;
   std::uint32_t mask_;
@@ -467,14 +385,19 @@ std::uint64_t FillDepressions(TerrainState& t, FillShape shape) {
 
 std::uint64_t DepressionFill::operator()(TerrainState& t, FillShape shape) {
   if (t.TerrainWidth < 1 || t.TerrainHeight < 1 || !StorageHoldsTerrain(t, false)) return 0;
-  Flood flood(t, *scratch_, shape);
-  flood.start();
   std::uint64_t raised = 0;
-  flood.run(std::numeric_limits<std::uint64_t>::max(), [&](int x, int y, std::int32_t h) {
+  const auto raise = [&](int x, int y, std::int32_t h) {
     t.Heights.column(x)[static_cast<std::size_t>(y)] = h;
     t.MaxHeight = std::max(t.MaxHeight, h);
     ++raised;
-  });
+  };
+  if (shape == FillShape::Flat) {
+    LevelFill::Run(t, scratch_->level, raise, [](std::uint64_t, std::uint64_t) { return true; });
+  } else {
+    Flood flood(t, *scratch_);
+    flood.start();
+    flood.run(std::numeric_limits<std::uint64_t>::max(), raise);
+  }
   scratch_->release();
   return raised;
 }
@@ -525,32 +448,44 @@ std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim, FillSha
   };
   GridWatch watch(t);
   bool whole = true;
+  bool again = false;
+  // Events are handled between so many cells of work: false when the fill must stop, for
+  // the window closing or the grid replaced (not `whole`), or for a handler that changed
+  // the terrain (`again`).
+  const auto pump = [&](std::uint64_t done, std::uint64_t total) {
+    // At most four passes over 4000 x 4000 cells: an int holds them.
+    host.setProgressMax(static_cast<int>(total));
+    host.setProgress(static_cast<int>(done));
+    const TerrainMarks before = marks();
+    if (!watch.pump(host)) {
+      whole = false;
+      return false;
+    }
+    if (!t.Heights.settled() || marks() != before) {
+      t.Heights.settle();
+      again = true;
+      return false;
+    }
+    // A handler that ran may have shown its own.
+    host.setStatus(kFillingStatus);
+    host.setProgressMax(static_cast<int>(total));
+    return true;
+  };
   // Starts again whenever a handler changed the terrain meanwhile: what was raised stays
-  // raised, and the new flood finds what is left.
-  for (bool again = true; again && whole;) {
+  // raised, and the new fill finds what is left.
+  do {
     again = false;
     host.setStatus(kFillingStatus);
-    Flood flood(t, scratch, shape);
-    flood.start();
-    // At most 4000 x 4000 cells: an int holds them.
-    host.setProgressMax(static_cast<int>(flood.cells()));
-    while (flood.run(kCellsPerPump, raise)) {
-      host.setProgress(static_cast<int>(flood.cellsDone()));
-      const TerrainMarks before = marks();
-      if (!watch.pump(host)) {
-        whole = false;
-        break;
-      }
-      if (!t.Heights.settled() || marks() != before) {
-        t.Heights.settle();
-        again = true;
-        break;
-      }
-      // A handler that ran may have shown its own.
-      host.setStatus(kFillingStatus);
+    if (shape == FillShape::Flat) {
+      LevelFill::Run(t, scratch.level, raise, pump);
+    } else {
+      Flood flood(t, scratch);
+      flood.start();
       host.setProgressMax(static_cast<int>(flood.cells()));
+      while (flood.run(kCellsPerPump, raise) && pump(flood.cellsDone(), flood.cells())) {
+      }
     }
-  }
+  } while (again && whole);
   scratch.release();
   host.setProgress(0);
   // The cells painted before the scale grew, and every other, on the scale as it is now.

@@ -12,8 +12,9 @@ namespace korvalen {
 // How a fill shapes what it fills.
 enum class FillShape {
   // Each depression rises to the level at which it would spill over, and lies level
-  // there: a priority-flood. The land keeps its shape, and water leaves every land cell
-  // by a path that never rises.
+  // there: the heights of a priority-flood with no rise, found from the basins (see
+  // LevelFill). The land keeps its shape, and water leaves every land cell by a path
+  // that never rises.
   Flat,
   // Each filled cell stands one unit above the cell it drains through (priority-flood
   // with an epsilon of one, Barnes, Lehman and Mulla 2014), so that water leaves every
@@ -35,9 +36,10 @@ inline constexpr const char* kFillingStatus = "Wypełniam zagłębienia...";
 inline constexpr const char* kFilledStatusPrefix = "Zagłębienia wypełnione, podniesione komórki: ";
 
 // FillDepressions with working memory kept from one fill to the next: at the largest
-// sizes, fresh memory costs more to touch than the fill itself. Between fills it holds 5
-// bytes a cell of the last terrain filled, its columns rounded up to a power of two,
-// and at most 0.75 more; while it runs, a few more for each cell in a depression.
+// sizes, fresh memory costs more to touch than the fill itself. Between fills it holds,
+// for each shape used, 5 bytes a cell of the last terrain filled (a sloping fill's
+// columns rounded up to a power of two) and at most 1.75 more; while it runs, a few
+// more for each cell in a depression or on level land.
 class DepressionFill {
  public:
   DepressionFill();

@@ -12,8 +12,7 @@ namespace {
 // Where a cell drains: to its neighbour above, below, left or right; out of the grid or
 // into the sea; nowhere lower beside it (level land, while its way out is sought); or
 // nowhere at all (a pit, or level land with no way out).
-constexpr std::uint8_t kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kOut = 4, kLevel = 5,
-                       kPit = 6;
+constexpr std::uint8_t kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kOut = 4, kLevel = 5, kPit = 6;
 constexpr std::uint32_t kUnset = std::numeric_limits<std::uint32_t>::max();
 // Cells of work between ticks.
 constexpr std::uint64_t kTickCells = std::uint64_t{1} << 16;
@@ -49,8 +48,8 @@ class Fill {
         width_(t.TerrainWidth),
         height_(t.TerrainHeight),
         stride_(static_cast<std::size_t>(t.TerrainHeight) + 2),
-        step_{static_cast<std::size_t>(-1), 1, static_cast<std::size_t>(-static_cast<long>(stride_)),
-              stride_} {
+        step_{static_cast<std::size_t>(-1), 1,
+              static_cast<std::size_t>(-static_cast<long>(stride_)), stride_} {
     t_.Heights.settle();
     columns_.assign(static_cast<std::size_t>(width_) + 2, nullptr);
     for (int x = 1; x <= width_; ++x)
@@ -135,8 +134,8 @@ class Fill {
       const std::size_t x = c / stride_, y = c % stride_;
       const std::int32_t* column = columns_[x];
       const std::int32_t h = column[y];
-      const std::array<std::int32_t, 4> there = {column[y - 1], column[y + 1],
-                                                 columns_[x - 1][y], columns_[x + 1][y]};
+      const std::array<std::int32_t, 4> there = {column[y - 1], column[y + 1], columns_[x - 1][y],
+                                                 columns_[x + 1][y]};
       for (std::uint8_t d = kUp; d <= kRight; ++d) {
         const std::uint8_t w = way[c + step_[d]];
         if (w == kLevel || w == kPit || there[d] != h) continue;
@@ -156,8 +155,7 @@ class Fill {
         way[n] = d ^ 1;  // back towards c: up and down, left and right are pairs
         open.push_back(static_cast<std::uint32_t>(n));
       }
-      if ((taken & (kTickCells - 1)) == 0 && !tick_(std::min(done_, total_), total_))
-        return false;
+      if ((taken & (kTickCells - 1)) == 0 && !tick_(std::min(done_, total_), total_)) return false;
     }
     // What is left is pits: each area one basin, numbered from 1, its cells left in
     // `open` for the search up from them.
@@ -199,8 +197,7 @@ class Fill {
         label[n] = label[c];
         open.push_back(static_cast<std::uint32_t>(n));
       }
-      if ((taken & (kTickCells - 1)) == 0 && !tick_(std::min(done_, total_), total_))
-        return false;
+      if ((taken & (kTickCells - 1)) == 0 && !tick_(std::min(done_, total_), total_)) return false;
     }
     return true;
   }

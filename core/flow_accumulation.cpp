@@ -56,13 +56,12 @@ std::uint8_t directionOf(std::uint32_t word) {
 // Lehman and Mulla's resolution of flats (2014); no height changes.
 //
 // A level cell (land off the edge with no lower neighbour) drains when its level area
-// touches land as high as itself that drains: a low edge. Two breadth-first searches
-// over the level cells measure each one's steps from the nearest low edge (`low`) and
-// from the nearest level cell beside higher land (`high`). A cell beside a low edge
-// drains into it; any other into its level neighbour of least 2 * low - high, which is
-// less than its own, since neighbours' steps differ by at most one and some neighbour
-// lies a step nearer a low edge. So the ways never turn back on themselves, and they
-// bend away from the higher side of the area. Level areas with no low edge are pits.
+// touches land as high as itself that drains: a low edge. Two searches over the level
+// cells measure each one's distance from the nearest low edge (`low`) and from the
+// nearest level cell beside higher land (`high`). A cell beside a low edge drains into
+// it; any other into a level neighbour of less 3 * low - high, of which there is always
+// one (see below). So the ways never turn back on themselves, and they bend away from
+// the higher side of the area. Level areas with no low edge are pits.
 //
 // `acc` holds each cell's word as the first stage left it; level cells are marked so.
 // Their directions are written into their words, and each cell they now drain into
@@ -82,14 +81,10 @@ void resolveLevelLand(const TerrainState& t, std::uint32_t* acc, std::size_t cou
   std::vector<std::uint8_t>& way = scratch.way;  // the low edge beside, then the direction
   std::vector<std::uint32_t>& low = scratch.low;
   std::vector<std::uint32_t>& high = scratch.high;
-  std::vector<std::uint32_t>& lowQueue = scratch.lowQueue;
-  std::vector<std::uint32_t>& highQueue = scratch.highQueue;
   cells.resize(count);
   way.assign(count, kNone);
   low.assign(count, 0);
   high.assign(count, 0);
-  lowQueue.clear();
-  highQueue.clear();
   std::uint32_t k = 0;
   HeightColumns columns(t.Heights, rows);
   for (int x = 2; x < width; ++x) {
@@ -104,62 +99,132 @@ void resolveLevelLand(const TerrainState& t, std::uint32_t* acc, std::size_t cou
       cells[k] = static_cast<std::uint32_t>(i);
       const std::int32_t here = mid[y];
       const std::array<std::int32_t, 5> there = {here, mid[y - 1], mid[y + 1], left[y], right[y]};
-      bool besideHigher = false;
       for (std::uint8_t d = kUp; d <= kRight; ++d) {
         if (isLevel(i + step[d])) continue;
         if (there[d] > here) {
-          besideHigher = true;
+          high[k] = 1;
         } else if (way[k] == kNone) {
           way[k] = d;
+          low[k] = 1;
         }
-      }
-      if (way[k] != kNone) {
-        low[k] = 1;
-        lowQueue.push_back(k);
-      }
-      if (besideHigher) {
-        high[k] = 1;
-        highQueue.push_back(k);
       }
       ++k;
     }
   }
-  // Steps from the nearest start, breadth first over the level cells.
-  const auto measure = [&](std::vector<std::uint32_t>& queue, std::vector<std::uint32_t>& steps) {
-    for (std::size_t q = 0; q < queue.size(); ++q) {
-      const std::uint32_t c = queue[q];
-      for (std::uint8_t d = kUp; d <= kRight; ++d) {
-        const std::size_t j = cells[c] + step[d];
-        if (!isLevel(j)) continue;
-        const std::uint32_t m = acc[j] & kWater;
-        if (steps[m] != 0) continue;
-        steps[m] = steps[c] + 1;
-        queue.push_back(m);
+  const auto levelIndex = [acc](std::size_t i) { return acc[i] & kWater; };
+  // Distances from the starts (at 1; 0 is unreached) over the level cells, a side step 5
+  // and a diagonal one 7 (Dial's algorithm: the queue is a ring of buckets, one a
+  // distance), so that they grow nearly as the crow flies rather than in diamonds. A
+  // diagonal step is taken only between level cells whose two corners are level too:
+  // then some side neighbour lies at least 2 nearer, which the choice below relies on.
+  constexpr std::uint32_t kSide = 5, kDiagonal = 7;
+  const std::array<std::size_t, 4> corners = {step[kUp] + step[kLeft], step[kUp] + step[kRight],
+                                              step[kDown] + step[kLeft],
+                                              step[kDown] + step[kRight]};
+  std::array<std::vector<std::uint32_t>, 8>& ring = scratch.ring;
+  const auto measure = [&](std::vector<std::uint32_t>& dist) {
+    std::size_t queued = ring[1].size();
+    for (std::uint32_t d = 1; queued > 0; ++d) {
+      std::vector<std::uint32_t>& bucket = ring[d & 7];
+      for (std::size_t q = 0; q < bucket.size(); ++q) {
+        const std::uint32_t c = bucket[q];
+        if (dist[c] != d) continue;  // reached nearer since
+        const auto reach = [&](std::size_t j, std::uint32_t weight) {
+          const std::uint32_t m = levelIndex(j);
+          if (dist[m] != 0 && dist[m] <= d + weight) return;
+          dist[m] = d + weight;
+          ring[(d + weight) & 7].push_back(m);
+          ++queued;
+        };
+        const std::size_t i = cells[c];
+        std::array<bool, 5> level{};
+        for (std::uint8_t s = kUp; s <= kRight; ++s) {
+          level[s] = isLevel(i + step[s]);
+          if (level[s]) reach(i + step[s], kSide);
+        }
+        for (std::size_t corner = 0; corner < 4; ++corner) {
+          const std::uint8_t v = corner < 2 ? kUp : kDown;
+          const std::uint8_t h = (corner & 1) == 0 ? kLeft : kRight;
+          if (level[v] && level[h] && isLevel(i + corners[corner]))
+            reach(i + corners[corner], kDiagonal);
+        }
       }
+      queued -= bucket.size();
+      bucket.clear();
     }
   };
-  measure(lowQueue, low);
-  measure(highQueue, high);
-  const auto key = [&](std::uint32_t c) { return 2 * std::int64_t{low[c]} - high[c]; };
-  for (std::uint32_t c = 0; c < count; ++c) {
-    if (low[c] == 0 || way[c] != kNone) continue;  // a pit, or beside its low edge
-    std::int64_t least = key(c);
+  // Marks a cell whose area was searched, beside its way.
+  constexpr std::uint8_t kSeen = 0x80;
+  // Less on every side step that leads nearer a low edge: such a step is at least 2
+  // nearer, 6 less, and at most 5 farther from higher land.
+  const auto key = [&](std::uint32_t c) { return 3 * std::int64_t{low[c]} - high[c]; };
+  // Of the neighbours lower in key, one chosen with a chance as its share of the fall, by
+  // a fixed hash of the cell: on average the way runs down the slope the distances make,
+  // at any angle, rather than along the nearest of the grid's four directions.
+  const auto choose = [&](std::uint32_t c) {
+    const std::int64_t own = key(c);
+    std::array<std::int64_t, 5> fall{};
+    std::int64_t total = 0;
     for (std::uint8_t d = kUp; d <= kRight; ++d) {
       const std::size_t j = cells[c] + step[d];
-      if (isLevel(j) && key(acc[j] & kWater) < least) {
-        least = key(acc[j] & kWater);
-        way[c] = d;
-      }
+      if (!isLevel(j)) continue;
+      fall[d] = std::max<std::int64_t>(0, own - key(levelIndex(j)));
+      total += fall[d];
     }
+    if (total == 0) return;  // never, as above
+    std::int64_t pick =
+        static_cast<std::int64_t>(LevelCellHash(cells[c]) % static_cast<std::uint64_t>(total));
+    for (std::uint8_t d = kUp; d <= kRight; ++d) {
+      if (pick < fall[d]) {
+        way[c] = kSeen | d;
+        return;
+      }
+      pick -= fall[d];
+    }
+  };
+  // An area at a time, so that the searches stay within its memory: most areas are
+  // small, and the fronts of all of them at once would wander over the whole grid.
+  std::vector<std::uint32_t>& area = scratch.area;
+  for (std::uint32_t first = 0; first < count; ++first) {
+    if ((way[first] & kSeen) != 0) continue;
+    area.assign(1, first);
+    way[first] |= kSeen;
+    for (std::size_t q = 0; q < area.size(); ++q)
+      for (std::uint8_t d = kUp; d <= kRight; ++d) {
+        const std::size_t j = cells[area[q]] + step[d];
+        if (!isLevel(j) || (way[levelIndex(j)] & kSeen) != 0) continue;
+        way[levelIndex(j)] |= kSeen;
+        area.push_back(levelIndex(j));
+      }
+    for (auto& bucket : ring)
+      bucket.clear();
+    for (const std::uint32_t c : area)
+      if (low[c] == 1) ring[1].push_back(c);
+    if (ring[1].empty()) continue;  // a pit: no way out
+    measure(low);
+    for (const std::uint32_t c : area)
+      if (high[c] == 1) ring[1].push_back(c);
+    measure(high);
+    for (const std::uint32_t c : area)
+      if (way[c] == kSeen) choose(c);  // not beside a low edge
   }
   for (std::uint32_t c = 0; c < count; ++c) {
     const std::size_t i = cells[c];
-    acc[i] = (acc[i] & kPending) | std::uint32_t{way[c]} << kDirectionShift | 1;
-    if (way[c] != kNone) acc[i + step[way[c]]] += kOnePending;
+    const std::uint8_t d = way[c] & 7;  // without the mark of its area's search
+    acc[i] = (acc[i] & kPending) | std::uint32_t{d} << kDirectionShift | 1;
+    if (d != kNone) acc[i + step[d]] += kOnePending;
   }
 }
 
 }  // namespace
+
+std::uint64_t LevelCellHash(std::size_t index) {
+  // A multiply and two shifts of splitmix64's kind: neighbouring cells far apart in it.
+  std::uint64_t mix = (static_cast<std::uint64_t>(index) + 1) * 0x9E3779B97F4A7C15ull;
+  mix ^= mix >> 29;
+  mix *= 0xBF58476D1CE4E5B9ull;
+  return mix ^ mix >> 32;
+}
 
 void FlowAccumulation::compute(const TerrainState& t) {
   const int w = t.TerrainWidth, h = t.TerrainHeight;

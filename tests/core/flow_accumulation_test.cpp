@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
+#include <limits>
+#include <queue>
 #include <random>
 #include <string>
 #include <tuple>
@@ -48,10 +51,13 @@ Cell steepest(const TerrainState& t, int x, int y) {
 
 // Where water leaves each cell, or (0, 0) where it stays, found the slow way. Steepest
 // descent; on level land (land off the edge with no lower neighbour), each level area
-// is taken on its own: labelled from its low edges (land as high beside it that
-// drains), and every cell given 2 * (steps from a low edge) + (the area's most steps
-// from higher land - its own), a low edge 0; a cell drains to its neighbour of least
-// value below its own. An area with no low edge keeps its water.
+// is taken on its own: labelled, and every cell given 3 * (distance from a low edge,
+// land as high beside it that drains) - (distance from higher land), the distances
+// shortest paths over the area's cells (Dijkstra) with side steps 5 and diagonal steps 7
+// where both corners are in the area too. A cell beside a low edge drains into the first
+// such; any other to a neighbour in the area of less value, the shares of the fall laid
+// end to end and the one under LevelCellHash(cell) modulo their sum taken. An area with
+// no low edge keeps its water.
 std::vector<Cell> receivers(const TerrainState& t) {
   const int w = t.TerrainWidth, h = t.TerrainHeight;
   const auto index = [h](int x, int y) { return static_cast<std::size_t>((x - 1) * h + y - 1); };
@@ -61,6 +67,7 @@ std::vector<Cell> receivers(const TerrainState& t) {
   };
   std::vector<Cell> to(static_cast<std::size_t>(w * h), Cell{0, 0});
   std::vector<int> label(to.size(), 0);
+  constexpr long kPit = std::numeric_limits<long>::min();  // level land with no way out
   std::vector<long> value(to.size(), 0);
   int labels = 0;
   for (int x = 1; x <= w; ++x)
@@ -81,19 +88,22 @@ std::vector<Cell> receivers(const TerrainState& t) {
       }
       const auto distances = [&](auto isStart) {
         std::vector<long> d(to.size(), -1);
-        std::vector<Cell> open;
+        using Entry = std::pair<long, Cell>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
         for (const Cell& c : area)
-          if (isStart(c.first, c.second)) {
-            d[index(c.first, c.second)] = 1;
-            open.push_back(c);
-          }
-        for (std::size_t i = 0; i < open.size(); ++i) {
-          const auto [ax, ay] = open[i];
+          if (isStart(c.first, c.second)) open.push({1, c});
+        while (!open.empty()) {
+          const auto [dist, c] = open.top();
+          open.pop();
+          const auto [ax, ay] = c;
+          if (d[index(ax, ay)] >= 0) continue;
+          d[index(ax, ay)] = dist;
           for (const auto& [nx, ny] : {Cell{ax, ay - 1}, {ax, ay + 1}, {ax - 1, ay}, {ax + 1, ay}})
-            if (level(nx, ny) && d[index(nx, ny)] < 0) {
-              d[index(nx, ny)] = d[index(ax, ay)] + 1;
-              open.push_back({nx, ny});
-            }
+            if (level(nx, ny)) open.push({dist + 5, {nx, ny}});
+          for (const int dx : {-1, 1})
+            for (const int dy : {-1, 1})
+              if (level(ax + dx, ay) && level(ax, ay + dy) && level(ax + dx, ay + dy))
+                open.push({dist + 7, {ax + dx, ay + dy}});
         }
         return d;
       };
@@ -106,25 +116,35 @@ std::vector<Cell> receivers(const TerrainState& t) {
           distances([&](int ax, int ay) { return beside(ax, ay, [](long d) { return d == 0; }); });
       const std::vector<long> high =
           distances([&](int ax, int ay) { return beside(ax, ay, [](long d) { return d > 0; }); });
-      long most = 0;
-      for (const Cell& c : area)
-        most = std::max(most, high[index(c.first, c.second)]);
       for (const Cell& c : area) {
         const std::size_t i = index(c.first, c.second);
-        value[i] = low[i] < 0 ? -1 : 2 * low[i] + (high[i] < 0 ? 0 : most - high[i]);
+        value[i] = low[i] < 0 ? kPit : 3 * low[i] - std::max(high[i], 0L);
       }
     }
   for (int x = 1; x <= w; ++x)
     for (int y = 1; y <= h; ++y) {
-      if (!level(x, y) || value[index(x, y)] < 0) continue;
-      long least = value[index(x, y)];
-      for (const auto& [nx, ny] : {Cell{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}}) {
-        const bool lowEdge = !level(nx, ny) && t.Heights(nx, ny) == t.Heights(x, y);
-        const long v = lowEdge ? 0 : level(nx, ny) ? value[index(nx, ny)] : least;
-        if (v < least) {
-          least = v;
-          to[index(x, y)] = {nx, ny};
+      const std::size_t i = index(x, y);
+      if (!level(x, y) || value[i] == kPit) continue;
+      const std::array<Cell, 4> sides = {Cell{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}};
+      std::array<long, 4> fall{};
+      long total = 0;
+      for (std::size_t s = 0; s < 4; ++s) {
+        const auto [nx, ny] = sides[s];
+        if (!level(nx, ny) && t.Heights(nx, ny) == t.Heights(x, y)) {
+          to[i] = sides[s];  // beside a low edge
+          break;
         }
+        if (level(nx, ny)) fall[s] = std::max(0L, value[i] - value[index(nx, ny)]);
+        total += fall[s];
+      }
+      if (to[i].first != 0) continue;
+      long pick = static_cast<long>(LevelCellHash(i) % static_cast<std::uint64_t>(total));
+      for (std::size_t s = 0; s < 4; ++s) {
+        if (pick < fall[s]) {
+          to[i] = sides[s];
+          break;
+        }
+        pick -= fall[s];
       }
     }
   return to;

@@ -67,7 +67,11 @@ void MapView::setRelief(const TerrainState* terrain) {
 
 void MapView::sync() {
   bool all = false;
-  const bool shading = relief_ != nullptr && shadeValid_;
+  // A handler that paints while the grid is being replaced (events pumped by an import)
+  // finds heights that do not cover the terrain yet: the relief waits for them.
+  const bool readable = relief_ != nullptr && StorageHoldsTerrain(*relief_, false);
+  if (relief_ != nullptr && !readable) shadeValid_ = false;
+  const bool shading = readable && shadeValid_;
   picture_.dirtyTiles().take(all, [&](int tx, int ty) {
     if (all) return;
     pyramid_.markTile(tx, ty);
@@ -81,8 +85,8 @@ void MapView::sync() {
     pyramid_.markAll();
     shadeValid_ = false;
   }
-  if (relief_ != nullptr && (!shadeValid_ || shade_.width() != relief_->TerrainWidth ||
-                             shade_.height() != relief_->TerrainHeight)) {
+  if (readable && (!shadeValid_ || shade_.width() != relief_->TerrainWidth ||
+                   shade_.height() != relief_->TerrainHeight)) {
     shade_.compute(relief_->Heights, relief_->TerrainWidth, relief_->TerrainHeight);
     shadeValid_ = true;
   }

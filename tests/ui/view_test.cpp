@@ -301,6 +301,22 @@ class ViewTest : public testing::WindowTest {
       QCOMPARE(view->grab().toImage(), plain);
     }
   }
+
+  // A map painted while an import replaces the grid, whose heights do not cover the
+  // terrain's new size yet, shows no relief until they do.
+  void reliefWaitsForAGridBeingReplaced() {
+    TForm1& f = windowWith(200, 150);
+    GenerateTrigonometric(f.simulation());
+    f.viewPage().edRelief->setChecked(true);
+    TerrainState& t = f.simulation().terrain;
+    const QImage shaded = f.imHeight->grab().toImage();
+    t.TerrainWidth = kMaxTerrainSide;
+    t.TerrainHeight = kMaxTerrainSide;
+    QVERIFY(f.imHeight->grab().toImage() != shaded);
+    t.TerrainWidth = 200;
+    t.TerrainHeight = 150;
+    QCOMPARE(f.imHeight->grab().toImage(), shaded);
+  }
 };
 
 QTEST_MAIN(ViewTest)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cell.h"
 #include "core/log_line.h"
 #include "core/shading.h"
 #include "core/stop_request.h"
@@ -14,24 +15,6 @@ namespace korvalen {
 namespace {
 
 using i64 = std::int64_t;
-
-struct Cell {
-  int x, y;
-};
-
-// The side neighbours in the walk's order: above, below, left, right.
-Cell neighbour(Cell c, int i) {
-  switch (i) {
-    case 0:
-      return {c.x, c.y - 1};
-    case 1:
-      return {c.x, c.y + 1};
-    case 2:
-      return {c.x - 1, c.y};
-    default:
-      return {c.x + 1, c.y};
-  }
-}
 
 bool inStorage(const TerrainState& t, Cell c) {
   return c.x >= 1 && c.x <= t.TerrainWidth && c.y >= 0 && c.y <= t.TerrainHeight;
@@ -97,7 +80,7 @@ std::uint8_t landslide(Simulation& sim, GridWatch& watch, SlideStatus& status, i
       continue;
     }
     const Cell c = level.cell;
-    const Cell n = neighbour(c, level.next++);
+    const Cell n = Neighbour(c, level.next++);
     if (t.RiverFlags(n.x, n.y) != 0) flag = 0;
     const std::int32_t cellHeight = t.Heights(c.x, c.y);
     const std::int32_t bankHeight = t.Heights(n.x, n.y);
@@ -186,7 +169,7 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
     // would; the banks left still slide, but set nothing off.
     bool stopped = false;
     for (int k = 0; k < 4; ++k) {
-      const Cell n = neighbour(c, k);
+      const Cell n = Neighbour(c, k);
       if (!inStorage(t, n)) continue;
       const std::int32_t cellHeight = t.Heights(c.x, c.y);
       const std::int32_t bankHeight = t.Heights(n.x, n.y);

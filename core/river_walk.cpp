@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cell.h"
 #include "core/erosion.h"
 #include "core/log_line.h"
 #include "core/number_format.h"
@@ -18,17 +19,6 @@ namespace {
 
 using Real = long double;  // weights and probabilities: extended precision
 constexpr int kNone = -1;
-
-struct Cell {
-  int x, y;
-};
-
-// Neighbour i of c: 0 above, 1 below, 2 left, 3 right.
-Cell neighbour(Cell c, int i) {
-  static constexpr int dx[4] = {0, 0, -1, 1};
-  static constexpr int dy[4] = {-1, 1, 0, 0};
-  return {c.x + dx[i], c.y + dy[i]};
-}
 
 // The first direction whose running sum of probabilities reaches the draw; none when
 // the draw lies beyond all four (which only rounding allows).
@@ -149,7 +139,7 @@ class River {
     while (walk.nextPick < 2) {
       const int direction = walk.picks[static_cast<std::size_t>(walk.nextPick++)];
       if (direction == kNone) continue;
-      const Cell start = neighbour(walk.cell, direction);
+      const Cell start = Neighbour(walk.cell, direction);
       // No branch starts outside the storage, while Stop! is held, or beyond the depth
       // that bounds a river's memory.
       if (!t_.Heights.inStorage(start.x, start.y) || stopped() || t_.StopFlag != 0 ||
@@ -206,7 +196,7 @@ class River {
     const std::int64_t here = t_.Heights(c.x, c.y);
     std::array<Real, 4> w{0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-      const Cell n = neighbour(c, i);
+      const Cell n = Neighbour(c, i);
       if (!weighed[static_cast<std::size_t>(i)] || !t_.Heights.inStorage(n.x, n.y)) continue;
       const std::int64_t drop = here - t_.Heights(n.x, n.y);
       if (drop < 0) continue;
@@ -259,7 +249,7 @@ class River {
     // 6. Single step.
     const int direction = pick(sim_.random.uniform(), p);
     if (direction == kNone) return Outcome::End;
-    const Cell next = neighbour(c, direction);
+    const Cell next = Neighbour(c, direction);
     if (!t_.inGrid(next.x, next.y)) {
       host_.log("Przerwano drogę!");
       return Outcome::End;

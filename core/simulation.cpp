@@ -66,6 +66,20 @@ bool recording(const Simulation& sim) {
   return sim.recorder != nullptr && sim.recorder->recording();
 }
 
+// Whatever happens next, the grid that suspended loops knew is gone, and so is its place
+// on Earth: a raster's import gives the new one its own.
+void gridGoes(TerrainState& t) {
+  ++t.gridEpoch;
+  t.geo.reset();
+}
+
+// The new grid in place: its size, and the host told of the new maps.
+void gridCame(Simulation& sim, int width, int height) {
+  sim.terrain.TerrainWidth = width;
+  sim.terrain.TerrainHeight = height;
+  sim.host.mapsResized();
+}
+
 }  // namespace
 
 void ResizeTerrain(Simulation& sim, int width, int height) {
@@ -75,10 +89,7 @@ void ResizeTerrain(Simulation& sim, int width, int height) {
   width = std::clamp(width, 1, kMaxTerrainSide);
   height = std::clamp(height, 1, kMaxTerrainSide);
 
-  // Whatever happens below, the grid that suspended loops knew is gone, and so is its
-  // place on Earth: a raster's import gives the new one its own.
-  ++t.gridEpoch;
-  t.geo.reset();
+  gridGoes(t);
   if (recording(sim)) {
     replaceRecorded(sim, [&] { allocate(sim, width, height); });
   } else {
@@ -89,9 +100,7 @@ void ResizeTerrain(Simulation& sim, int width, int height) {
       throw;
     }
   }
-  t.TerrainWidth = width;
-  t.TerrainHeight = height;
-  sim.host.mapsResized();
+  gridCame(sim, width, height);
 }
 
 void ReplaceGrid(Simulation& sim, std::vector<std::vector<std::int32_t>>&& heights,
@@ -100,8 +109,7 @@ void ReplaceGrid(Simulation& sim, std::vector<std::vector<std::int32_t>>&& heigh
   const int width = static_cast<int>(heights.size()) - 1;
   const int height = width >= 1 ? static_cast<int>(heights[1].size()) - 1 : 0;
   if (width < 1 || height < 1 || flags.size() != heights.size()) return;
-  ++t.gridEpoch;
-  t.geo.reset();
+  gridGoes(t);
   if (recording(sim)) {
     replaceRecorded(sim, [&] {
       t.Heights.adopt(std::move(heights));
@@ -124,9 +132,7 @@ void ReplaceGrid(Simulation& sim, std::vector<std::vector<std::int32_t>>&& heigh
       throw;
     }
   }
-  t.TerrainWidth = width;
-  t.TerrainHeight = height;
-  sim.host.mapsResized();
+  gridCame(sim, width, height);
 }
 
 }  // namespace korvalen

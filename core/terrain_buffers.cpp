@@ -71,6 +71,14 @@ bool sameShape(const Simulation& a, const Simulation& b) {
          a.imWater.width() == b.imWater.width() && a.imWater.height() == b.imWater.height();
 }
 
+// What a terrain holds beside its grid and pictures.
+void copyScalars(const TerrainState& from, TerrainState& to) {
+  to.MaxHeight = from.MaxHeight;
+  to.WaterLevel = from.WaterLevel;
+  to.BasinCount = from.BasinCount;
+  to.geo = from.geo;
+}
+
 }  // namespace
 
 void CopyTerrain(const Simulation& from, Simulation& to) {
@@ -85,10 +93,7 @@ void CopyTerrain(const Simulation& from, Simulation& to) {
     copyPicture(from.imWater, to.imWater);
     t.TerrainWidth = f.TerrainWidth;
     t.TerrainHeight = f.TerrainHeight;
-    t.MaxHeight = f.MaxHeight;
-    t.WaterLevel = f.WaterLevel;
-    t.BasinCount = f.BasinCount;
-    t.geo = f.geo;
+    copyScalars(f, t);
     ++t.gridEpoch;
     to.host.mapsResized();
     return;
@@ -99,10 +104,7 @@ void CopyTerrain(const Simulation& from, Simulation& to) {
   copy.flags = f.RiverFlags;
   copyPicture(from.imHeight, copy.depth);
   copyPicture(from.imWater, copy.water);
-  t.MaxHeight = f.MaxHeight;
-  t.WaterLevel = f.WaterLevel;
-  t.BasinCount = f.BasinCount;
-  t.geo = f.geo;
+  copyScalars(f, t);
   SwapTerrain(to, copy);  // sizes follow the grid; the host hears of the new maps
 }
 

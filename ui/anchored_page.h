@@ -5,6 +5,10 @@
 
 namespace korvalen {
 
+// A top page's client width at the window's start size: the width its controls are
+// placed for.
+inline constexpr int kPageWidth = 534;
+
 // A tab page whose controls sit at fixed positions from its left and top edges; some are
 // anchored to the right edge as well, keeping their distance from it as the page widens.
 class AnchoredPage : public QWidget {

@@ -7,10 +7,6 @@ namespace korvalen {
 
 namespace {
 
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString translate(const char* text) {
   return QCoreApplication::translate("CoreTexts", text);
 }
@@ -33,13 +29,13 @@ QString fromPattern(std::string_view text, const Pattern& p, bool& matched) {
       text.substr(p.prefix.size(), text.size() - p.prefix.size() - p.suffix.size());
   if (p.middle.empty()) {
     matched = true;
-    return translate(p.source).arg(fromUtf8(values));
+    return translate(p.source).arg(FromUtf8(values));
   }
   const std::size_t at = values.find(p.middle);
   if (at == std::string_view::npos) return {};
   matched = true;
-  return translate(p.source).arg(fromUtf8(values.substr(0, at)),
-                                 fromUtf8(values.substr(at + p.middle.size())));
+  return translate(p.source).arg(FromUtf8(values.substr(0, at)),
+                                 FromUtf8(values.substr(at + p.middle.size())));
 }
 
 QString fromPatterns(std::string_view text, const Pattern* first, const Pattern* last) {
@@ -48,7 +44,7 @@ QString fromPatterns(std::string_view text, const Pattern* first, const Pattern*
     QString translated = fromPattern(text, *p, matched);
     if (matched) return translated;
   }
-  return fromUtf8(text);
+  return FromUtf8(text);
 }
 
 }  // namespace

@@ -25,10 +25,6 @@ constexpr qint64 kFrameMs = 16;
 // Pending events are fetched at most this often (see processMessages).
 constexpr qint64 kPumpNs = 250'000;
 
-QString fromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 QSpinBox* TForm1::spinFor(Param param) const {
@@ -146,7 +142,7 @@ void TForm1::processMessages() {
 }
 
 void TForm1::showError(std::string_view message) {
-  errorBox(fromUtf8(message));
+  errorBox(FromUtf8(message));
 }
 
 void TForm1::chartClear() {

@@ -37,8 +37,6 @@ namespace korvalen {
 
 namespace {
 
-constexpr int kPageWidth = 534;  // a top page's client width at the start size
-
 template <class W>
 W* named(W* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));

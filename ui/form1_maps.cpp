@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/shading.h"
+#include "ui/anchored_page.h"
 #include "ui/basin_chart.h"
 #include "ui/flow_page.h"
 #include "ui/form1.h"
@@ -19,12 +20,6 @@
 #include "ui/view_page.h"
 
 namespace korvalen {
-
-namespace {
-
-constexpr int kPageWidth = 534;  // a top page's client width at the start size
-
-}  // namespace
 
 void TForm1::buildMapPages() {
   PageControl1 = new QTabWidget(splitter_);

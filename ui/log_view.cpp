@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "ui/core_texts.h"
 #include "ui/log_accessible.h"
 
 namespace korvalen {
@@ -17,14 +18,10 @@ namespace {
 // Between the viewport's left edge and the lines' text.
 constexpr int kMargin = 2;
 
-QString plainText(std::string_view line) {
-  return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-}
-
 }  // namespace
 
 LogView::LogView(const LogStore& store, QWidget* parent)
-    : QAbstractScrollArea(parent), store_(store), toText_(plainText) {
+    : QAbstractScrollArea(parent), store_(store), toText_(FromUtf8) {
   LogAccessible::install();
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -87,7 +84,7 @@ void LogView::reset() {
 }
 
 void LogView::setLineText(LineText toText) {
-  toText_ = toText ? std::move(toText) : LineText(plainText);
+  toText_ = toText ? std::move(toText) : LineText(FromUtf8);
   retranslate();
 }
 

@@ -4,8 +4,8 @@
 
 #include "core/generators.h"
 #include "core/random_source.h"
-#include "ui/dialogs.h"
-#include "ui/form1.h"
+#include "ui/common/dialogs.h"
+#include "ui/window/form1.h"
 
 namespace korvalen::bench {
 

@@ -12,8 +12,8 @@
 #include "core/rain.h"
 #include "core/random_source.h"
 #include "tests/support/fake_host.h"
-#include "ui/form1.h"
-#include "ui/undo_controls.h"
+#include "ui/pages/undo_controls.h"
+#include "ui/window/form1.h"
 
 namespace korvalen::bench {
 namespace {

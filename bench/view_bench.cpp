@@ -11,9 +11,9 @@
 #include "bench/baseline.h"
 #include "bench/big_window.h"
 #include "core/rain.h"
-#include "ui/map_view.h"
-#include "ui/map_viewport.h"
-#include "ui/view_page.h"
+#include "ui/maps/map_view.h"
+#include "ui/maps/map_viewport.h"
+#include "ui/pages/view_page.h"
 
 namespace korvalen::bench {
 namespace {

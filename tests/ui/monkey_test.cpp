@@ -42,12 +42,12 @@
 #include "core/undo_history.h"
 #include "tests/ui/monkey_files.h"
 #include "tests/ui/window_test.h"
-#include "ui/basin_chart.h"
-#include "ui/form1.h"
-#include "ui/map_view.h"
-#include "ui/translations.h"
-#include "ui/undo_controls.h"
-#include "ui/unsaved_changes.h"
+#include "ui/chart/basin_chart.h"
+#include "ui/maps/map_view.h"
+#include "ui/pages/undo_controls.h"
+#include "ui/window/form1.h"
+#include "ui/window/translations.h"
+#include "ui/window/unsaved_changes.h"
 
 using namespace korvalen;
 

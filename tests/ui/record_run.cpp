@@ -22,9 +22,9 @@
 #include "core/random_source.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
-#include "ui/flow_page.h"
-#include "ui/form1.h"
-#include "ui/seed_controls.h"
+#include "ui/pages/flow_page.h"
+#include "ui/pages/seed_controls.h"
+#include "ui/window/form1.h"
 
 using namespace korvalen;
 

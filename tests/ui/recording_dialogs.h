@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "ui/dialogs.h"
+#include "ui/common/dialogs.h"
 
 namespace korvalen::testing {
 

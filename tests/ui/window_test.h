@@ -7,7 +7,7 @@
 
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
-#include "ui/form1.h"
+#include "ui/window/form1.h"
 
 namespace korvalen::testing {
 

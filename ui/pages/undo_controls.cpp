@@ -1,0 +1,81 @@
+#include "ui/pages/undo_controls.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "ui/common/anchored_page.h"
+#include "ui/common/page_button.h"
+
+namespace korvalen {
+
+namespace {
+
+QString megabytes(std::size_t bytes) {
+  return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 1)
+      .replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+}  // namespace
+
+UndoControls::UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, int pageWidth)
+    : pages_(pages), history_(sim) {
+  auto* page = new AnchoredPage(pageWidth);
+  page->setObjectName(QStringLiteral("tabEdit"));
+  tabEdit = page;
+  btUndo = PageButton(page, "btUndo", {3, 6, 75, 44});
+  btRedo = PageButton(page, "btRedo", {84, 6, 75, 44});
+  edHistory = new QLabel(page);
+  edHistory->setObjectName(QStringLiteral("edHistory"));
+  // The right end of the page holds "Wypełnij zagłębienia" and its "ze spadkiem".
+  edHistory->setGeometry(168, 6, pageWidth - 360, 44);
+  edHistory->setWordWrap(true);
+  pages.addTab(page, QString());
+
+  // Keys for the whole window, whichever page is shown.
+  undoAction = new QAction(&window);
+  undoAction->setShortcut(QKeySequence::Undo);
+  redoAction = new QAction(&window);
+  redoAction->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  window.addAction(undoAction);
+  window.addAction(redoAction);
+  connect(btUndo, &QPushButton::clicked, this, &UndoControls::undoRequested);
+  connect(undoAction, &QAction::triggered, this, &UndoControls::undoRequested);
+  connect(btRedo, &QPushButton::clicked, this, &UndoControls::redoRequested);
+  connect(redoAction, &QAction::triggered, this, &UndoControls::redoRequested);
+  retranslate();
+  refresh(false);
+}
+
+void UndoControls::retranslate() {
+  SetPageButtonTexts(btUndo, tr("Cofnij"),
+                     tr("Cofa ostatnią zmianę terenu: deszcz, generowanie, wypełnienie zagłębień, "
+                        "import lub otwarcie pliku (Ctrl+Z)."));
+  SetPageButtonTexts(btRedo, tr("Ponów"), tr("Ponawia ostatnią cofniętą zmianę terenu (Ctrl+Y)."));
+  undoAction->setText(btUndo->text());
+  redoAction->setText(btRedo->text());
+  edHistory->setAccessibleName(tr("Historia zmian"));
+  showHistory();
+  pages_.setTabText(pages_.indexOf(tabEdit), tr("Edycja"));
+}
+
+void UndoControls::refresh(bool busy) {
+  const bool undo = !busy && history_.canUndo();
+  const bool redo = !busy && history_.canRedo();
+  btUndo->setEnabled(undo);
+  undoAction->setEnabled(undo);
+  btRedo->setEnabled(redo);
+  redoAction->setEnabled(redo);
+  showHistory();
+}
+
+void UndoControls::showHistory() {
+  edHistory->setText(tr("Zmiany do cofnięcia: %1, do ponowienia: %2 (pamięć: %3 MB).")
+                         .arg(history_.undoSteps())
+                         .arg(history_.redoSteps())
+                         .arg(megabytes(history_.bytes())));
+}
+
+}  // namespace korvalen

@@ -1,0 +1,144 @@
+#include "ui/pages/view_page.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "ui/common/anchored_page.h"
+#include "ui/common/page_button.h"
+#include "ui/common/wrapped_check_box.h"
+#include "ui/maps/map_legend.h"
+#include "ui/maps/map_view.h"
+#include "ui/maps/map_viewport.h"
+
+namespace korvalen {
+
+namespace {
+
+template <class W>
+W* named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+// The caption and the hint; the caption is also what a screen reader tells of the box.
+void setCheckBoxTexts(QCheckBox* c, const QString& text, const QString& hint) {
+  c->setText(text);
+  c->setToolTip(hint);
+  c->setAccessibleName(text);
+}
+
+QAction* action(QWidget& window, QList<QKeySequence> keys) {
+  auto* a = new QAction(&window);
+  a->setShortcuts(keys);
+  window.addAction(a);
+  return a;
+}
+
+// 12,5% rather than 12.5%: the user reads numbers with a decimal comma.
+QString percent(double scale) {
+  const double p = scale * 100;
+  QString text = QString::number(p, 'f', p >= 10 ? 1 : 2);
+  while (text.endsWith(QLatin1Char('0')))
+    text.chop(1);
+  if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  return text.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+}  // namespace
+
+ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
+    : pages_(pages), maps_(maps) {
+  auto* page = new AnchoredPage(pageWidth);
+  page->setObjectName(QStringLiteral("tabView"));
+  tabView = page;
+  btZoomIn = PageButton(page, "btZoomIn", {3, 6, 60, 44});
+  btZoomOut = PageButton(page, "btZoomOut", {66, 6, 60, 44});
+  btFit = PageButton(page, "btFit", {129, 6, 60, 44});
+  btActual = PageButton(page, "btActual", {192, 6, 60, 44});
+  edZoom = named(new QLabel(page), "edZoom");
+  edZoom->setGeometry(258, 3, 170, 16);
+  LabelReduction = named(new QLabel(page), "LabelReduction");
+  LabelReduction->move(258, 26);
+  edReduction = named(new QComboBox(page), "edReduction");
+  edReduction->addItems({QString(), QString()});
+  LabelReduction->setBuddy(edReduction);
+  edLegend = named(new WrappedCheckBox(page), "edLegend");
+  edLegend->setGeometry(450, 3, 82, 20);
+  edRelief = named(new WrappedCheckBox(page), "edRelief");
+  edRelief->setGeometry(450, 22, 82, 30);
+  pages.addTab(page, QString());
+
+  zoomInAction = action(window, {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  zoomOutAction = action(window, {QKeySequence::ZoomOut});
+  fitAction = action(window, {QKeySequence(Qt::CTRL | Qt::Key_0)});
+  actualAction = action(window, {QKeySequence(Qt::CTRL | Qt::Key_1)});
+  retranslate();
+
+  MapViewport& viewport = maps_.viewport;
+  for (const auto& [b, a, zoom] : {std::tuple{btZoomIn, zoomInAction, &MapViewport::zoomIn},
+                                   std::tuple{btZoomOut, zoomOutAction, &MapViewport::zoomOut},
+                                   std::tuple{btFit, fitAction, &MapViewport::fit},
+                                   std::tuple{btActual, actualAction, &MapViewport::actualSize}}) {
+    connect(b, &QPushButton::clicked, &viewport, zoom);
+    connect(a, &QAction::triggered, &viewport, zoom);
+  }
+  connect(&viewport, &MapViewport::scaleChanged, this, &ViewPage::showScale);
+  connect(edReduction, &QComboBox::currentIndexChanged, this, [this](int index) {
+    const auto reduction =
+        index == 1 ? MapPyramid::Reduction::Nearest : MapPyramid::Reduction::Average;
+    for (MapView* view : {&maps_.depth, &maps_.water, &maps_.flow}) {
+      view->pyramid().setReduction(reduction);
+      view->update();
+    }
+  });
+  connect(edLegend, &QCheckBox::toggled, this, [this](bool shown) {
+    for (MapLegend* legend : {&maps_.depthLegend, &maps_.waterLegend, &maps_.flowLegend})
+      legend->setVisible(shown);
+  });
+  connect(edRelief, &QCheckBox::toggled, this, [this](bool on) {
+    for (MapView* view : {&maps_.depth, &maps_.water, &maps_.flow})
+      view->setRelief(on ? &maps_.terrain : nullptr);
+  });
+}
+
+void ViewPage::retranslate() {
+  SetPageButtonTexts(btZoomIn, tr("Przybliż"),
+                     tr("Powiększa mapy (Ctrl++ lub Ctrl i kółko myszy)."));
+  SetPageButtonTexts(btZoomOut, tr("Oddal"),
+                     tr("Pomniejsza mapy (Ctrl+- lub Ctrl i kółko myszy)."));
+  SetPageButtonTexts(btFit, tr("Dopasuj"), tr("Pokazuje cały teren na stronie mapy (Ctrl+0)."));
+  SetPageButtonTexts(btActual, tr("1:1"), tr("Pokazuje jeden piksel na komórkę terenu (Ctrl+1)."));
+  zoomInAction->setText(btZoomIn->text());
+  zoomOutAction->setText(btZoomOut->text());
+  fitAction->setText(btFit->text());
+  actualAction->setText(btActual->text());
+  edZoom->setAccessibleName(tr("Powiększenie"));
+  showScale(maps_.viewport.scale());
+  LabelReduction->setText(tr("Pomniejszanie:"));
+  LabelReduction->adjustSize();
+  // Right after its caption, whose width differs from one language to another.
+  edReduction->setGeometry(LabelReduction->geometry().right() + 4, 22, 88, 22);
+  edReduction->setAccessibleName(LabelReduction->text());
+  edReduction->setToolTip(
+      tr("Jak pomniejszona mapa łączy komórki w piksel: uśrednia ich kolory "
+         "albo bierze kolor pierwszej z nich. Rzeki i droga rzeki zostają "
+         "widoczne."));
+  edReduction->setItemText(0, tr("uśrednianie"));
+  edReduction->setItemText(1, tr("próbkowanie"));
+  setCheckBoxTexts(edLegend, tr("Legenda"), tr("Pokazuje obok map skalę ich kolorów."));
+  setCheckBoxTexts(
+      edRelief, tr("Cieniowanie rzeźby"),
+      tr("Cieniuje mapy rzeźbą terenu oświetloną z północnego zachodu. Eksport zapisuje "
+         "mapy bez cieni."));
+  pages_.setTabText(pages_.indexOf(tabView), tr("Widok"));
+}
+
+void ViewPage::showScale(double scale) {
+  edZoom->setText(tr("Powiększenie: %1%").arg(percent(scale)));
+}
+
+}  // namespace korvalen

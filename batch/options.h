@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/depression_fill.h"
+#include "core/drainage/depression_fill.h"
 #include "core/parameters.h"
 
 namespace korvalen::batch {

@@ -7,9 +7,9 @@
 #include "batch/batch_run.h"
 #include "batch/progress.h"
 #include "bench/big_window.h"
-#include "core/generators.h"
-#include "core/rain.h"
+#include "core/generators/generators.h"
 #include "core/random_source.h"
+#include "core/rivers/rain.h"
 
 namespace korvalen::bench {
 namespace {

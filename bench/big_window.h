@@ -2,7 +2,7 @@
 
 #include <QSpinBox>
 
-#include "core/generators.h"
+#include "core/generators/generators.h"
 #include "core/random_source.h"
 #include "ui/common/dialogs.h"
 #include "ui/window/form1.h"

@@ -7,9 +7,9 @@
 #include <chrono>
 
 #include "bench/big_window.h"
-#include "core/erosion.h"
-#include "core/rain.h"
 #include "core/random_source.h"
+#include "core/rivers/erosion.h"
+#include "core/rivers/rain.h"
 #include "core/stop_request.h"
 #include "tests/support/terrain_builder.h"
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "bench/baseline.h"
-#include "core/depression_fill.h"
-#include "core/erosion.h"
-#include "core/generators.h"
-#include "core/redraw.h"
-#include "core/undo_history.h"
+#include "core/drainage/depression_fill.h"
+#include "core/generators/generators.h"
+#include "core/history/undo_history.h"
+#include "core/rivers/erosion.h"
+#include "core/terrain/redraw.h"
 #include "tests/support/fake_host.h"
 
 namespace korvalen::bench {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/baseline.h"
-#include "core/generators.h"
+#include "core/generators/generators.h"
 #include "files/heightmap_import.h"
 #include "files/river_file.h"
 #include "tests/support/fake_host.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "bench/baseline.h"
-#include "core/depression_fill.h"
-#include "core/flow_accumulation.h"
-#include "core/flow_map.h"
-#include "core/generators.h"
+#include "core/drainage/depression_fill.h"
+#include "core/drainage/flow_accumulation.h"
+#include "core/drainage/flow_map.h"
+#include "core/generators/generators.h"
 #include "tests/support/fake_host.h"
 
 namespace korvalen::bench {

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/baseline.h"
-#include "core/generators.h"
+#include "core/generators/generators.h"
 #include "tests/support/fake_host.h"
 
 namespace korvalen::bench {

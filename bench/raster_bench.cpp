@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/baseline.h"
-#include "core/generators.h"
+#include "core/generators/generators.h"
 #include "files/height_raster.h"
 
 namespace korvalen::bench {

@@ -8,9 +8,9 @@
 
 #include "bench/baseline.h"
 #include "bench/big_window.h"
-#include "core/generators.h"
-#include "core/rain.h"
+#include "core/generators/generators.h"
 #include "core/random_source.h"
+#include "core/rivers/rain.h"
 #include "tests/support/fake_host.h"
 #include "ui/pages/undo_controls.h"
 #include "ui/window/form1.h"

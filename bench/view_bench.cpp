@@ -10,7 +10,7 @@
 
 #include "bench/baseline.h"
 #include "bench/big_window.h"
-#include "core/rain.h"
+#include "core/rivers/rain.h"
 #include "ui/maps/map_view.h"
 #include "ui/maps/map_viewport.h"
 #include "ui/pages/view_page.h"

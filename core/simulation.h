@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/change_recorder.h"
+#include "core/history/change_recorder.h"
 #include "core/host.h"
-#include "core/map_picture.h"
 #include "core/random_source.h"
-#include "core/terrain_state.h"
+#include "core/terrain/map_picture.h"
+#include "core/terrain/terrain_state.h"
 
 namespace korvalen {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/terrain_state.h"
+#include "core/terrain/terrain_state.h"
 
 namespace korvalen {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/geo_reference.h"
+#include "core/terrain/geo_reference.h"
 #include "files/staged_file.h"
 #include "files/target_file.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/shading.h"
+#include "core/terrain/shading.h"
 #include "files/file_errors.h"
 #include "files/height_raster.h"
 #include "files/raster_heights.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <variant>
 
-#include "core/shading.h"
+#include "core/terrain/shading.h"
 #include "files/file_errors.h"
 #include "files/picture_reader.h"
 #include "files/source_file.h"

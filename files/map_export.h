@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
-#include "core/geo_reference.h"
-#include "core/map_picture.h"
+#include "core/terrain/geo_reference.h"
+#include "core/terrain/map_picture.h"
 #include "files/target_file.h"
 
 namespace korvalen {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/terrain_state.h"
+#include "core/terrain/terrain_state.h"
 #include "files/picture_format.h"
 
 namespace korvalen {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/geo_reference.h"
+#include "core/terrain/geo_reference.h"
 
 namespace korvalen::raster {
 

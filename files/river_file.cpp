@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "core/redraw.h"
 #include "core/stop_request.h"
+#include "core/terrain/redraw.h"
 #include "files/file_errors.h"
 #include "files/line_reader.h"
 #include "files/source_file.h"

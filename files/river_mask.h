@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/terrain_state.h"
+#include "core/terrain/terrain_state.h"
 
 namespace korvalen {
 

@@ -6,10 +6,10 @@
 
 #include "batch/line_file.h"
 #include "batch/outputs.h"
-#include "core/depression_fill.h"
-#include "core/generators.h"
-#include "core/rain.h"
+#include "core/drainage/depression_fill.h"
+#include "core/generators/generators.h"
 #include "core/random_source.h"
+#include "core/rivers/rain.h"
 #include "core/stop_request.h"
 #include "files/decimal_separator.h"
 #include "files/river_file.h"

@@ -2,10 +2,10 @@
 
 #include <thread>
 
-#include "core/generators.h"
-#include "core/rain.h"
+#include "core/generators/generators.h"
 #include "core/random_source.h"
-#include "core/terrain_buffers.h"
+#include "core/rivers/rain.h"
+#include "core/terrain/terrain_buffers.h"
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/generators.h"
-#include "core/redraw.h"
-#include "core/shading.h"
+#include "core/generators/generators.h"
+#include "core/terrain/redraw.h"
+#include "core/terrain/shading.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fake_host.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/river_walk.h"
+#include "core/rivers/river_walk.h"
 #include "core/stop_request.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/terrain_builder.h"

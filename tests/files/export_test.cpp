@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "core/generators.h"
-#include "core/shading.h"
+#include "core/generators/generators.h"
+#include "core/terrain/shading.h"
 #include "files/chart_export.h"
 #include "files/map_export.h"
 #include "files/river_mask.h"

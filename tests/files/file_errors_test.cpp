@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "core/generators.h"
+#include "core/generators/generators.h"
 #include "files/file_errors.h"
 #include "files/heightmap_import.h"
 #include "files/map_export.h"

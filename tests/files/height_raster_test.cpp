@@ -17,10 +17,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/generators.h"
-#include "core/rain.h"
+#include "core/generators/generators.h"
+#include "core/history/undo_history.h"
 #include "core/random_source.h"
-#include "core/undo_history.h"
+#include "core/rivers/rain.h"
 #include "files/height_raster.h"
 #include "files/map_export.h"
 #include "tests/files/temp_dir.h"

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <variant>
 
-#include "core/generators.h"
-#include "core/redraw.h"
-#include "core/shading.h"
+#include "core/generators/generators.h"
+#include "core/terrain/redraw.h"
+#include "core/terrain/shading.h"
 #include "files/heightmap_import.h"
 #include "files/picture_reader.h"
 #include "tests/files/picture_fixtures.h"

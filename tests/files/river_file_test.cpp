@@ -2,8 +2,8 @@
 
 #include <QTemporaryDir>
 
-#include "core/generators.h"
-#include "core/shading.h"
+#include "core/generators/generators.h"
+#include "core/terrain/shading.h"
 #include "files/river_file.h"
 #include "tests/files/temp_dir.h"
 #include "tests/support/case_name.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/generators.h"
+#include "core/generators/generators.h"
 #include "files/height_raster.h"
 #include "files/river_file.h"
 #include "tests/support/fake_host.h"

@@ -38,8 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "core/history/undo_history.h"
 #include "core/random_source.h"
-#include "core/undo_history.h"
 #include "tests/ui/monkey_files.h"
 #include "tests/ui/window_test.h"
 #include "ui/chart/basin_chart.h"

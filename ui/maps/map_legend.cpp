@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/shading.h"
+#include "core/terrain/shading.h"
 
 namespace korvalen {
 

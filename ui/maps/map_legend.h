@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/flow_accumulation.h"
-#include "core/flow_map.h"
-#include "core/terrain_state.h"
+#include "core/drainage/flow_accumulation.h"
+#include "core/drainage/flow_map.h"
+#include "core/terrain/terrain_state.h"
 
 namespace korvalen {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/shading.h"
+#include "core/terrain/shading.h"
 
 namespace korvalen {
 

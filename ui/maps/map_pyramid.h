@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/map_picture.h"
+#include "core/terrain/map_picture.h"
 
 namespace korvalen {
 

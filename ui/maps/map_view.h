@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/hillshade.h"
-#include "core/map_picture.h"
-#include "core/terrain_state.h"
+#include "core/terrain/hillshade.h"
+#include "core/terrain/map_picture.h"
+#include "core/terrain/terrain_state.h"
 #include "ui/maps/map_pyramid.h"
 
 namespace korvalen {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/depression_fill.h"
+#include "core/drainage/depression_fill.h"
 
 class QCheckBox;
 class QPushButton;

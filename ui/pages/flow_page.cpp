@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/history/undo_history.h"
 #include "core/simulation.h"
-#include "core/undo_history.h"
 #include "ui/common/page_button.h"
 #include "ui/maps/map_legend.h"
 #include "ui/maps/map_view.h"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/flow_accumulation.h"
-#include "core/flow_map.h"
-#include "core/map_picture.h"
+#include "core/drainage/flow_accumulation.h"
+#include "core/drainage/flow_map.h"
+#include "core/terrain/map_picture.h"
 
 class QLabel;
 class QPushButton;

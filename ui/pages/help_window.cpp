@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "core/cascade_bound.h"
+#include "core/rivers/cascade_bound.h"
 #include "ui/common/core_texts.h"
 
 namespace korvalen {

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "core/undo_history.h"
+#include "core/history/undo_history.h"
 
 class QAction;
 class QLabel;

@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/generators.h"
-#include "core/rain.h"
-#include "core/redraw.h"
+#include "core/generators/generators.h"
+#include "core/rivers/rain.h"
 #include "core/stop_request.h"
+#include "core/terrain/redraw.h"
 #include "ui/chart/basin_chart.h"
 #include "ui/maps/map_view.h"
 #include "ui/maps/map_viewport.h"

@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/shading.h"
+#include "core/terrain/shading.h"
 #include "ui/chart/basin_chart.h"
 #include "ui/common/anchored_page.h"
 #include "ui/maps/map_legend.h"

@@ -2,9 +2,9 @@
 #include <QTest>
 #include <climits>
 
-#include "core/flow_accumulation.h"
-#include "core/flow_map.h"
-#include "core/shading.h"
+#include "core/drainage/flow_accumulation.h"
+#include "core/drainage/flow_map.h"
+#include "core/terrain/shading.h"
 #include "ui/maps/map_legend.h"
 
 using namespace korvalen;

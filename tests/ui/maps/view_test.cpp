@@ -13,8 +13,8 @@
 #include <cmath>
 #include <tuple>
 
-#include "core/generators.h"
-#include "core/shading.h"
+#include "core/generators/generators.h"
+#include "core/terrain/shading.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"

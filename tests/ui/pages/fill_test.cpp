@@ -5,9 +5,9 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "core/depression_fill.h"
-#include "core/flow_accumulation.h"
-#include "core/shading.h"
+#include "core/drainage/depression_fill.h"
+#include "core/drainage/flow_accumulation.h"
+#include "core/terrain/shading.h"
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"

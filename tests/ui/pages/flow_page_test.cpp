@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <cstring>
 
-#include "core/shading.h"
+#include "core/terrain/shading.h"
 #include "files/river_file.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"

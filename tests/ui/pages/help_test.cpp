@@ -9,7 +9,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "core/cascade_bound.h"
+#include "core/rivers/cascade_bound.h"
 #include "ui/common/core_texts.h"
 #include "ui/pages/help_window.h"
 

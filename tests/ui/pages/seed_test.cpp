@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/generators.h"
+#include "core/generators/generators.h"
 #include "core/random_source.h"
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/cascade_bound.h"
+#include "core/rivers/cascade_bound.h"
 #include "core/stop_request.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/terrain_builder.h"

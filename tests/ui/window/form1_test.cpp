@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shading.h"
+#include "core/terrain/shading.h"
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"

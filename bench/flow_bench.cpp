@@ -159,6 +159,17 @@ void BM_FillFractal(benchmark::State& state) {
 }
 BENCHMARK(BM_FillFractal)->Iterations(4)->Unit(benchmark::kMillisecond);
 
+// The fill "ze spadkiem" on the same terrain: each filled cell a unit above the one it
+// drains through, so long level paths climb far; against a memset of the heights.
+void BM_FillFractalSlope(benchmark::State& state) {
+  DepressionFill fill;
+  std::uint64_t raised = 0;
+  runFromHeights(state, heightsOf(fractalRig().t),
+                 [&](TerrainState& t) { raised = fill(t, FillShape::Slope); });
+  state.counters["cells_raised"] = static_cast<double>(raised);
+}
+BENCHMARK(BM_FillFractalSlope)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 // The flow of the fractal terrain once filled level: its lakes are wide level land, whose
 // ways out are found before the water is gathered. Against a memset of the heights
 // (goal: at most 15).

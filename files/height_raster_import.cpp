@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/terrain/column_loop.h"
 #include "core/terrain/shading.h"
 #include "files/file_errors.h"
 #include "files/height_raster.h"
@@ -115,31 +116,17 @@ std::optional<QString> ImportHeights(Simulation& sim, const QString& path, doubl
   if (grid.geo) t.geo = std::make_shared<const GeoReference>(*grid.geo);
   const std::int32_t sea = std::min(0, grid.waterLevel);  // for cells with no value
   const int columns = t.TerrainWidth;
-  const int rows = t.TerrainHeight;
   host.setProgressMax(columns);
-  GridWatch watch(t);
   ColumnTiles tiles(grid);
-  for (int x = 1; x <= columns; ++x) {
-    host.setProgress(x);
-    if (!watch.pump(host)) break;
-    t.Heights.settle();  // a rain during the pump may have raised the terrain
-    const Shader shade(t);
-    auto& heights = t.Heights.column(x);
-    auto& flags = t.RiverFlags.column(x);
-    MapColor* depth = sim.imHeight.stageColumn(x - 1);
-    MapColor* water = sim.imWater.stageColumn(x - 1);
+  ForEachColumn(sim, [&](int x) {
     const std::int32_t* from = x <= grid.width ? tiles.column(x - 1) : nullptr;
-    for (int y = 1; y <= rows; ++y) {
-      std::int32_t h = sea;
-      if (from != nullptr && y <= grid.height && from[y - 1] != kNoData) h = from[y - 1];
-      heights[static_cast<std::size_t>(y)] = h;
-      flags[static_cast<std::size_t>(y)] = 0;
-      const bool isSea = shade.seaByLevel(h);
-      const MapColor land = isSea ? 0 : shade.land(h);
-      depth[y - 1] = isSea ? DepthSeaColor : land;
-      water[y - 1] = isSea ? WaterSeaColor : land;
-    }
-  }
+    MakeColumn(
+        sim, x,
+        [&](int y) {
+          return from != nullptr && y <= grid.height && from[y - 1] != kNoData ? from[y - 1] : sea;
+        },
+        [](const Shader& shade, std::int32_t h) { return shade.seaByLevel(h); });
+  });
   host.setProgress(0);
   host.setStatus("");
   if (note != nullptr) {

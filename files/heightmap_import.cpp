@@ -4,6 +4,7 @@
 #include <memory>
 #include <variant>
 
+#include "core/terrain/column_loop.h"
 #include "core/terrain/shading.h"
 #include "files/file_errors.h"
 #include "files/picture_reader.h"
@@ -52,39 +53,26 @@ std::optional<QString> ImportHeightmap(Simulation& sim, const QString& path) {
   t.WaterLevel = HeightGrid::saturate(std::int64_t{position} * t.MaxHeight / 100);
 
   const int columns = t.TerrainWidth;
-  const int rows = t.TerrainHeight;
   host.setProgressMax(columns);
-  GridWatch watch(t);
-  for (int x = 1; x <= columns; ++x) {
-    host.setProgress(x);
-    if (!watch.pump(host)) break;
-    t.Heights.settle();  // a rain during the pump may have raised the terrain
-    const Shader shade(t);
+  ForEachColumn(sim, [&](int x) {
     const std::int64_t seaLine = std::int64_t{position} * t.MaxHeight;
-    auto& heights = t.Heights.column(x);
-    auto& flags = t.RiverFlags.column(x);
-    MapColor* depth = sim.imHeight.stageColumn(x - 1);
-    MapColor* water = sim.imWater.stageColumn(x - 1);
     // A pixel outside the picture reads as black.
     const bool inside = x <= picture->usedWidth;
     const std::size_t column =
         inside ? static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(picture->usedHeight)
                : 0;
-    for (int y = 1; y <= rows; ++y) {
-      const std::int64_t sum = inside && y <= picture->usedHeight
-                                   ? picture->at(column + static_cast<std::size_t>(y - 1))
-                                   : 0;
-      // On the 16-bit scale an 8-bit picture's heights are sum8 * MaxHeight div 765 as
-      // ever: 257 divides both sides.
-      const auto h = static_cast<std::int32_t>(sum * t.MaxHeight / kWhiteSum);
-      heights[static_cast<std::size_t>(y)] = h;
-      flags[static_cast<std::size_t>(y)] = 0;
-      const bool sea = std::int64_t{h} * 100 <= seaLine;
-      const MapColor land = sea ? 0 : shade.land(h);
-      depth[y - 1] = sea ? DepthSeaColor : land;
-      water[y - 1] = sea ? WaterSeaColor : land;
-    }
-  }
+    MakeColumn(
+        sim, x,
+        [&](int y) {
+          const std::int64_t sum = inside && y <= picture->usedHeight
+                                       ? picture->at(column + static_cast<std::size_t>(y - 1))
+                                       : 0;
+          // On the 16-bit scale an 8-bit picture's heights are sum8 * MaxHeight div 765
+          // as ever: 257 divides both sides.
+          return static_cast<std::int32_t>(sum * t.MaxHeight / kWhiteSum);
+        },
+        [&](const Shader&, std::int32_t h) { return std::int64_t{h} * 100 <= seaLine; });
+  });
   host.setProgress(0);
   host.setStatus("");
   return std::nullopt;

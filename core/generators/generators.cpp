@@ -9,6 +9,7 @@
 
 #include "core/generators/fractal_terrain.h"
 #include "core/generators/trigonometric_column.h"
+#include "core/terrain/column_loop.h"
 #include "core/terrain/shading.h"
 
 namespace korvalen {
@@ -186,20 +187,15 @@ void generate(Simulation& sim, Shape shape, std::uint32_t seed = 0) {
   t.WaterLevel = saturate(i64{host.read(Param::edLevel)} * t.MaxHeight / 100);
 
   host.setProgressMax(host.read(Param::edWidth));
-  const int columns = t.TerrainWidth;
   const int rows = t.TerrainHeight;
   ColumnMaker maker(shape, rows);
   NewColumnPainter painter(shape == Shape::Linear || shape == Shape::Parabolic);
   std::optional<FractalTerrain> fractal;
   if (shape == Shape::Fractal) fractal.emplace(t, seed);
-  GridWatch watch(t);
-  for (int x = 1; x <= columns; ++x) {
-    host.setProgress(x);
-    if (!watch.pump(host)) break;
+  ForEachColumn(sim, [&](int x) {
     // Parameters change only while events are handled, so one read per column is the
     // value every cell of it would read.
     const int position = host.read(Param::edLevel);
-    t.Heights.settle();  // a rain during the pump may have raised the terrain
     auto& flags = t.RiverFlags.column(x);
     std::fill(flags.begin() + 1, flags.end(), std::uint8_t{0});
     if (fractal) {
@@ -209,7 +205,7 @@ void generate(Simulation& sim, Shape shape, std::uint32_t seed = 0) {
       const bool repeated = maker.make(host, x, t.Heights.column(x).data());
       painter.paint(sim, x, position, repeated);
     }
-  }
+  });
   host.setProgress(0);
   host.setStatus("");
 }

@@ -1,5 +1,6 @@
 #include "core/terrain/redraw.h"
 
+#include "core/terrain/column_loop.h"
 #include "core/terrain/shading.h"
 
 namespace korvalen {
@@ -47,13 +48,7 @@ void RedrawMaps(Simulation& sim) {
   Host& host = sim.host;
   host.setStatus("Rysuję obraz...");
   host.setProgressMax(host.read(Param::edWidth));
-  const int columns = sim.terrain.TerrainWidth;
-  GridWatch watch(sim.terrain);
-  for (int x = 1; x <= columns; ++x) {
-    host.setProgress(x);
-    if (!watch.pump(host)) break;
-    paintColumn(sim, x);
-  }
+  ForEachColumn(sim, [&](int x) { paintColumn(sim, x); });
   host.setStatus("");
   host.setProgress(0);
 }

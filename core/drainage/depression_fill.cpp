@@ -107,7 +107,7 @@ std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim, FillSha
   // the window closing or the grid replaced (not `whole`), or for a handler that changed
   // the terrain (`again`).
   const auto pump = [&](std::uint64_t done, std::uint64_t total) {
-    // At most four passes over 4000 x 4000 cells: an int holds them.
+    // At most three passes over 4000 x 4000 cells: an int holds them.
     host.setProgressMax(static_cast<int>(total));
     host.setProgress(static_cast<int>(done));
     const TerrainMarks before = marks();

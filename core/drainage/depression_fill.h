@@ -39,7 +39,8 @@ inline constexpr const char* kFilledStatusPrefix = "Zagłębienia wypełnione, p
 // sizes, fresh memory costs more to touch than the fill itself. Between fills it holds,
 // for each shape used, 5 bytes a cell of the last terrain filled (a sloping fill's
 // columns rounded up to a power of two) and at most 1.75 more; while it runs, a few
-// more for each cell in a depression or on level land.
+// more for each cell in a depression or on level land, and for a level fill up to 24
+// more for each cell on the rim of a basin (see LevelFill).
 class DepressionFill {
  public:
   DepressionFill();

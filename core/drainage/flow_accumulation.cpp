@@ -155,8 +155,9 @@ void resolveLevelLand(const TerrainState& t, std::uint32_t* acc, std::size_t cou
   };
   // Marks a cell whose area was searched, beside its way.
   constexpr std::uint8_t kSeen = 0x80;
-  // Less on every side step that leads nearer a low edge: such a step is at least 2
-  // nearer, 6 less, and at most 5 farther from higher land.
+  // Some side neighbour lies at least 2 nearer a low edge (the one the distance came
+  // from, or a corner of a diagonal step), 6 less, and at most 5 farther from higher
+  // land: so every level cell that drains has a neighbour of smaller key.
   const auto key = [&](std::uint32_t c) { return 3 * std::int64_t{low[c]} - high[c]; };
   // Of the neighbours lower in key, one chosen with a chance as its share of the fall, by
   // a fixed hash of the cell: on average the way runs down the slope the distances make,

@@ -54,7 +54,9 @@ class Fill {
     columns_.assign(static_cast<std::size_t>(width_) + 2, nullptr);
     for (int x = 1; x <= width_; ++x)
       columns_[static_cast<std::size_t>(x)] = t_.Heights.column(x).data();
-    total_ = 4 * static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
+    // Progress counts the three passes over the grid; the stages between them handle
+    // events as often but move the bar no further.
+    total_ = 3 * static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
   }
 
   bool run(const std::function<void(int, int, std::int32_t)>& raise) {
@@ -73,6 +75,13 @@ class Fill {
     sinceTick_ += cells;
     if (sinceTick_ < kTickCells) return true;
     sinceTick_ = 0;
+    return tick_(std::min(done_, total_), total_);
+  }
+  // Counts a unit of the work between the passes, a cell or a rim; false once the fill
+  // must stop.
+  bool step() {
+    if (++sinceStep_ < kTickCells) return true;
+    sinceStep_ = 0;
     return tick_(std::min(done_, total_), total_);
   }
 
@@ -144,9 +153,9 @@ class Fill {
         break;
       }
     }
-    // Depth first: any way that leads out will do, and the cells taken next lie beside
+    // Depth first: any way across the level land will do, and the cells taken next lie beside
     // the last, where their memory is.
-    for (std::size_t taken = 0; !open.empty(); ++taken) {
+    while (!open.empty()) {
       const std::uint32_t c = open.back();
       open.pop_back();
       for (std::uint8_t d = kUp; d <= kRight; ++d) {
@@ -155,7 +164,7 @@ class Fill {
         way[n] = d ^ 1;  // back towards c: up and down, left and right are pairs
         open.push_back(static_cast<std::uint32_t>(n));
       }
-      if ((taken & (kTickCells - 1)) == 0 && !tick_(std::min(done_, total_), total_)) return false;
+      if (!step()) return false;
     }
     // What is left is pits: each area one basin, numbered from 1, its cells left in
     // `open` for the search up from them.
@@ -175,6 +184,7 @@ class Fill {
           label[n] = basins_;
           open.push_back(static_cast<std::uint32_t>(n));
         }
+        if (!step()) return false;
       }
       ++basins_;
     }
@@ -188,7 +198,7 @@ class Fill {
     const std::uint8_t* way = s_.way.data();
     std::uint32_t* label = s_.label.data();
     std::vector<std::uint32_t>& open = s_.open;  // the pits' cells, left there
-    for (std::size_t taken = 0; !open.empty(); ++taken) {
+    while (!open.empty()) {
       const std::uint32_t c = open.back();
       open.pop_back();
       for (std::uint8_t d = kUp; d <= kRight; ++d) {
@@ -197,13 +207,13 @@ class Fill {
         label[n] = label[c];
         open.push_back(static_cast<std::uint32_t>(n));
       }
-      if ((taken & (kTickCells - 1)) == 0 && !tick_(std::min(done_, total_), total_)) return false;
+      if (!step()) return false;
     }
     return true;
   }
 
-  // Where two basins meet, one of them a pit's, the lower of two cells side by side is
-  // no lower than the water must rise to pass.
+  // Where two basins meet, one of them a pit's, the higher of two cells side by side is
+  // the level to which the water must rise to pass there.
   bool findRims() {
     const std::uint32_t* label = s_.label.data();
     s_.rims.clear();
@@ -236,7 +246,7 @@ class Fill {
   // The basins joined over their rims lowest first: a basin's water reaches the sea or
   // the edge at the height of the rim that first joins it to those that drain.
   bool spill() {
-    sortRims();
+    if (!sortRims()) return false;
     const std::size_t n = basins_;
     s_.parent.resize(n);
     s_.next.assign(n, kUnset);
@@ -260,6 +270,7 @@ class Fill {
       return root;
     };
     for (const LevelFill::Scratch::Rim& rim : s_.sorted) {
+      if (!step()) return false;
       std::uint32_t a = find(rim.a), b = find(rim.b);
       if (a == b) continue;
       if (s_.drains[a] != s_.drains[b]) {
@@ -278,7 +289,7 @@ class Fill {
   }
 
   // By height, in two passes of 16 bits: heights are signed, so the top bit is turned.
-  void sortRims() {
+  bool sortRims() {
     std::vector<LevelFill::Scratch::Rim>& from = s_.rims;
     std::vector<LevelFill::Scratch::Rim>& to = s_.sorted;
     to.resize(from.size());
@@ -288,8 +299,10 @@ class Fill {
       const auto digit = [shift](const LevelFill::Scratch::Rim& r) {
         return (static_cast<std::uint32_t>(r.height) ^ 0x80000000u) >> shift & 0xFFFFu;
       };
-      for (const auto& r : from)
+      for (const auto& r : from) {
         ++counts[digit(r)];
+        if (!step()) return false;
+      }
       std::size_t sum = 0;
       for (std::size_t& c : counts)
         sum += std::exchange(c, sum);
@@ -298,6 +311,7 @@ class Fill {
       std::swap(from, to);
     }
     std::swap(from, to);  // the sorted ones in `sorted`
+    return true;
   }
 
   bool fill(const std::function<void(int, int, std::int32_t)>& raise) {
@@ -323,7 +337,7 @@ class Fill {
   std::array<std::size_t, 4> step_;
   std::vector<std::int32_t*> columns_;
   std::uint32_t basins_ = 1;
-  std::uint64_t done_ = 0, total_ = 0, sinceTick_ = 0;
+  std::uint64_t done_ = 0, total_ = 0, sinceTick_ = 0, sinceStep_ = 0;
 };
 
 }  // namespace

@@ -21,8 +21,9 @@ namespace korvalen {
 // that flood meets nearly every cell, each out of place.
 class LevelFill {
  public:
-  // Memory for the next fill too: 5 bytes a cell, and a little for each pit and for
-  // each pair of cells on a rim between basins.
+  // Memory for the next fill too: 5 bytes a cell kept between fills. While a fill runs,
+  // 24 bytes more for each pair of side neighbours in two basins (on rough land nearly
+  // one a cell) and a few for each pit and each cell of level land.
   struct Scratch {
     LargeBuffer<std::uint32_t> label;  // the basin a cell drains into, 0 for the sea or edge
     LargeBuffer<std::uint8_t> way;     // where a cell drains

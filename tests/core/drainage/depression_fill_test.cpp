@@ -40,9 +40,10 @@ struct CellMap {
   std::vector<T> values;
 };
 
-// Cells from which a path of strictly falling heights leads to the edge or the sea:
-// found backwards, climbing from those cells to strictly higher side neighbours.
-CellMap<char> draining(const TerrainState& t) {
+// Cells from which a path of strictly falling heights (or, not `strict`, of heights
+// that never rise) leads to the edge or the sea: found backwards, climbing from those
+// cells to higher side neighbours.
+CellMap<char> draining(const TerrainState& t, bool strict = true) {
   CellMap<char> drains(t, 0);
   std::queue<std::pair<int, int>> open;
   for (int x = 1; x <= t.TerrainWidth; ++x)
@@ -55,7 +56,8 @@ CellMap<char> draining(const TerrainState& t) {
     const auto [x, y] = open.front();
     open.pop();
     for (const auto& [nx, ny] : {std::pair{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}}) {
-      if (!t.inGrid(nx, ny) || drains(nx, ny) != 0 || t.Heights(nx, ny) <= t.Heights(x, y))
+      if (!t.inGrid(nx, ny) || drains(nx, ny) != 0 || t.Heights(nx, ny) < t.Heights(x, y) ||
+          (strict && t.Heights(nx, ny) == t.Heights(x, y)))
         continue;
       drains(nx, ny) = 1;
       open.push({nx, ny});
@@ -316,21 +318,23 @@ TEST(FillDepressions, PumpsAndEndsWhenTheGridGoes) {
   // A rain let in by a pump digs a new pit in a slope the fill had found drained, and
   // lifts the terrain with the sea: the fill starts again, and what it reports filled
   // is filled.
-  buildTerrain(rig, 400, 400, [](int x, int) { return x <= 200 ? 7 : 1000 - x; });
-  int pumps = 0;
-  rig.host.onPump = [&] {
-    if (pumps++ != 0) return;
-    rig.t.Heights.set(350, 200, 1);
-    rig.t.Heights.raise(1000);
-    rig.t.WaterLevel += 1000;
-    ++rig.sim.walkSteps;
-  };
-  ASSERT_TRUE(fill(rig.sim, FillShape::Slope).has_value());
-  ASSERT_GT(pumps, 1);
-  CellMap<char> drains = draining(rig.t);
-  for (int x = 1; x <= 400; ++x)
-    for (int y = 1; y <= 400; ++y)
-      ASSERT_EQ(drains(x, y), 1) << "[" << x << ", " << y << "]";
+  for (const FillShape shape : {FillShape::Slope, FillShape::Flat}) {
+    buildTerrain(rig, 400, 400, [](int x, int) { return x <= 200 ? 7 : 1000 - x; });
+    int pumps = 0;
+    rig.host.onPump = [&] {
+      if (pumps++ != 0) return;
+      rig.t.Heights.set(350, 200, 1);
+      rig.t.Heights.raise(1000);
+      rig.t.WaterLevel += 1000;
+      ++rig.sim.walkSteps;
+    };
+    ASSERT_TRUE(fill(rig.sim, shape).has_value());
+    ASSERT_GT(pumps, 1);
+    CellMap<char> drains = draining(rig.t, shape == FillShape::Slope);
+    for (int x = 1; x <= 400; ++x)
+      for (int y = 1; y <= 400; ++y)
+        ASSERT_EQ(drains(x, y), 1) << "[" << x << ", " << y << "]";
+  }
 
   buildTerrain(rig, 400, 400, bowl(400));
   rig.host.onPump = [&] { ResizeTerrain(rig.sim, 20, 20); };

@@ -32,7 +32,7 @@ class BatchHost final : public Host {
   bool logging() override { return log_ != nullptr; }
   // As the window writes the log in the same environment.
   char decimalSeparator() override { return separator_; }
-  void setStatus(std::string_view) override {}
+  void setStatus(const StatusMessage&) override {}
   void setProgressMax(int) override {}
   void setProgress(int) override {}
   // No events to handle: this is where the run looks at its progress and at whether it

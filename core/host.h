@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/parameters.h"
+#include "core/status.h"
 
 namespace korvalen {
 
@@ -27,7 +28,7 @@ class Host {
   virtual bool logging() { return true; }
   // The system's decimal separator, for reals written to the log.
   virtual char decimalSeparator() = 0;
-  virtual void setStatus(std::string_view text) = 0;
+  virtual void setStatus(const StatusMessage& status) = 0;
   virtual void setProgressMax(int maximum) = 0;
   virtual void setProgress(int position) = 0;
   // Handles the pending window events once. Any handler may run inside it.

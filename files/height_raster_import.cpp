@@ -85,9 +85,9 @@ std::optional<QString> ImportHeights(Simulation& sim, const QString& path, doubl
                                      HeightImportNote* note) {
   Host& host = sim.host;
   TerrainState& t = sim.terrain;
-  host.setStatus("Ładuję wysokości...");
+  host.setStatus({Status::LoadingHeights});
   const auto fail = [&](const QString& cause) {
-    host.setStatus("");
+    host.setStatus({});
     host.setProgress(0);
     return QCoreApplication::translate("HeightRaster",
                                        "Nie można zaimportować wysokości z pliku %1: %2")
@@ -128,7 +128,7 @@ std::optional<QString> ImportHeights(Simulation& sim, const QString& path, doubl
         [](const Shader& shade, std::int32_t h) { return shade.seaByLevel(h); });
   });
   host.setProgress(0);
-  host.setStatus("");
+  host.setStatus({});
   if (note != nullptr) {
     *note = {grid.sourceWidth, grid.sourceHeight, grid.factor,
              grid.width,       grid.height,       grid.ownScale ? std::nullopt : grid.tags,

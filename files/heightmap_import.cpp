@@ -33,11 +33,11 @@ std::optional<PictureSums> readPicture(const QString& path, QString& cause) {
 std::optional<QString> ImportHeightmap(Simulation& sim, const QString& path) {
   Host& host = sim.host;
   TerrainState& t = sim.terrain;
-  host.setStatus("Ładuję teren...");
+  host.setStatus({Status::LoadingTerrain});
   QString error;
   const std::optional<PictureSums> picture = readPicture(path, error);
   if (!picture) {
-    host.setStatus("");
+    host.setStatus({});
     host.setProgress(0);
     return QCoreApplication::translate("PictureImport", "Nie można zaimportować obrazu %1: %2")
         .arg(quotedPath(path), error);
@@ -74,7 +74,7 @@ std::optional<QString> ImportHeightmap(Simulation& sim, const QString& path) {
         [&](const Shader&, std::int32_t h) { return std::int64_t{h} * 100 <= seaLine; });
   });
   host.setProgress(0);
-  host.setStatus("");
+  host.setStatus({});
   return std::nullopt;
 }
 

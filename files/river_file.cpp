@@ -74,7 +74,7 @@ bool parseHeightLine(std::string_view line, std::int32_t* out, std::size_t rows)
 // file (%1 of `message`) and the cause (%2).
 std::optional<QString> failure(Host& host, const QString& message, const QString& path,
                                const QString& cause) {
-  host.setStatus("");
+  host.setStatus({});
   host.setProgress(0);
   return message.arg(quotedPath(path), cause);
 }
@@ -136,7 +136,7 @@ std::optional<QString> WriteRiverFile(Simulation& sim, TargetFile& file) {
     return failure(host, cannotSave(), file.fileName(), cause);
   };
 
-  host.setStatus("Zapisuję plik...");
+  host.setStatus({Status::SavingFile});
 
   std::string text;
   const auto number = [&](long long v) {
@@ -189,7 +189,7 @@ std::optional<QString> WriteRiverFile(Simulation& sim, TargetFile& file) {
   }
   if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
     return fail(file.failure());
-  host.setStatus("");
+  host.setStatus({});
   host.setProgress(0);
   return std::nullopt;
 }
@@ -202,7 +202,7 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
                    path, cause);
   };
 
-  host.setStatus("Otwieram plik...");
+  host.setStatus({Status::OpeningFile});
   QString cause;
   const std::unique_ptr<SourceFile> file = SourceFile::open(path, cause);
   if (!file) return fail(cause);
@@ -288,7 +288,7 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
   host.write(Param::edErosion, f.erosion);
   host.write(Param::edAvalanche, f.avalanche);
   RedrawMaps(sim);
-  host.setStatus("");
+  host.setStatus({});
   host.setProgress(0);
   return std::nullopt;
 }

@@ -121,7 +121,7 @@ std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim, FillSha
       return false;
     }
     // A handler that ran may have shown its own.
-    host.setStatus(kFillingStatus);
+    host.setStatus({Status::FillingDepressions});
     host.setProgressMax(static_cast<int>(total));
     return true;
   };
@@ -129,7 +129,7 @@ std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim, FillSha
   // raised, and the new fill finds what is left.
   do {
     again = false;
-    host.setStatus(kFillingStatus);
+    host.setStatus({Status::FillingDepressions});
     if (shape == FillShape::Flat) {
       LevelFill::Run(t, scratch.level, raise, pump);
     } else {
@@ -148,10 +148,10 @@ std::optional<std::uint64_t> DepressionFill::operator()(Simulation& sim, FillSha
     whole = watch.intact() && !t.stopRequest.closing;
   }
   if (!whole) {
-    host.setStatus("");
+    host.setStatus({});
     return std::nullopt;
   }
-  host.setStatus(kFilledStatusPrefix + std::to_string(raised) + ".");
+  host.setStatus({Status::DepressionsFilled, raised});
   return raised;
 }
 

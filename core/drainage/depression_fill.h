@@ -32,9 +32,6 @@ enum class FillShape {
 // of cells raised.
 std::uint64_t FillDepressions(TerrainState& t, FillShape shape = FillShape::Flat);
 
-inline constexpr const char* kFillingStatus = "Wypełniam zagłębienia...";
-inline constexpr const char* kFilledStatusPrefix = "Zagłębienia wypełnione, podniesione komórki: ";
-
 // FillDepressions with working memory kept from one fill to the next: at the largest
 // sizes, fresh memory costs more to touch than the fill itself. Between fills it holds,
 // for each shape used, 5 bytes a cell of the last terrain filled (a sloping fill's

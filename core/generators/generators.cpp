@@ -169,7 +169,7 @@ void generate(Simulation& sim, Shape shape, std::uint32_t seed = 0) {
   }
 
   if (shape == Shape::Trigonometric) host.write(Param::edBreak, 1);
-  host.setStatus("Generuję teren...");
+  host.setStatus({Status::GeneratingTerrain});
   const auto resetBasins = [&] {
     if (sim.recorder != nullptr) sim.recorder->clearingChart();
     t.BasinCount = 0;
@@ -207,7 +207,7 @@ void generate(Simulation& sim, Shape shape, std::uint32_t seed = 0) {
     }
   });
   host.setProgress(0);
-  host.setStatus("");
+  host.setStatus({});
 }
 
 }  // namespace

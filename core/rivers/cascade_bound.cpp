@@ -29,10 +29,7 @@ void SlideStatus::look() {
   }
   if (now - lastMs_ < kEveryMs) return;
   lastMs_ = now;
-  std::string text = "Trwa osuwisko, osunięte komórki: ";
-  appendInt(text, static_cast<long long>(slides_));
-  text += "...";
-  host_.setStatus(text);
+  host_.setStatus({Status::LandslideRunning, slides_});
 }
 
 }  // namespace korvalen

@@ -102,7 +102,7 @@ class River {
       if (abandoned_) {
         // The grid this river walked on is gone, or the window is closing: nothing more
         // of it is done.
-        host_.setStatus("");
+        host_.setStatus({});
         return walks_.back().flag;
       }
     }
@@ -118,7 +118,7 @@ class River {
   bool stopped() const { return t_.stopRequest.clicksSeen != clicksAtStart_; }
 
   void begin(Cell start, std::uint8_t flag) {
-    host_.setStatus("Tworzę rzekę...");
+    host_.setStatus({Status::CreatingRiver});
     walks_.emplace_back();
     walks_.back().cell = start;
     walks_.back().flag = flag;
@@ -157,7 +157,7 @@ class River {
       walk.flag = flag;
       return;
     }
-    host_.setStatus("");
+    host_.setStatus({});
     walks_.pop_back();
     if (walks_.empty()) {
       result_ = flag;

@@ -46,10 +46,10 @@ void paintColumn(Simulation& sim, int x) {
 
 void RedrawMaps(Simulation& sim) {
   Host& host = sim.host;
-  host.setStatus("Rysuję obraz...");
+  host.setStatus({Status::DrawingPicture});
   host.setProgressMax(host.read(Param::edWidth));
   ForEachColumn(sim, [&](int x) { paintColumn(sim, x); });
-  host.setStatus("");
+  host.setStatus({});
   host.setProgress(0);
 }
 

@@ -30,7 +30,8 @@ class FakeHost : public Host {
     if (keepLog) logLines.emplace_back(line);
   }
   char decimalSeparator() override { return separator; }
-  void setStatus(std::string_view text) override {
+  void setStatus(const StatusMessage& message) override {
+    const std::string text = PolishStatus(message);
     status = text;
     statusHistory.emplace_back(text);
     calls.push_back("status:" + std::string(text));

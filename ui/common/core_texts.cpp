@@ -49,26 +49,35 @@ QString fromPatterns(std::string_view text, const Pattern* first, const Pattern*
 
 }  // namespace
 
-QString StatusText(std::string_view utf8) {
-  static constexpr std::array<const char*, 8> fixed = {
-      QT_TRANSLATE_NOOP("CoreTexts", "Tworzę rzekę..."),
-      QT_TRANSLATE_NOOP("CoreTexts", "Generuję teren..."),
-      QT_TRANSLATE_NOOP("CoreTexts", "Rysuję obraz..."),
-      QT_TRANSLATE_NOOP("CoreTexts", "Otwieram plik..."),
-      QT_TRANSLATE_NOOP("CoreTexts", "Zapisuję plik..."),
-      QT_TRANSLATE_NOOP("CoreTexts", "Ładuję teren..."),
-      QT_TRANSLATE_NOOP("CoreTexts", "Ładuję wysokości..."),
-      QT_TRANSLATE_NOOP("CoreTexts", "Wypełniam zagłębienia..."),
-  };
-  for (const char* text : fixed)
-    if (utf8 == text) return translate(text);
-  static const std::array<Pattern, 2> patterns = {{
-      {"Trwa osuwisko, osunięte komórki: ", "", "...",
-       QT_TRANSLATE_NOOP("CoreTexts", "Trwa osuwisko, osunięte komórki: %1...")},
-      {"Zagłębienia wypełnione, podniesione komórki: ", "", ".",
-       QT_TRANSLATE_NOOP("CoreTexts", "Zagłębienia wypełnione, podniesione komórki: %1.")},
-  }};
-  return fromPatterns(utf8, patterns.data(), patterns.data() + patterns.size());
+QString StatusText(const StatusMessage& status) {
+  switch (status.kind) {
+    case Status::None:
+      return {};
+    case Status::CreatingRiver:
+      return QCoreApplication::translate("CoreTexts", "Tworzę rzekę...");
+    case Status::GeneratingTerrain:
+      return QCoreApplication::translate("CoreTexts", "Generuję teren...");
+    case Status::DrawingPicture:
+      return QCoreApplication::translate("CoreTexts", "Rysuję obraz...");
+    case Status::OpeningFile:
+      return QCoreApplication::translate("CoreTexts", "Otwieram plik...");
+    case Status::SavingFile:
+      return QCoreApplication::translate("CoreTexts", "Zapisuję plik...");
+    case Status::LoadingTerrain:
+      return QCoreApplication::translate("CoreTexts", "Ładuję teren...");
+    case Status::LoadingHeights:
+      return QCoreApplication::translate("CoreTexts", "Ładuję wysokości...");
+    case Status::FillingDepressions:
+      return QCoreApplication::translate("CoreTexts", "Wypełniam zagłębienia...");
+    case Status::LandslideRunning:
+      return QCoreApplication::translate("CoreTexts", "Trwa osuwisko, osunięte komórki: %1...")
+          .arg(status.count);
+    case Status::DepressionsFilled:
+      return QCoreApplication::translate("CoreTexts",
+                                         "Zagłębienia wypełnione, podniesione komórki: %1.")
+          .arg(status.count);
+  }
+  return {};
 }
 
 QString LogLineText(std::string_view utf8) {

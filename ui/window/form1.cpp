@@ -236,7 +236,7 @@ void TForm1::guarded(const std::function<void()>& operation) {
     failure = tr("Operacja nie powiodła się z powodu nieoczekiwanego błędu.");
   }
   if (!failure.isEmpty()) {
-    setStatus("");
+    setStatus({});
     setProgress(0);
   }
   --busy_;

@@ -67,7 +67,7 @@ class TForm1 : public QWidget, public Host {
   void write(Param param, int value) override;
   void log(std::string_view line) override;
   char decimalSeparator() override;
-  void setStatus(std::string_view text) override;
+  void setStatus(const StatusMessage& status) override;
   void setProgressMax(int maximum) override;
   void setProgress(int position) override;
   void processMessages() override;
@@ -227,7 +227,7 @@ class TForm1 : public QWidget, public Host {
   std::unique_ptr<ScenarioPage> scenarios_;
   HelpWindow* helpWindow_ = nullptr;  // a child window, made when first asked for
   Translations* translations_ = nullptr;
-  std::string status_;                  // the core's words, shown in the language of the moment
+  StatusMessage status_;                // the core's, shown in the language of the moment
   std::function<QString()> ownStatus_;  // or the window's own text, when it has one
   QSize frame_{-1, -1};                 // the frame the minimum was last applied for
   int busy_ = 0;                        // handlers running, nested ones included

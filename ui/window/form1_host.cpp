@@ -100,9 +100,9 @@ char TForm1::decimalSeparator() {
   return DecimalSeparator();
 }
 
-void TForm1::setStatus(std::string_view text) {
-  if (text == status_ && !ownStatus_) return;
-  status_ = text;
+void TForm1::setStatus(const StatusMessage& status) {
+  if (status == status_ && !ownStatus_) return;
+  status_ = status;
   ownStatus_ = {};
   showStatus();
 }

@@ -161,7 +161,7 @@ class LanguageTest : public QObject {
   void coreWordsAndFilesFollowTheLanguage() {
     TForm1& f = *form_;
     translations_->use(Translations::Language::English);
-    f.setStatus("Tworzę rzekę...");
+    f.setStatus({Status::CreatingRiver});
     QVERIFY(f.edStat->text() != QStringLiteral("Tworzę rzekę..."));
     QCOMPARE(LogLineText("Droga na stos: [3, 4]"), QStringLiteral("Pushed on the stack: [3, 4]"));
     // The log keeps the core's own words: what a file gets does not change.
@@ -220,10 +220,10 @@ class LanguageTest : public QObject {
 
   void statusLineIsHeardByItsName() {
     TForm1& f = *form_;
-    f.setStatus("Rysuję obraz...");
+    f.setStatus({Status::DrawingPicture});
     QAccessibleInterface* status = QAccessible::queryAccessibleInterface(f.edStat);
     QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Rysuję obraz..."));
-    f.setStatus("");
+    f.setStatus({});
     QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Stan"));
   }
 };

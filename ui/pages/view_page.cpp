@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "ui/common/anchored_page.h"
+#include "ui/common/named.h"
 #include "ui/common/page_button.h"
 #include "ui/common/wrapped_check_box.h"
 #include "ui/maps/map_legend.h"
@@ -17,12 +18,6 @@
 namespace korvalen {
 
 namespace {
-
-template <class W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 // The caption and the hint; the caption is also what a screen reader tells of the box.
 void setCheckBoxTexts(QCheckBox* c, const QString& text, const QString& hint) {

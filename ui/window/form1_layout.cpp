@@ -20,6 +20,7 @@
 #include "ui/chart/basin_chart.h"
 #include "ui/common/anchored_page.h"
 #include "ui/common/core_texts.h"
+#include "ui/common/named.h"
 #include "ui/common/wrapped_check_box.h"
 #include "ui/maps/map_view.h"
 #include "ui/pages/depression_fill_controls.h"
@@ -36,12 +37,6 @@
 namespace korvalen {
 
 namespace {
-
-template <class W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 // Controls are made here without their texts, which retranslate() sets in the current
 // language.

@@ -13,9 +13,12 @@ BatchHost::BatchHost() : separator_(DecimalSeparator()) {
     values_[index(r.param)] = r.start;
 }
 
-void BatchHost::log(std::string_view line) {
+void BatchHost::log(const LogMessage& message) {
   // A few lines come whether the log is kept or not.
-  if (log_ != nullptr) log_->append(line);
+  if (log_ == nullptr) return;
+  line_.clear();
+  AppendPolishLog(line_, message, separator_);
+  log_->append(line_);
 }
 
 void BatchHost::chartAppend(double y) {

@@ -28,10 +28,9 @@ class BatchHost final : public Host {
     values_[index(param)] = clampToRange(param, value);
   }
 
-  void log(std::string_view line) override;
+  // In Polish, reals with the separator the window takes in the same environment.
+  void log(const LogMessage& message) override;
   bool logging() override { return log_ != nullptr; }
-  // As the window writes the log in the same environment.
-  char decimalSeparator() override { return separator_; }
   void setStatus(const StatusMessage&) override {}
   void setProgressMax(int) override {}
   void setProgress(int) override {}
@@ -68,6 +67,7 @@ class BatchHost final : public Host {
 
   std::array<int, kParamCount> values_{};
   char separator_;
+  std::string line_;  // the line being written, its memory kept from line to line
   LineFile* log_ = nullptr;
   LineFile* chartFile_ = nullptr;
   std::size_t points_ = 0;

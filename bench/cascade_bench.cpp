@@ -48,7 +48,7 @@ void BM_CascadeAgainstWalk(benchmark::State& state) {
       // The rain's erosion pass pumps once per cell too: its cells count as steps.
       const LogStore& log = form.logStore();
       for (std::size_t line = 0; line < log.lineCount(); ++line)
-        if (log.line(line).starts_with("Erozja i lawiny")) ++steps;
+        if (IsKind(log.entry(line), LogKind::Eroded)) ++steps;
       form.edClear->trigger();
       state.ResumeTiming();
     }

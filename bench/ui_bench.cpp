@@ -24,8 +24,9 @@ void BM_PumpLoop(benchmark::State& state) {
   const bool shown = state.range(0) != 0;
   if (form.edHide->isChecked() != shown) form.edHide->click();
   MapPicture& water = form.simulation().imWater;
-  std::string lineA = "Droga na stos: [1234, 2345]";
-  std::string lineB = "Generowanie drogi: [1234, 2345] 0,25, 0,25, 0,25, 0,25";
+  const LogMessage lineA{LogKind::PathPushed, 2345, 1234};
+  LogMessage lineB{LogKind::PathStep, 2345, 1234};
+  lineB.shares = {0.25L, 0.25L, 0.25L, 0.25L};
   int i = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -40,7 +41,8 @@ void BM_PumpLoop(benchmark::State& state) {
   state.counters["us_per_iteration"] = 1e6 * seconds / static_cast<double>(state.iterations());
   // The log's memory over the bytes of its text.
   const double text =
-      static_cast<double>(state.iterations()) * static_cast<double>(lineA.size() + lineB.size());
+      static_cast<double>(state.iterations()) *
+      static_cast<double>(PolishLog(lineA, ',').size() + PolishLog(lineB, ',').size());
   state.counters["log_memory_ratio"] = static_cast<double>(form.logStore().bytes()) / text;
   form.edClear->trigger();
 }
@@ -51,8 +53,10 @@ BENCHMARK(BM_PumpLoop)->ArgName("log_shown")->Arg(0)->Arg(1)->Iterations(300000)
 void BM_LogBound(benchmark::State& state) {
   const std::size_t budget = std::size_t{8} << 20;
   LogStore log(budget);
-  const std::string lineA = "Droga na stos: [1234, 2345]";
-  const std::string lineB = "Generowanie drogi: [1234, 2345] 0,25, 0,25, 0,25, 0,25";
+  const LogMessage lineA{LogKind::PathPushed, 2345, 1234};
+  LogMessage lineB{LogKind::PathStep, 2345, 1234};
+  lineB.shares = {0.25L, 0.25L, 0.25L, 0.25L};
+  const std::size_t textBytes = PolishLog(lineA, ',').size() + PolishLog(lineB, ',').size();
   std::size_t most = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -65,8 +69,7 @@ void BM_LogBound(benchmark::State& state) {
   const auto lines = 2 * static_cast<double>(state.iterations());
   state.counters["us_per_line"] = 1e6 * seconds / lines;
   state.counters["budgets_appended"] = static_cast<double>(state.iterations()) *
-                                       static_cast<double>(lineA.size() + lineB.size()) /
-                                       static_cast<double>(budget);
+                                       static_cast<double>(textBytes) / static_cast<double>(budget);
   state.counters["bytes_over_budget"] = static_cast<double>(most) / static_cast<double>(budget);
   state.counters["lines_dropped"] = static_cast<double>(log.droppedLines());
 }
@@ -76,7 +79,7 @@ BENCHMARK(BM_LogBound)->Iterations(3'000'000);
 std::size_t walkIterations(const LogStore& log) {
   std::size_t n = log.droppedLines() / 2;
   for (std::size_t i = 0; i < log.lineCount(); ++i)
-    if (log.line(i).starts_with("Generowanie drogi")) ++n;
+    if (IsKind(log.entry(i), LogKind::PathStep)) ++n;
   return n;
 }
 

@@ -130,7 +130,7 @@ void BM_RainFittedView(benchmark::State& state) {
       seconds[fitted] += since(start);
       state.PauseTiming();
       for (std::size_t i = 0; i < form.logStore().lineCount(); ++i)
-        if (form.logStore().line(i).starts_with("Generowanie drogi")) ++iterations[fitted];
+        if (IsKind(form.logStore().entry(i), LogKind::PathStep)) ++iterations[fitted];
       form.edClear->trigger();
       state.ResumeTiming();
     }

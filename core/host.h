@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/log_message.h"
 #include "core/parameters.h"
 #include "core/status.h"
 
@@ -22,12 +23,11 @@ class Host {
   // The program writes a control: a spin edit brings the value into its range.
   virtual void write(Param param, int value) = 0;
 
-  virtual void log(std::string_view line) = 0;
+  // A line of the information log, as its kind and values: the host words it.
+  virtual void log(const LogMessage& message) = 0;
   // Whether log() keeps the lines: a host that keeps none spares the operations forming
-  // them, the larger part of a river's step. The window keeps every line.
+  // them. The window keeps every line.
   virtual bool logging() { return true; }
-  // The system's decimal separator, for reals written to the log.
-  virtual char decimalSeparator() = 0;
   virtual void setStatus(const StatusMessage& status) = 0;
   virtual void setProgressMax(int maximum) = 0;
   virtual void setProgress(int position) = 0;

@@ -70,6 +70,10 @@
         <source>Zagłębienia wypełnione, podniesione komórki: %1.</source>
         <translation>Depressions filled, cells raised: %1.</translation>
     </message>
+    <message>
+        <source>Przerwano drogę!</source>
+        <translation>The way was cut short!</translation>
+    </message>
 </context>
 <context>
     <name>FileErrors</name>

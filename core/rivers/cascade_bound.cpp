@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/log_line.h"
-
 namespace korvalen {
 
 std::uint64_t CascadeBudget(const TerrainState& t) {
@@ -12,12 +10,10 @@ std::uint64_t CascadeBudget(const TerrainState& t) {
   return kCascadeSlidesPerCell * cells;
 }
 
-std::string CutShortLine(std::uint64_t slides) {
-  std::string line = "Osuwisko przerwane: osiągnęło limit ";
-  appendInt(line, static_cast<long long>(slides));
-  line += " osunięć (";
-  appendInt(line, static_cast<long long>(kCascadeSlidesPerCell));
-  line += " na komórkę terenu).";
+LogMessage CutShortLine(std::uint64_t slides) {
+  LogMessage line{LogKind::LandslideCutShort};
+  line.count = slides;
+  line.limit = kCascadeSlidesPerCell;
   return line;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "core/host.h"
 #include "core/terrain/terrain_state.h"
@@ -22,7 +21,7 @@ inline constexpr std::uint64_t kCascadeSlidesPerCell = 8192;
 std::uint64_t CascadeBudget(const TerrainState& t);
 
 // The log's line for a cascade cut short after `slides` slides.
-std::string CutShortLine(std::uint64_t slides);
+LogMessage CutShortLine(std::uint64_t slides);
 
 // The status line while landslides go on, so that the user can tell them from a hang:
 // the cells slid so far by the cascades of one erosion pass, shown a few times a second

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/log_line.h"
 #include "core/stop_request.h"
 #include "core/terrain/cell.h"
 #include "core/terrain/shading.h"
@@ -127,7 +126,6 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
                          std::uint8_t flag, bool& abandoned) {
   TerrainState& t = sim.terrain;
   Host& host = sim.host;
-  std::string line;
   const bool logging = host.logging();
   SlideStatus status(host);
   for (std::size_t i = 0; i < visits.size(); ++i) {
@@ -139,11 +137,7 @@ std::uint8_t erosionPass(Simulation& sim, GridWatch& watch, const VisitList& vis
       sim.imWater.prefetch(visits.x(i + 1) - 1, visits.y(i + 1) - 1);
     }
     if (!inStorage(t, c)) continue;
-    if (logging) {
-      line.clear();
-      appendCellLine(line, "Erozja i lawiny: ", c.x, c.y);
-      host.log(line);
-    }
+    if (logging) host.log({LogKind::Eroded, c.x, c.y});
     touch(sim, c);
     t.RiverFlags(c.x, c.y) = 1;
 

@@ -2,11 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <string>
 #include <vector>
 
-#include "core/log_line.h"
-#include "core/number_format.h"
 #include "core/rivers/erosion.h"
 #include "core/rivers/visit_list.h"
 #include "core/stop_request.h"
@@ -173,20 +170,16 @@ class River {
     if (sim_.recorder != nullptr) sim_.imWater.prefetch(c.x - 1, c.y - 1);
     // 1. Bookkeeping.
     const std::int32_t count = walk.visits.visit(c.x, c.y);
-    line_.clear();
     if (count > 1) {
       if (logging_) {
-        line_ += "sc[k]=";
-        appendInt(line_, count);
-        line_ += ' ';
-        appendCellLine(line_, "", c.x, c.y);
-        host_.log(line_);
+        LogMessage line{LogKind::CellVisitedAgain, c.x, c.y};
+        line.count = static_cast<std::uint64_t>(count);
+        host_.log(line);
       }
       const int safety = host_.read(Param::edSafety);
       if (safety > 0 && count > safety) return Outcome::End;
     } else if (logging_) {
-      appendCellLine(line_, "Droga na stos: ", c.x, c.y);
-      host_.log(line_);
+      host_.log({LogKind::PathPushed, c.x, c.y});
     }
 
     // 2. Weights. Each condition tests the other coordinate than the neighbour's.
@@ -215,14 +208,9 @@ class River {
     // 4. Report.
     ++sim_.walkSteps;
     if (logging_) {
-      const char separator = host_.decimalSeparator();
-      line_.clear();
-      appendCellLine(line_, "Generowanie drogi: ", c.x, c.y);
-      for (std::size_t i = 0; i < 4; ++i) {
-        line_ += i == 0 ? " " : ", ";
-        appendGeneral(line_, p[i], separator);
-      }
-      host_.log(line_);
+      LogMessage line{LogKind::PathStep, c.x, c.y};
+      line.shares = p;
+      host_.log(line);
     }
     if (sim_.recorder != nullptr) sim_.recorder->touchPath(c.x, c.y);
     sim_.imWater.setPixel(c.x - 1, c.y - 1, RiverPathColor);
@@ -251,7 +239,7 @@ class River {
     if (direction == kNone) return Outcome::End;
     const Cell next = Neighbour(c, direction);
     if (!t_.inGrid(next.x, next.y)) {
-      host_.log("Przerwano drogę!");
+      host_.log({LogKind::PathLeftTerrain});
       return Outcome::End;
     }
     if (t_.Heights(next.x, next.y) <= t_.WaterLevel && host_.read(Param::edBreak) != 0)
@@ -266,7 +254,6 @@ class River {
   Host& host_;
   GridWatch watch_;
   std::vector<Walk> walks_;
-  std::string line_;
   Weights weights_;
   bool abandoned_ = false;
   std::uint64_t clicksAtStart_;

@@ -26,10 +26,10 @@ class FakeHost : public Host {
   int read(Param p) override { return values_[index(p)]; }
   void write(Param p, int value) override { values_[index(p)] = clampToRange(p, value); }
 
-  void log(std::string_view line) override {
-    if (keepLog) logLines.emplace_back(line);
+  // Kept in Polish, as the batch's files have them.
+  void log(const LogMessage& message) override {
+    if (keepLog) logLines.push_back(PolishLog(message, separator));
   }
-  char decimalSeparator() override { return separator; }
   void setStatus(const StatusMessage& message) override {
     const std::string text = PolishStatus(message);
     status = text;

@@ -73,7 +73,7 @@ bool record(const QString& folder, const QString& name,
     chart.append(QByteArray::number(v, 'g', 17)).append('\n');
   QByteArray log;
   for (std::size_t i = 0; i < form.logStore().lineCount(); ++i) {
-    const std::string_view line = form.logStore().line(i);
+    const std::string line = form.logStore().line(i);
     log.append(line.data(), static_cast<qsizetype>(line.size())).append('\n');
   }
   QByteArray errors = dialogs.errors.join('\n').toUtf8();

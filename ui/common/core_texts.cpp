@@ -1,7 +1,10 @@
 #include "ui/common/core_texts.h"
 
 #include <QCoreApplication>
-#include <array>
+
+#include "core/rivers/cascade_bound.h"
+#include "files/decimal_separator.h"
+#include "ui/log/log_store.h"
 
 namespace korvalen {
 
@@ -11,40 +14,44 @@ QString translate(const char* text) {
   return QCoreApplication::translate("CoreTexts", text);
 }
 
-// A text made of words and one or two values: prefix, value, then either the suffix, or
-// the middle, a second value and the suffix. Its source has %1 (and %2) for the values.
-struct Pattern {
-  std::string_view prefix;
-  std::string_view middle;  // empty for one value
-  std::string_view suffix;
-  const char* source;
-};
-
-QString fromPattern(std::string_view text, const Pattern& p, bool& matched) {
-  matched = false;
-  if (!text.starts_with(p.prefix) || !text.ends_with(p.suffix) ||
-      text.size() < p.prefix.size() + p.suffix.size())
-    return {};
-  const std::string_view values =
-      text.substr(p.prefix.size(), text.size() - p.prefix.size() - p.suffix.size());
-  if (p.middle.empty()) {
-    matched = true;
-    return translate(p.source).arg(FromUtf8(values));
+// The words of each kind, with %1 (and %2) for its values; none for a kind whose line
+// is only values and signs.
+const char* logWords(LogKind kind) {
+  switch (kind) {
+    case LogKind::PathPushed:
+      return QT_TRANSLATE_NOOP("CoreTexts", "Droga na stos: %1");
+    case LogKind::PathStep:
+      return QT_TRANSLATE_NOOP("CoreTexts", "Generowanie drogi: %1");
+    case LogKind::PathLeftTerrain:
+      return QT_TRANSLATE_NOOP("CoreTexts", "Przerwano drogę!");
+    case LogKind::Eroded:
+      return QT_TRANSLATE_NOOP("CoreTexts", "Erozja i lawiny: %1");
+    case LogKind::LandslideCutShort:
+      return QT_TRANSLATE_NOOP(
+          "CoreTexts", "Osuwisko przerwane: osiągnęło limit %1 osunięć (%2 na komórkę terenu).");
+    case LogKind::LinesDropped:
+      return QT_TRANSLATE_NOOP("CoreTexts",
+                               "Najstarsze wiersze pominięte (liczba: %1), aby dziennik "
+                               "nie przekroczył %2 MB.");
+    case LogKind::CellVisitedAgain:
+      break;
   }
-  const std::size_t at = values.find(p.middle);
-  if (at == std::string_view::npos) return {};
-  matched = true;
-  return translate(p.source).arg(FromUtf8(values.substr(0, at)),
-                                 FromUtf8(values.substr(at + p.middle.size())));
+  return nullptr;
 }
 
-QString fromPatterns(std::string_view text, const Pattern* first, const Pattern* last) {
-  for (const Pattern* p = first; p != last; ++p) {
-    bool matched = false;
-    QString translated = fromPattern(text, *p, matched);
-    if (matched) return translated;
+// The line of `kind` with its values' texts in place.
+QString wordedLine(LogKind kind, const QString& values, const QString& second) {
+  switch (kind) {
+    case LogKind::CellVisitedAgain:
+      return QStringLiteral("sc[k]=") + values;
+    case LogKind::PathLeftTerrain:
+      return translate(logWords(kind));
+    case LogKind::LandslideCutShort:
+    case LogKind::LinesDropped:
+      return translate(logWords(kind)).arg(values, second);
+    default:
+      return translate(logWords(kind)).arg(values);
   }
-  return FromUtf8(text);
 }
 
 }  // namespace
@@ -80,23 +87,32 @@ QString StatusText(const StatusMessage& status) {
   return {};
 }
 
-QString LogLineText(std::string_view utf8) {
-  // The walk's and the erosion's lines name a cell and numbers after their words.
-  static const std::array<Pattern, 5> patterns = {{
-      {"Droga na stos: ", "", "", QT_TRANSLATE_NOOP("CoreTexts", "Droga na stos: %1")},
-      {"Generowanie drogi: ", "", "", QT_TRANSLATE_NOOP("CoreTexts", "Generowanie drogi: %1")},
-      {"Erozja i lawiny: ", "", "", QT_TRANSLATE_NOOP("CoreTexts", "Erozja i lawiny: %1")},
-      {"Osuwisko przerwane: osiągnęło limit ", " osunięć (", " na komórkę terenu).",
-       QT_TRANSLATE_NOOP("CoreTexts",
-                         "Osuwisko przerwane: osiągnęło limit %1 osunięć (%2 na komórkę terenu).")},
-      {"Najstarsze wiersze pominięte (liczba: ", "), aby dziennik nie przekroczył ", " MB.",
-       QT_TRANSLATE_NOOP("CoreTexts",
-                         "Najstarsze wiersze pominięte (liczba: %1), aby dziennik "
-                         "nie przekroczył %2 MB.")},
-  }};
-  if (utf8 == "Przerwano drogę!")
-    return translate(QT_TRANSLATE_NOOP("CoreTexts", "Przerwano drogę!"));
-  return fromPatterns(utf8, patterns.data(), patterns.data() + patterns.size());
+QString LogLineText(const LogMessage& message) {
+  std::string values;
+  AppendLogValues(values, message, DecimalSeparator());
+  QString second;
+  if (message.kind == LogKind::LandslideCutShort) second = QString::number(message.limit);
+  if (message.kind == LogKind::LinesDropped) second = FromUtf8(Megabytes(message.limit));
+  return wordedLine(message.kind, FromUtf8(values), second);
+}
+
+QString LogExampleText(LogKind kind) {
+  switch (kind) {
+    case LogKind::CellVisitedAgain:
+      return wordedLine(kind, QStringLiteral("N [y, x]"), {});
+    case LogKind::PathStep:
+      return wordedLine(kind, QStringLiteral("[y, x] p1, p2, p3, p4"), {});
+    case LogKind::LandslideCutShort:
+      return wordedLine(kind, QStringLiteral("N"), QString::number(kCascadeSlidesPerCell));
+    case LogKind::LinesDropped:
+      return wordedLine(kind, QStringLiteral("N"), QStringLiteral("M"));
+    default:
+      return wordedLine(kind, QStringLiteral("[y, x]"), {});
+  }
+}
+
+QString LogEntryText(const LogEntry& entry) {
+  return entry.message ? LogLineText(*entry.message) : FromUtf8(entry.text);
 }
 
 }  // namespace korvalen

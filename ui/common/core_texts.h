@@ -3,6 +3,7 @@
 #include <QString>
 #include <string_view>
 
+#include "core/log_message.h"
 #include "core/status.h"
 
 namespace korvalen {
@@ -14,8 +15,14 @@ inline QString FromUtf8(std::string_view utf8) {
 
 // The core's status, in the language of the moment.
 QString StatusText(const StatusMessage& status);
-// The core writes its log lines in Polish, the program's own language, and the log keeps
-// them so; this gives one in the language of the moment.
-QString LogLineText(std::string_view utf8);
+// A log line in the language of the moment, its reals with the system's separator.
+QString LogLineText(const LogMessage& message);
+// A line of `kind` as the help quotes it, with letters for its values: y, x and N, and
+// p1 to p4 for the shares.
+QString LogExampleText(LogKind kind);
+
+struct LogEntry;
+// A line as the log keeps it: a message in the language of the moment, a text as it is.
+QString LogEntryText(const LogEntry& entry);
 
 }  // namespace korvalen

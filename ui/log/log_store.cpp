@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 namespace korvalen {
 
@@ -14,63 +15,147 @@ constexpr std::size_t kBlocksPerBudget = 64;
 constexpr std::size_t kMinBlockBytes = 256;
 // Offsets in a block are 32-bit.
 constexpr std::size_t kMaxBlockBytes = std::size_t{64} << 20;
-// Room for the note with any count, reserved once so it never grows past what was
-// counted.
-constexpr std::size_t kNoteBytes = 160;
-constexpr std::size_t kMB = std::size_t{1} << 20;
 
-// With a decimal comma and at most two decimals, as the user reads numbers.
-std::string megabytes(std::size_t bytes) {
-  std::size_t whole = bytes / kMB;
-  std::size_t hundredths = ((bytes % kMB) * 100 + kMB / 2) / kMB;
-  if (hundredths == 100) {
-    ++whole;
-    hundredths = 0;
+// A record starts with its tag: a text, or a message of kind tag - 1.
+constexpr char kText = 0;
+
+// The bytes of a real that hold its value: an x87 extended real keeps 10 of its 16.
+constexpr std::size_t kRealBytes =
+    std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
+// The most a share, a real in [0, 1], takes in the general form: "1,23456789012345E-10".
+constexpr std::size_t kRealText = 20;
+constexpr std::size_t kCellBytes = 2 * sizeof(std::int32_t);
+constexpr std::size_t kCountBytes = sizeof(std::uint64_t);
+
+std::size_t payloadBytes(LogKind kind) {
+  switch (kind) {
+    case LogKind::CellVisitedAgain:
+      return kCellBytes + kCountBytes;
+    case LogKind::PathPushed:
+    case LogKind::Eroded:
+      return kCellBytes;
+    case LogKind::PathStep:
+      return kCellBytes + 4 * kRealBytes;
+    case LogKind::LandslideCutShort:
+    case LogKind::LinesDropped:
+      return 2 * kCountBytes;
+    case LogKind::PathLeftTerrain:
+      return 0;
   }
-  std::string text = std::to_string(whole);
-  if (hundredths > 0) {
-    text += ',';
-    text += static_cast<char>('0' + hundredths / 10);
-    if (hundredths % 10 != 0) text += static_cast<char>('0' + hundredths % 10);
+  return 0;
+}
+
+template <class T>
+char* put(char* at, const T& value, std::size_t bytes = sizeof(T)) {
+  std::memcpy(at, &value, bytes);
+  return at + bytes;
+}
+
+template <class T>
+const char* get(const char* at, T& value, std::size_t bytes = sizeof(T)) {
+  std::memcpy(&value, at, bytes);
+  return at + bytes;
+}
+
+std::size_t digits(long long value) {
+  std::size_t n = value < 0 ? 2 : 1;
+  for (unsigned long long v = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                        : static_cast<unsigned long long>(value);
+       v >= 10; v /= 10)
+    ++n;
+  return n;
+}
+
+// The Polish line's length, with the most a real may take for each real; counted
+// rather than written, as it is for every line appended.
+std::size_t polishBound(const LogMessage& m) {
+  const std::size_t cell = std::string_view("[, ]").size() + digits(m.y) + digits(m.x);
+  switch (m.kind) {
+    case LogKind::CellVisitedAgain:
+      return std::string_view("sc[k]= ").size() + digits(static_cast<long long>(m.count)) + cell;
+    case LogKind::PathPushed:
+      return std::string_view("Droga na stos: ").size() + cell;
+    case LogKind::Eroded:
+      return std::string_view("Erozja i lawiny: ").size() + cell;
+    case LogKind::PathStep:
+      return std::string_view("Generowanie drogi:  , , , ").size() + cell + 4 * kRealText;
+    case LogKind::PathLeftTerrain:
+    case LogKind::LandslideCutShort:
+    case LogKind::LinesDropped:
+      break;
   }
-  return text;
+  return PolishLog(m, ',').size();  // rare lines
 }
 
 }  // namespace
 
-LogStore::LogStore(std::size_t budgetBytes)
+LogStore::LogStore(std::size_t budgetBytes, char separator)
     : budget_(std::max(budgetBytes, kBlocksPerBudget * kMinBlockBytes)),
-      blockBytes_(std::min(budget_ / kBlocksPerBudget / 4 * 4, kMaxBlockBytes)) {
-  // Both reserved up front: neither grows, so bytes() stays what the budget allowed.
+      blockBytes_(std::min(budget_ / kBlocksPerBudget / 4 * 4, kMaxBlockBytes)),
+      separator_(separator) {
+  // Reserved up front: it never grows, so bytes() stays what the budget allowed.
   blocks_.reserve(budget_ / blockBytes_ + 1);
-  note_.reserve(kNoteBytes);
 }
 
 std::size_t LogStore::bytes() const {
-  return blocks_.size() * blockBytes_ + blocks_.capacity() * sizeof(Block) + note_.capacity();
+  return blocks_.size() * blockBytes_ + blocks_.capacity() * sizeof(Block);
 }
 
-void LogStore::append(std::string_view line) {
-  if (line.size() > longestKept()) {
-    // Cut rather than kept apart in a store of their own: no line the program logs comes
-    // near a block's size. The cut falls before a character, so the text stays UTF-8.
-    std::size_t n = longestKept();
-    while (n > 0 && (static_cast<unsigned char>(line[n]) & 0xC0) == 0x80)
-      --n;
-    line = line.substr(0, n);
-  }
-  longest_ = std::max(longest_, line.size());
+char* LogStore::reserve(std::size_t bytes) {
   if (blocks_.empty() ||
-      blocks_.back().used + line.size() + sizeof(std::uint32_t) * (blocks_.back().count + 1u) >
+      blocks_.back().used + bytes + sizeof(std::uint32_t) * (blocks_.back().count + 1u) >
           blockBytes_)
     startBlock();
   Block& block = blocks_.back();
-  std::copy(line.begin(), line.end(), block.data.get() + block.used);
-  block.used += static_cast<std::uint32_t>(line.size());
+  char* at = block.data.get() + block.used;
+  block.used += static_cast<std::uint32_t>(bytes);
   ++block.count;
   std::memcpy(block.data.get() + blockBytes_ - sizeof(std::uint32_t) * block.count, &block.used,
               sizeof(std::uint32_t));
   ++kept_;
+  return at;
+}
+
+void LogStore::append(const LogMessage& message) {
+  char* at = reserve(1 + payloadBytes(message.kind));
+  *at++ = static_cast<char>(static_cast<int>(message.kind) + 1);
+  switch (message.kind) {
+    case LogKind::CellVisitedAgain:
+      at = put(put(at, message.x), message.y);
+      put(at, message.count);
+      break;
+    case LogKind::PathPushed:
+    case LogKind::Eroded:
+      put(put(at, message.x), message.y);
+      break;
+    case LogKind::PathStep:
+      at = put(put(at, message.x), message.y);
+      for (const long double share : message.shares)
+        at = put(at, share, kRealBytes);
+      break;
+    case LogKind::LandslideCutShort:
+    case LogKind::LinesDropped:
+      put(put(at, message.count), message.limit);
+      break;
+    case LogKind::PathLeftTerrain:
+      break;
+  }
+  longest_ = std::max(longest_, polishBound(message));
+}
+
+void LogStore::append(std::string_view text) {
+  if (text.size() > longestKept()) {
+    // Cut rather than kept apart in a store of their own: no line comes near a block's
+    // size. The cut falls before a character, so the text stays UTF-8.
+    std::size_t n = longestKept();
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+      --n;
+    text = text.substr(0, n);
+  }
+  longest_ = std::max(longest_, text.size());
+  char* at = reserve(1 + text.size());
+  *at++ = kText;
+  std::copy(text.begin(), text.end(), at);
 }
 
 void LogStore::startBlock() {
@@ -86,12 +171,6 @@ void LogStore::dropOldest() {
   blocks_.erase(blocks_.begin());
   kept_ -= count;
   dropped_ += count;
-  note_.clear();
-  note_ += "Najstarsze wiersze pominięte (liczba: ";
-  note_ += std::to_string(dropped_);
-  note_ += "), aby dziennik nie przekroczył ";
-  note_ += megabytes(budget_);
-  note_ += " MB.";
 }
 
 void LogStore::clear() {
@@ -99,7 +178,6 @@ void LogStore::clear() {
   kept_ = 0;
   dropped_ = 0;
   longest_ = 0;
-  note_.clear();
 }
 
 std::uint32_t LogStore::endOf(const Block& block, std::size_t k) const {
@@ -109,9 +187,14 @@ std::uint32_t LogStore::endOf(const Block& block, std::size_t k) const {
   return end;
 }
 
-std::string_view LogStore::line(std::size_t i) const {
+LogEntry LogStore::entry(std::size_t i) const {
   if (dropped_ > 0) {
-    if (i == 0) return note_;
+    if (i == 0) {
+      LogMessage note{LogKind::LinesDropped};
+      note.count = dropped_;
+      note.limit = budget_;
+      return {note, {}};
+    }
     --i;
   }
   const std::size_t number = dropped_ + i;
@@ -119,8 +202,40 @@ std::string_view LogStore::line(std::size_t i) const {
                                       [](std::size_t n, const Block& b) { return n < b.first; });
   const Block& block = *std::prev(after);
   const std::size_t k = number - block.first;
-  const std::uint32_t begin = k == 0 ? 0 : endOf(block, k - 1);
-  return {block.data.get() + begin, endOf(block, k) - begin};
+  const char* begin = block.data.get() + (k == 0 ? 0 : endOf(block, k - 1));
+  const char* end = block.data.get() + endOf(block, k);
+  if (*begin == kText)
+    return {std::nullopt, {begin + 1, static_cast<std::size_t>(end - begin - 1)}};
+  LogMessage m{static_cast<LogKind>(*begin - 1)};
+  const char* at = begin + 1;
+  switch (m.kind) {
+    case LogKind::CellVisitedAgain:
+      at = get(get(at, m.x), m.y);
+      get(at, m.count);
+      break;
+    case LogKind::PathPushed:
+    case LogKind::Eroded:
+      get(get(at, m.x), m.y);
+      break;
+    case LogKind::PathStep:
+      at = get(get(at, m.x), m.y);
+      for (long double& share : m.shares)
+        at = get(at, share, kRealBytes);
+      break;
+    case LogKind::LandslideCutShort:
+    case LogKind::LinesDropped:
+      get(get(at, m.count), m.limit);
+      break;
+    case LogKind::PathLeftTerrain:
+      break;
+  }
+  return {m, {}};
+}
+
+std::string LogStore::line(std::size_t i) const {
+  const LogEntry e = entry(i);
+  if (!e.message) return std::string(e.text);
+  return PolishLog(*e.message, separator_);
 }
 
 }  // namespace korvalen

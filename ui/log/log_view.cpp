@@ -21,7 +21,7 @@ constexpr int kMargin = 2;
 }  // namespace
 
 LogView::LogView(const LogStore& store, QWidget* parent)
-    : QAbstractScrollArea(parent), store_(store), toText_(FromUtf8) {
+    : QAbstractScrollArea(parent), store_(store) {
   LogAccessible::install();
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -84,7 +84,7 @@ void LogView::reset() {
 }
 
 void LogView::setLineText(LineText toText) {
-  toText_ = toText ? std::move(toText) : LineText(FromUtf8);
+  toText_ = std::move(toText);
   retranslate();
 }
 
@@ -96,7 +96,7 @@ void LogView::retranslate() {
 
 QString LogView::lineText(std::size_t i) const {
   if (i >= store_.lineCount()) return {};
-  return toText_(store_.line(i));
+  return toText_ ? toText_(store_.entry(i)) : FromUtf8(store_.line(i));
 }
 
 void LogView::updateScrollBars() {

@@ -21,8 +21,8 @@ namespace korvalen {
 class LogView : public QAbstractScrollArea {
   Q_OBJECT
  public:
-  // Turns a line as the store keeps it (UTF-8) into the text shown, copied and read.
-  using LineText = std::function<QString(std::string_view)>;
+  // Turns a line as the store keeps it into the text shown, copied and read.
+  using LineText = std::function<QString(const LogEntry&)>;
 
   explicit LogView(const LogStore& store, QWidget* parent = nullptr);
 
@@ -30,9 +30,8 @@ class LogView : public QAbstractScrollArea {
   void publish();
   // After the store was emptied.
   void reset();
-  // The store keeps the lines as the core wrote them, in Polish, as the log's files get
-  // them; the view may show them otherwise, e.g. translated. An empty function shows
-  // them as they are.
+  // The store keeps the core's messages as kinds and values; the view shows them in the
+  // language of the moment through `toText`. An empty function shows them in Polish.
   void setLineText(LineText toText);
   // Shows the lines anew through the same function, after a change of language.
   void retranslate();

@@ -65,17 +65,14 @@ void HelpWindow::changeEvent(QEvent* event) {
 QString HelpWindow::logSection() const {
   // The lines are quoted as the log shows them in the language of the moment, so that
   // the help and the log always agree; y, x and N stand for the numbers.
-  const std::pair<std::string, QString> lines[] = {
-      {"Droga na stos: [y, x]", tr("rzeka pierwszy raz weszła do tej komórki.")},
-      {"sc[k]=N [y, x]", tr("rzeka weszła do tej komórki po raz N-ty.")},
-      {"Generowanie drogi: [y, x] p1, p2, p3, p4",
-       tr("szanse, że rzeka pójdzie stąd w górę, w dół, w lewo i w prawo.")},
-      {"Przerwano drogę!", tr("rzeka wyszła poza teren.")},
-      {"Erozja i lawiny: [y, x]",
+  const std::pair<LogKind, QString> lines[] = {
+      {LogKind::PathPushed, tr("rzeka pierwszy raz weszła do tej komórki.")},
+      {LogKind::CellVisitedAgain, tr("rzeka weszła do tej komórki po raz N-ty.")},
+      {LogKind::PathStep, tr("szanse, że rzeka pójdzie stąd w górę, w dół, w lewo i w prawo.")},
+      {LogKind::PathLeftTerrain, tr("rzeka wyszła poza teren.")},
+      {LogKind::Eroded,
        tr("erozja wykopała tę komórkę, a zbyt strome brzegi wokół niej się osunęły.")},
-      {"Osuwisko przerwane: osiągnęło limit N osunięć (" + std::to_string(kCascadeSlidesPerCell) +
-           " na komórkę terenu).",
-       tr("osuwisko zatrzymano, zanim ustało samo.")},
+      {LogKind::LandslideCutShort, tr("osuwisko zatrzymano, zanim ustało samo.")},
   };
   QString html =
       tr("<h2>Dziennik</h2>"
@@ -85,7 +82,7 @@ QString HelpWindow::logSection() const {
   html += QStringLiteral("<ul>");
   for (const auto& [line, meaning] : lines)
     html += QStringLiteral("<li><b>%1</b> – %2</li>")
-                .arg(LogLineText(line).toHtmlEscaped(), meaning.toHtmlEscaped());
+                .arg(LogExampleText(line).toHtmlEscaped(), meaning.toHtmlEscaped());
   html += QStringLiteral("</ul>");
   html +=
       tr("<p>Ctrl+C kopiuje zaznaczone wiersze; „Wyczyść” w menu pod prawym przyciskiem "

@@ -17,6 +17,7 @@
 #include "core/rivers/rain.h"
 #include "core/stop_request.h"
 #include "core/terrain/redraw.h"
+#include "files/decimal_separator.h"
 #include "ui/chart/basin_chart.h"
 #include "ui/maps/map_view.h"
 #include "ui/maps/map_viewport.h"
@@ -42,7 +43,10 @@ const QString kGeometryKey = QStringLiteral("window/geometry");
 }  // namespace
 
 TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), sim_(*this, random), dialogs_(dialogs) {
+    : QWidget(parent),
+      sim_(*this, random),
+      dialogs_(dialogs),
+      logStore_(LogStore::kDefaultBudget, DecimalSeparator()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Korvalen"));
   QFont font;

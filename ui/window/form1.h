@@ -55,6 +55,7 @@ class TForm1 : public QWidget, public Host {
 
   Simulation& simulation() { return sim_; }
   TerrainState& terrain() { return sim_.terrain; }
+  LogStore& logStore() { return logStore_; }
   const LogStore& logStore() const { return logStore_; }
   // The window's own hint text, which pops up over the maps.
   QString hint() const { return toolTip(); }
@@ -65,8 +66,7 @@ class TForm1 : public QWidget, public Host {
   // Host
   int read(Param param) override;
   void write(Param param, int value) override;
-  void log(std::string_view line) override;
-  char decimalSeparator() override;
+  void log(const LogMessage& message) override;
   void setStatus(const StatusMessage& status) override;
   void setProgressMax(int maximum) override;
   void setProgress(int position) override;

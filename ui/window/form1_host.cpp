@@ -8,7 +8,6 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include "files/decimal_separator.h"
 #include "ui/chart/basin_chart.h"
 #include "ui/common/core_texts.h"
 #include "ui/maps/map_legend.h"
@@ -92,12 +91,8 @@ void TForm1::write(Param param, int value) {
   }
 }
 
-void TForm1::log(std::string_view line) {
-  logStore_.append(line);
-}
-
-char TForm1::decimalSeparator() {
-  return DecimalSeparator();
+void TForm1::log(const LogMessage& message) {
+  logStore_.append(message);
 }
 
 void TForm1::setStatus(const StatusMessage& status) {

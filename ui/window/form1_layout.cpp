@@ -140,7 +140,7 @@ void TForm1::buildLayout() {
       *PageControl2, kPageWidth, [this](Param param, int value) { write(param, value); });
 
   edInfo = named(new LogView(logStore_, splitter_), "edInfo");
-  edInfo->setLineText(LogLineText);  // the core's words in the language of the moment
+  edInfo->setLineText(LogEntryText);  // the core's words in the language of the moment
   splitter_->addWidget(PageControl1);
   splitter_->addWidget(edInfo);
   splitter_->setStretchFactor(0, 1);

@@ -25,15 +25,15 @@ std::string storedLine(std::size_t n) {
   return "Wiersz " + std::to_string(n) + ": żółw źle łowi";
 }
 
-QString plain(std::string_view line) {
-  return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+QString plain(const LogEntry& line) {
+  return QString::fromUtf8(line.text.data(), static_cast<qsizetype>(line.text.size()));
 }
 
 // Lines [from, end) as the store has them, through toText, "\n" between them.
 QString joined(std::size_t from, std::size_t end, const LogView::LineText& toText = plain) {
   QStringList lines;
   for (std::size_t n = from; n < end; ++n)
-    lines << toText(storedLine(n));
+    lines << toText({std::nullopt, storedLine(n)});
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -218,7 +218,7 @@ class LogAccessibleTest : public QObject {
 
   void lineTextIsShownCopiedAndRead() {
     QString language = QStringLiteral("EN");
-    const LogView::LineText toText = [&language](std::string_view line) {
+    const LogView::LineText toText = [&language](const LogEntry& line) {
       return language + QLatin1Char(' ') + plain(line).toUpper();
     };
     QCOMPARE(text_->text(0, -1), joined(kTop, kTop + rows_));

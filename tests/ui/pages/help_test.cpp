@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/rivers/cascade_bound.h"
+#include "files/decimal_separator.h"
 #include "ui/common/core_texts.h"
 #include "ui/pages/help_window.h"
 
@@ -107,20 +108,36 @@ class HelpTest : public QObject {
   void takesTheNewLanguageAndQuotesTheLogAsItShows() {
     Opened o;
     const QString polish = o.help->edHelp->toPlainText();
-    // The log's lines as the core writes them, with letters for their numbers; the
+    // The log's lines as the log shows them, with letters for their numbers; the
     // cascade's line from the core itself, so that its wording cannot drift.
-    QString cutShort = QString::fromStdString(korvalen::CutShortLine(12345));
-    cutShort.replace(QStringLiteral("12345"), QStringLiteral("N"));
-    const std::string lines[] = {"Droga na stos: [y, x]",
-                                 "sc[k]=N [y, x]",
-                                 "Generowanie drogi: [y, x] p1, p2, p3, p4",
-                                 "Przerwano drogę!",
-                                 "Erozja i lawiny: [y, x]",
-                                 cutShort.toStdString()};
+    using korvalen::LogKind;
+    korvalen::LogMessage step{LogKind::PathStep, 222, 111};
+    step.shares = {0.125L, 0.25L, 0.375L, 0.5L};
+    korvalen::LogMessage again{LogKind::CellVisitedAgain, 222, 111};
+    again.count = 12345;
+    const korvalen::LogMessage lines[] = {{LogKind::PathPushed, 222, 111},
+                                          again,
+                                          step,
+                                          {LogKind::PathLeftTerrain},
+                                          {LogKind::Eroded, 222, 111},
+                                          korvalen::CutShortLine(12345)};
+    const auto withLetters = [](QString line) {
+      line.replace(QStringLiteral("111"), QStringLiteral("y"));
+      line.replace(QStringLiteral("222"), QStringLiteral("x"));
+      line.replace(QStringLiteral("12345"), QStringLiteral("N"));
+      const char* decimals[] = {"125", "25", "375", "5"};
+      for (int i = 0; i < 4; ++i)
+        line.replace(QStringLiteral("0") + QLatin1Char(korvalen::DecimalSeparator()) +
+                         QLatin1String(decimals[i]) + (i < 3 ? QStringLiteral(",") : QString()),
+                     QStringLiteral("p%1").arg(i + 1) + (i < 3 ? QStringLiteral(",") : QString()));
+      return line;
+    };
     const auto quotesTheLog = [&] {
       const QString text = o.help->edHelp->toPlainText();
-      for (const std::string& line : lines)
-        QVERIFY2(text.contains(korvalen::LogLineText(line)), line.c_str());
+      for (const korvalen::LogMessage& line : lines) {
+        const QString quoted = withLetters(korvalen::LogLineText(line));
+        QVERIFY2(text.contains(quoted), qPrintable(quoted));
+      }
     };
     quotesTheLog();
 

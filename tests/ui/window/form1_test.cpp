@@ -224,8 +224,8 @@ class Form1Test : public testing::WindowTest {
   void logKeepsLinesWhileHiddenAndClears() {
     TForm1& f = *form_;
     f.show();
-    f.log("Droga na stos: [2, 3]");
-    f.log("sc[1]=2 [2, 3]");
+    f.logStore().append("Droga na stos: [2, 3]");
+    f.logStore().append("sc[1]=2 [2, 3]");
     f.PageControl2->setCurrentWidget(f.tabFile);
     QTest::mouseClick(f.edHide, Qt::LeftButton);
     QVERIFY(f.edInfo->isVisible());
@@ -235,7 +235,7 @@ class Form1Test : public testing::WindowTest {
     QTest::mouseClick(f.edHide, Qt::LeftButton);
     QVERIFY(f.edInfo->isHidden());
     QVERIFY(f.edSplit->isHidden());
-    f.log("Przerwano drogę!");
+    f.log({LogKind::PathLeftTerrain});
     QTest::mouseClick(f.edHide, Qt::LeftButton);
     QCOMPARE(f.edInfo->shownLines(), 3u);
     QCOMPARE(f.edInfo->lineText(2), QStringLiteral("Przerwano drogę!"));
@@ -273,7 +273,7 @@ class Form1Test : public testing::WindowTest {
     f.show();
     f.edHide->click();
     for (const char* line : {"a", "Droga na stos: [1, 2]", "c"})
-      f.log(line);
+      f.logStore().append(line);
     f.publishNow();
     f.edInfo->setFocus();
     QTest::keyClick(f.edInfo, Qt::Key_Down);

@@ -15,6 +15,8 @@
 #include <QXmlStreamReader>
 #include <map>
 
+#include "core/rivers/cascade_bound.h"
+#include "files/decimal_separator.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
@@ -163,13 +165,41 @@ class LanguageTest : public QObject {
     translations_->use(Translations::Language::English);
     f.setStatus({Status::CreatingRiver});
     QVERIFY(f.edStat->text() != QStringLiteral("Tworzę rzekę..."));
-    QCOMPARE(LogLineText("Droga na stos: [3, 4]"), QStringLiteral("Pushed on the stack: [3, 4]"));
+    QCOMPARE(LogLineText({LogKind::PathPushed, 4, 3}),
+             QStringLiteral("Pushed on the stack: [3, 4]"));
     // The log keeps the core's own words: what a file gets does not change.
-    f.log("Droga na stos: [3, 4]");
+    f.log({LogKind::PathPushed, 4, 3});
     QCOMPARE(QString::fromStdString(std::string(f.logStore().line(0))),
              QStringLiteral("Droga na stos: [3, 4]"));
     translations_->use(Translations::Language::Polish);
     QCOMPARE(f.edStat->text(), QStringLiteral("Tworzę rzekę..."));
+  }
+
+  // Every kind of log line: in Polish as the core words it for files, in English with
+  // words of its own (a line of only values and signs stays as it is).
+  void everyLogLineIsWordedInEitherLanguage() {
+    LogMessage step{LogKind::PathStep, 4, 3};
+    step.shares = {0.5L, 0.25L, 0.125L, 0.125L};
+    LogMessage again{LogKind::CellVisitedAgain, 4, 3};
+    again.count = 2;
+    LogMessage dropped{LogKind::LinesDropped};
+    dropped.count = 10;
+    dropped.limit = 3 << 19;
+    const LogMessage lines[] = {again,
+                                {LogKind::PathPushed, 4, 3},
+                                step,
+                                {LogKind::PathLeftTerrain},
+                                {LogKind::Eroded, 4, 3},
+                                CutShortLine(99),
+                                dropped};
+    for (const LogMessage& line : lines)
+      QCOMPARE(LogLineText(line), FromUtf8(PolishLog(line, DecimalSeparator())));
+    translations_->use(Translations::Language::English);
+    for (const LogMessage& line : lines)
+      if (line.kind != LogKind::CellVisitedAgain)
+        QVERIFY2(LogLineText(line) != FromUtf8(PolishLog(line, DecimalSeparator())),
+                 qPrintable(LogLineText(line)));
+    translations_->use(Translations::Language::Polish);
   }
 
   // The window's own outcomes on the status line (a file exported) follow a switch too.

@@ -9,9 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/history/undo_history.h"
-#include "core/simulation.h"
 #include "ui/common/page_button.h"
+#include "ui/document/terrain_document.h"
 #include "ui/maps/map_legend.h"
 #include "ui/maps/map_view.h"
 
@@ -19,9 +18,10 @@ namespace korvalen {
 
 namespace {
 
-// How often the page, while seen, looks whether the terrain's marks changed: often
-// enough that a rain shows as it runs, seldom enough to cost nothing.
-constexpr int kWatchMs = 250;
+// How often at most the page, while seen, follows the terrain's changes: often enough
+// that a rain shows as it runs, seldom enough to cost nothing (each follow reads every
+// cell's mark).
+constexpr int kFollowMs = 250;
 
 }  // namespace
 
@@ -53,20 +53,30 @@ FlowPage::FlowPage(Window window) : QObject(&window.window), w_(std::move(window
   ScrollBox3->setAlignment(Qt::AlignCenter);
   // The map sits 2 pixels below the top of its scroll box, as on the other map pages.
   auto* holder = new QWidget;
-  imFlow = new MapView(picture_, true, holder);  // rivers win over the flow when reduced
+  imFlow = new MapView(w_.document.flow().picture(), true,
+                       holder);  // rivers win over the flow when reduced
   imFlow->setObjectName(QStringLiteral("imFlow"));
   imFlow->move(0, 2);
   ScrollBox3->setWidget(holder);
   row->addWidget(ScrollBox3, 1);
-  legendFlow = new MapLegend(w_.sim.terrain, flow_, tabFlow);
+  legendFlow = new MapLegend(w_.document.terrain(), w_.document.flow().accumulation(), tabFlow);
   row->addWidget(legendFlow);
   layout->addLayout(row, 1);
   w_.pages.addTab(tabFlow, QString());
 
-  watchTimer_ = new QTimer(this);
-  watchTimer_->setInterval(kWatchMs);
-  connect(watchTimer_, &QTimer::timeout, this, &FlowPage::watch);
-  connect(btFlow, &QPushButton::clicked, this, [this] { w_.run([this] { compute(); }); });
+  soon_ = new QTimer(this);
+  soon_->setSingleShot(true);
+  soon_->setInterval(kFollowMs);
+  connect(soon_, &QTimer::timeout, this, [this] {
+    // Only when there is something to follow: running through the document repaints it.
+    if (w_.document.flow().behind() && seen()) w_.document.run([this] { follow(); });
+  });
+  TerrainDocument& d = w_.document;
+  connect(&d, &TerrainDocument::flowOwed, this, &FlowPage::recompute);
+  connect(&d, &TerrainDocument::cellsChanged, this, &FlowPage::changed);
+  connect(&d, &TerrainDocument::historyChanged, this, &FlowPage::changed);
+  connect(&d, &TerrainDocument::terrainReplaced, this, &FlowPage::changed);
+  connect(btFlow, &QPushButton::clicked, this, [this] { w_.document.run([this] { compute(); }); });
   tabFlow->installEventFilter(this);
   retranslate();
 }
@@ -84,25 +94,22 @@ void FlowPage::retranslate() {
 }
 
 void FlowPage::showResult() {
-  const QString text = waiting_ ? tr("Spływ jeszcze nie obliczony.")
-                                : tr("Największy spływ: %1").arg(flow_.maximum());
+  const bool waiting = this->waiting();
+  const QString text = waiting ? tr("Spływ jeszcze nie obliczony.")
+                               : tr("Największy spływ: %1").arg(flow().maximum());
   edFlow->setText(text);
   edFlow->setAccessibleName(text);
-  edFlow->setToolTip(waiting_ ? QString()
-                              : tr("Liczba komórek, których woda spływa przez komórkę o "
-                                   "największym spływie, ją samą licząc."));
+  edFlow->setToolTip(waiting ? QString()
+                             : tr("Liczba komórek, których woda spływa przez komórkę o "
+                                  "największym spływie, ją samą licząc."));
 }
 
 bool FlowPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tabFlow) {
     switch (event->type()) {
       case QEvent::Show:
-        // An exception must not leave an event handler: the window's run tells it.
-        w_.run([this] { follow(); });
-        watchTimer_->start();
-        break;
-      case QEvent::Hide:
-        watchTimer_->stop();
+        // An exception must not leave an event handler: the document's run tells it.
+        w_.document.run([this] { follow(); });
         break;
       case QEvent::LanguageChange:
         retranslate();
@@ -118,18 +125,24 @@ bool FlowPage::seen() const {
   return tabFlow->isVisible();
 }
 
-bool FlowPage::replaced() const {
-  // A grid replaced by an operation still running (a generation pumping events) is
-  // computed when that operation asks; this one may not be made yet.
-  return w_.sim.terrain.gridEpoch != epoch_ && !w_.history.busy();
+const MapPicture& FlowPage::picture() const {
+  return w_.document.flow().picture();
 }
 
-bool FlowPage::marksBehind() const {
-  return w_.history.version() != version_ || w_.sim.walkSteps != walkSteps_;
+const FlowAccumulation& FlowPage::flow() const {
+  return w_.document.flow().accumulation();
+}
+
+bool FlowPage::waiting() const {
+  return w_.document.flow().owed();
+}
+
+void FlowPage::changed() {
+  if (!soon_->isActive() && seen() && w_.document.flow().behind()) soon_->start();
 }
 
 void FlowPage::recompute() {
-  waiting_ = true;
+  w_.document.flow().owe();
   if (seen()) {
     compute();
   } else {
@@ -138,18 +151,12 @@ void FlowPage::recompute() {
 }
 
 void FlowPage::compute() {
-  const TerrainState& t = w_.sim.terrain;
-  waiting_ = true;  // until it is done: a computation that failed is still owed
-  const QSize before(picture_.width(), picture_.height());
+  FlowCache& cache = w_.document.flow();
+  const QSize before(cache.picture().width(), cache.picture().height());
   if (w_.showStatus) w_.showStatus(tr("Obliczam spływ..."));
-  flow_.compute(t);
-  map_.paint(flow_, t, picture_);
-  epoch_ = t.gridEpoch;
-  version_ = w_.history.version();
-  walkSteps_ = w_.sim.walkSteps;
-  waiting_ = false;
+  cache.compute();
   if (w_.showStatus) w_.showStatus(QString());
-  if (before != QSize(picture_.width(), picture_.height())) {
+  if (before != QSize(cache.picture().width(), cache.picture().height())) {
     imFlow->followPicture();
     if (onResized) onResized();
   }
@@ -159,26 +166,17 @@ void FlowPage::compute() {
 }
 
 void FlowPage::follow() {
-  if (waiting_ || replaced()) {
+  FlowCache& cache = w_.document.flow();
+  if (cache.mustCompute()) {
     compute();
     return;
   }
-  // A grid being made under the map is drawn once the flow is computed for it.
-  if (w_.sim.terrain.gridEpoch != epoch_) return;
-  if (!marksBehind()) return;
-  version_ = w_.history.version();
-  walkSteps_ = w_.sim.walkSteps;
-  if (map_.followMarks(flow_, w_.sim.terrain, picture_)) imFlow->update();
+  if (cache.followMarks()) imFlow->update();
 }
 
 const MapPicture& FlowPage::currentPicture() {
   follow();
-  return picture_;
-}
-
-void FlowPage::watch() {
-  // Only when there is something to follow: running through the window repaints it.
-  if ((waiting_ || replaced() || marksBehind()) && seen()) w_.run([this] { follow(); });
+  return picture();
 }
 
 }  // namespace korvalen

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QObject>
-#include <cstdint>
 #include <functional>
 
 #include "core/drainage/flow_accumulation.h"
-#include "core/drainage/flow_map.h"
 #include "core/terrain/map_picture.h"
 
 class QLabel;
@@ -19,17 +17,17 @@ namespace korvalen {
 
 class MapLegend;
 class MapView;
-class UndoHistory;
-struct Simulation;
+class TerrainDocument;
 
-// The map page "Spływ": the flow accumulation of the terrain (how many cells drain
-// through each cell by steepest descent) on a logarithmic colour scale, with the river
-// marks drawn over it, beside the depth and the water map, and "Przelicz" above it.
+// The map page "Spływ": the document's flow accumulation (how many cells drain through
+// each cell by steepest descent) on a logarithmic colour scale, with the river marks
+// drawn over it, beside the depth and the water map, and "Przelicz" above it.
 //
 // The flow is computed when asked and after each new terrain; a new terrain made while
 // the page is not seen is computed when the page is next seen (or exported), as
-// "Przelicz" would then compute it. The marks follow the terrain's while the page is
-// seen, without computing the flow again: rains show at once, and undoing them too.
+// "Przelicz" would then compute it. While the page is seen, the marks follow the
+// document's changes a few times a second without computing the flow again: rains show
+// as they run, and undoing them too.
 //
 // The window owns it and is its parent; its widgets belong to the page.
 class FlowPage : public QObject {
@@ -38,11 +36,7 @@ class FlowPage : public QObject {
   struct Window {
     QWidget& window;
     QTabWidget& pages;  // the map pages: the flow page comes last
-    Simulation& sim;
-    // Runs an operation as the window runs every other, so that memory running out is
-    // told rather than ending the program.
-    std::function<void(const std::function<void()>&)> run;
-    const UndoHistory& history;
+    TerrainDocument& document;
     // Shows `text` on the status line at once, before a long computation holds the
     // window; an empty text brings back what the operations last put there, so that the
     // outcome of what came before the computation stays to be read.
@@ -62,10 +56,10 @@ class FlowPage : public QObject {
   // The map as the page would show it now, brought up to date first.
   const MapPicture& currentPicture();
 
-  const MapPicture& picture() const { return picture_; }
-  const FlowAccumulation& flow() const { return flow_; }
+  const MapPicture& picture() const;
+  const FlowAccumulation& flow() const;
   // Whether a computation waits for the page to be seen.
-  bool waiting() const { return waiting_; }
+  bool waiting() const;
   // The map took a new size; the window's shared view follows it.
   std::function<void()> onResized;
 
@@ -84,24 +78,12 @@ class FlowPage : public QObject {
 
  private:
   bool seen() const;
-  // Whether the grid was replaced since the flow was computed, by something finished.
-  bool replaced() const;
   void showResult();
-  // While the page is seen: follows the terrain if anything changed.
-  void watch();
-  // Whether rains, or steps undone or redone, changed the marks since the map drew them.
-  bool marksBehind() const;
+  // The document changed: the page follows it soon, while it is seen.
+  void changed();
 
   Window w_;
-  FlowAccumulation flow_;
-  FlowMap map_;
-  MapPicture picture_;
-  QTimer* watchTimer_;
-  bool waiting_ = true;
-  // The terrain as the map last followed it.
-  std::uint64_t epoch_ = 0;
-  std::uint64_t version_ = 0;
-  std::uint64_t walkSteps_ = 0;
+  QTimer* soon_;  // at most one follow in its interval
 };
 
 }  // namespace korvalen

@@ -8,11 +8,12 @@
 #include "core/random_source.h"
 #include "ui/common/anchored_page.h"
 #include "ui/common/wrapped_check_box.h"
+#include "ui/document/terrain_document.h"
 
 namespace korvalen {
 
-SeedControls::SeedControls(QTabWidget& pages, int pageWidth, RandomSource& random)
-    : pages_(pages), random_(random) {
+SeedControls::SeedControls(QTabWidget& pages, int pageWidth, TerrainDocument& document)
+    : pages_(pages), document_(document) {
   auto* page = new AnchoredPage(pageWidth);
   page->setObjectName(QStringLiteral("tabSeed"));
   tabSeed = page;
@@ -28,6 +29,10 @@ SeedControls::SeedControls(QTabWidget& pages, int pageWidth, RandomSource& rando
   edFixedSeed->setObjectName(QStringLiteral("edFixedSeed"));
   edFixedSeed->setGeometry(112, 9, 120, 41);
   pages.addTab(page, QString());
+  // However the field or the box changes, the document starts its draws from what they show.
+  const auto follow = [this] { document_.setFixedSeed(fixedSeed()); };
+  connect(edSeed, &QSpinBox::valueChanged, this, follow);
+  connect(edFixedSeed, &QCheckBox::toggled, this, follow);
   retranslate();
 }
 
@@ -46,12 +51,8 @@ void SeedControls::retranslate() {
   pages_.setTabText(pages_.indexOf(tabSeed), tr("Losowanie"));
 }
 
-void SeedControls::seedFromClock() {
-  edSeed->setValue(static_cast<int>(random_.seedFromClock()));
-}
-
-void SeedControls::terrainMade() {
-  if (edFixedSeed->isChecked()) random_.seed(static_cast<std::uint32_t>(edSeed->value()));
+void SeedControls::showSeed(std::uint32_t seed) {
+  edSeed->setValue(static_cast<int>(seed));
 }
 
 std::optional<std::uint32_t> SeedControls::fixedSeed() const {

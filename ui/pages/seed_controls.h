@@ -12,26 +12,23 @@ class QWidget;
 
 namespace korvalen {
 
-class RandomSource;
+class TerrainDocument;
 
-// The page "Losowanie": the seed of the random draws, shown and, with "Stałe ziarno"
-// ticked, set again whenever a terrain is made, so that the same terrain and the same
-// rains give the same rivers every time. The window owns it; its widgets belong to the
-// page.
+// The page "Losowanie": the seed of the document's random draws, shown and, with
+// "Stałe ziarno" ticked, given to the document to start them again from whenever a
+// terrain is made, so that the same terrain and the same rains give the same rivers
+// every time. The window owns it; its widgets belong to the page.
 class SeedControls : public QObject {
   Q_OBJECT
  public:
-  SeedControls(QTabWidget& pages, int pageWidth, RandomSource& random);
+  SeedControls(QTabWidget& pages, int pageWidth, TerrainDocument& document);
 
   // Sets the page's texts in the language of the moment; the window calls it when the
   // language changes.
   void retranslate();
 
-  // Seeds from the clock, as the program starts, and shows the seed taken.
-  void seedFromClock();
-  // A generation, an import or an open has made a terrain: with "Stałe ziarno" ticked,
-  // the draws start again from the seed shown.
-  void terrainMade();
+  // Shows the seed the draws started from.
+  void showSeed(std::uint32_t seed);
   // The seed shown, when "Stałe ziarno" is ticked: a generator that takes a seed of its
   // own takes this one, so that the same seed makes the same terrain.
   std::optional<std::uint32_t> fixedSeed() const;
@@ -43,7 +40,7 @@ class SeedControls : public QObject {
 
  private:
   QTabWidget& pages_;
-  RandomSource& random_;
+  TerrainDocument& document_;
 };
 
 }  // namespace korvalen

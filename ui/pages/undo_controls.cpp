@@ -7,6 +7,7 @@
 
 #include "ui/common/anchored_page.h"
 #include "ui/common/page_button.h"
+#include "ui/document/terrain_document.h"
 
 namespace korvalen {
 
@@ -19,8 +20,9 @@ QString megabytes(std::size_t bytes) {
 
 }  // namespace
 
-UndoControls::UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, int pageWidth)
-    : pages_(pages), history_(sim) {
+UndoControls::UndoControls(TerrainDocument& document, QTabWidget& pages, QWidget& window,
+                           int pageWidth)
+    : document_(document), pages_(pages) {
   auto* page = new AnchoredPage(pageWidth);
   page->setObjectName(QStringLiteral("tabEdit"));
   tabEdit = page;
@@ -41,12 +43,15 @@ UndoControls::UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, 
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   window.addAction(undoAction);
   window.addAction(redoAction);
-  connect(btUndo, &QPushButton::clicked, this, &UndoControls::undoRequested);
-  connect(undoAction, &QAction::triggered, this, &UndoControls::undoRequested);
-  connect(btRedo, &QPushButton::clicked, this, &UndoControls::redoRequested);
-  connect(redoAction, &QAction::triggered, this, &UndoControls::redoRequested);
+  const auto undo = [this] { document_.undo(); };
+  const auto redo = [this] { document_.redo(); };
+  connect(btUndo, &QPushButton::clicked, this, undo);
+  connect(undoAction, &QAction::triggered, this, undo);
+  connect(btRedo, &QPushButton::clicked, this, redo);
+  connect(redoAction, &QAction::triggered, this, redo);
+  connect(&document, &TerrainDocument::historyChanged, this, &UndoControls::refresh);
   retranslate();
-  refresh(false);
+  refresh();
 }
 
 void UndoControls::retranslate() {
@@ -61,9 +66,15 @@ void UndoControls::retranslate() {
   pages_.setTabText(pages_.indexOf(tabEdit), tr("Edycja"));
 }
 
-void UndoControls::refresh(bool busy) {
-  const bool undo = !busy && history_.canUndo();
-  const bool redo = !busy && history_.canRedo();
+UndoHistory& UndoControls::history() {
+  return document_.history();
+}
+
+void UndoControls::refresh() {
+  const bool busy = document_.busy();
+  const UndoHistory& history = document_.history();
+  const bool undo = !busy && history.canUndo();
+  const bool redo = !busy && history.canRedo();
   btUndo->setEnabled(undo);
   undoAction->setEnabled(undo);
   btRedo->setEnabled(redo);
@@ -73,9 +84,9 @@ void UndoControls::refresh(bool busy) {
 
 void UndoControls::showHistory() {
   edHistory->setText(tr("Zmiany do cofnięcia: %1, do ponowienia: %2 (pamięć: %3 MB).")
-                         .arg(history_.undoSteps())
-                         .arg(history_.redoSteps())
-                         .arg(megabytes(history_.bytes())));
+                         .arg(document_.history().undoSteps())
+                         .arg(document_.history().redoSteps())
+                         .arg(megabytes(document_.history().bytes())));
 }
 
 }  // namespace korvalen

@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-#include "core/history/undo_history.h"
-
 class QAction;
 class QLabel;
 class QPushButton;
@@ -13,19 +11,20 @@ class QWidget;
 namespace korvalen {
 
 class AnchoredPage;
+class TerrainDocument;
+class UndoHistory;
 
-// The page "Edycja" with "Cofnij" and "Ponów", their keys (Ctrl+Z; Ctrl+Y or
-// Ctrl+Shift+Z) and the undo history behind them. The window runs the undo and the redo
-// when asked, as it runs every operation. The window owns it; its widgets belong to
-// the page.
+// The page "Edycja" with "Cofnij" and "Ponów" and their keys (Ctrl+Z; Ctrl+Y or
+// Ctrl+Shift+Z), over the document's undo history: enabled for what can be done now,
+// nothing while an operation runs. The window owns it; its widgets belong to the page.
 class UndoControls : public QObject {
   Q_OBJECT
  public:
-  UndoControls(Simulation& sim, QTabWidget& pages, QWidget& window, int pageWidth);
+  UndoControls(TerrainDocument& document, QTabWidget& pages, QWidget& window, int pageWidth);
 
-  UndoHistory& history() { return history_; }
+  UndoHistory& history();
   // Enables what can be done now: nothing while an operation runs.
-  void refresh(bool busy);
+  void refresh();
   // Sets the page's texts in the language of the moment; the window calls it when the
   // language changes.
   void retranslate();
@@ -37,15 +36,11 @@ class UndoControls : public QObject {
   QAction* undoAction;
   QAction* redoAction;
 
- signals:
-  void undoRequested();
-  void redoRequested();
-
  private:
   void showHistory();
 
+  TerrainDocument& document_;
   QTabWidget& pages_;
-  UndoHistory history_;
 };
 
 }  // namespace korvalen

@@ -43,10 +43,7 @@ const QString kGeometryKey = QStringLiteral("window/geometry");
 }  // namespace
 
 TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent),
-      sim_(*this, random),
-      dialogs_(dialogs),
-      logStore_(LogStore::kDefaultBudget, DecimalSeparator()) {
+    : QWidget(parent), dialogs_(dialogs), document_(*this, random, DecimalSeparator()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Korvalen"));
   QFont font;
@@ -75,11 +72,21 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
   // However the box is ticked (mouse, keys, a screen reader's action), the log follows.
   connect(edHide, &QCheckBox::toggled, this, &TForm1::edHideClick);
   connect(edLevel, &QSlider::valueChanged, this, &TForm1::edLevelChange);
-  connect(undo_.get(), &UndoControls::undoRequested, this, &TForm1::undoClick);
-  connect(undo_.get(), &UndoControls::redoRequested, this, &TForm1::redoClick);
-  unsaved_ = std::make_unique<UnsavedChanges>(
-      *this, dialogs_, [this] { return undo_->history().version(); },
-      [this] { return saveTerrain(false); });
+  unsaved_ = std::make_unique<UnsavedChanges>(*this, dialogs_, document_,
+                                              [this] { return saveTerrain(false); });
+  connect(&document_, &TerrainDocument::fileStateChanged, this, [this] { unsaved_->refresh(); });
+  connect(&document_, &TerrainDocument::operationEnded, this, &TForm1::publishNow);
+  connect(&document_, &TerrainDocument::failed, this, &TForm1::errorBox);
+  connect(&document_, &TerrainDocument::basinPointAdded, Chart1, &BasinChart::appendPoint);
+  connect(&document_, &TerrainDocument::basinsChanged, Chart1, [this](std::size_t from) {
+    const std::vector<double>& basins = document_.basins();
+    if (basins.empty()) {
+      Chart1->clearPoints();
+    } else {
+      Chart1->setTail(from, std::vector<double>(basins.begin() + static_cast<std::ptrdiff_t>(from),
+                                                basins.end()));
+    }
+  });
   buildFileKeys();
   connect(help_.get(), &HelpPage::helpRequested, this, &TForm1::openHelp);
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
@@ -95,7 +102,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
   guarded([&] { GenerateLinear(sim_); });
-  seed_->seedFromClock();
+  seed_->showSeed(document_.seedFromClock());
 }
 
 // ---- The window's own handlers ----
@@ -201,7 +208,7 @@ void TForm1::edHideClick() {
 }
 
 void TForm1::edClearClick() {
-  logStore_.clear();
+  document_.log().clear();
   edInfo->reset();
 }
 
@@ -219,35 +226,11 @@ void TForm1::btRainClick() {
 }
 
 void TForm1::changing(const std::function<void()>& operation) {
-  guarded([&] {
-    const UndoStep step(undo_->history());
-    operation();
-  });
+  document_.change(operation);
 }
 
 void TForm1::guarded(const std::function<void()>& operation) {
-  ++busy_;
-  undo_->refresh(true);
-  QString failure;
-  try {
-    operation();
-  } catch (const std::bad_alloc&) {
-    failure = tr("Za mało pamięci, aby dokończyć tę operację.");
-  } catch (const std::length_error&) {
-    failure = tr("Za mało pamięci, aby dokończyć tę operację.");
-  } catch (const std::exception&) {
-    // The exception's own text is English and meant for programmers.
-    failure = tr("Operacja nie powiodła się z powodu nieoczekiwanego błędu.");
-  }
-  if (!failure.isEmpty()) {
-    setStatus({});
-    setProgress(0);
-  }
-  --busy_;
-  undo_->refresh(busy_ > 0);
-  if (unsaved_) unsaved_->refresh();
-  publishNow();
-  if (!failure.isEmpty()) errorBox(failure);
+  document_.run(operation);
 }
 
 void TForm1::report(const std::optional<QString>& error) {
@@ -261,8 +244,7 @@ void TForm1::errorBox(const QString& message) {
 }
 
 void TForm1::terrainMade() {
-  seed_->terrainMade();
-  flow_->recompute();
+  document_.terrainMade();
 }
 
 void TForm1::exportMap(const MapPicture& map) {
@@ -286,7 +268,10 @@ void TForm1::btGenClick() {
     terrainMade();
   });
   // A new terrain belongs to no file; one refused (too high) leaves the old as it was.
-  if (sim_.terrain.gridEpoch != epoch) unsaved_->replaced(before, undo_->history().version());
+  if (sim_.terrain.gridEpoch != epoch) {
+    document_.file().replaced(before, undo_->history().version());
+    document_.fileChanged();
+  }
 }
 
 void TForm1::setTranslations(Translations& translations) {
@@ -301,21 +286,6 @@ void TForm1::setTranslations(Translations& translations) {
 void TForm1::openHelp() {
   if (helpWindow_ == nullptr) helpWindow_ = new HelpWindow(this);
   helpWindow_->showHelp();
-}
-
-void TForm1::undoClick() {
-  // A step undone may have changed heights in place (a fill): the flow map follows.
-  if (busy_ == 0)
-    guarded([&] {
-      if (undo_->history().undo()) flow_->recompute();
-    });
-}
-
-void TForm1::redoClick() {
-  if (busy_ == 0)
-    guarded([&] {
-      if (undo_->history().redo()) flow_->recompute();
-    });
 }
 
 void TForm1::btRedrawClick() {

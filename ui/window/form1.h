@@ -10,6 +10,7 @@
 #include "core/random_source.h"
 #include "core/simulation.h"
 #include "ui/common/dialogs.h"
+#include "ui/document/terrain_document.h"
 #include "ui/log/log_view.h"
 #include "ui/pages/export_controls.h"
 #include "ui/pages/height_import_controls.h"
@@ -53,10 +54,11 @@ class TForm1 : public QWidget, public Host {
   TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  Simulation& simulation() { return sim_; }
-  TerrainState& terrain() { return sim_.terrain; }
-  LogStore& logStore() { return logStore_; }
-  const LogStore& logStore() const { return logStore_; }
+  TerrainDocument& document() { return document_; }
+  Simulation& simulation() { return document_.simulation(); }
+  TerrainState& terrain() { return document_.terrain(); }
+  LogStore& logStore() { return document_.log(); }
+  const LogStore& logStore() const { return document_.log(); }
   // The window's own hint text, which pops up over the maps.
   QString hint() const { return toolTip(); }
 
@@ -159,8 +161,6 @@ class TForm1 : public QWidget, public Host {
   void importHeightsClick();
   void btExportDepthClick();
   void btExportWaterClick();
-  void undoClick();
-  void redoClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -209,10 +209,9 @@ class TForm1 : public QWidget, public Host {
   template <class Import>
   void importing(FileDialog& dialog, Import import);
 
-  Simulation sim_;
   Dialogs& dialogs_;
-  LogStore logStore_;
-  // Destroyed before sim_, which its history is attached to.
+  TerrainDocument document_;
+  Simulation& sim_ = document_.simulation();
   std::unique_ptr<UndoControls> undo_;
   std::unique_ptr<UnsavedChanges> unsaved_;
   std::unique_ptr<MapViewport> viewport_;
@@ -230,7 +229,6 @@ class TForm1 : public QWidget, public Host {
   StatusMessage status_;                // the core's, shown in the language of the moment
   std::function<QString()> ownStatus_;  // or the window's own text, when it has one
   QSize frame_{-1, -1};                 // the frame the minimum was last applied for
-  int busy_ = 0;                        // handlers running, nested ones included
   int logWidth_ = 203;
   bool placed_ = false;  // centred on the screen at the first showing
   QElapsedTimer sincePublish_;

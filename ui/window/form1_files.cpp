@@ -57,7 +57,8 @@ void TForm1::openRiverFile(const QString& path) {
     report(error);
   });
   if (!opened) return;
-  unsaved_->opened(path, before, undo_->history().version());
+  document_.file().opened(path, before, undo_->history().version());
+  document_.fileChanged();
   recent_->add(path);
 }
 
@@ -81,7 +82,8 @@ bool TForm1::saveTerrain(bool ask) {
     report(error);
   });
   if (!saved) return false;
-  unsaved_->saved(path, version);
+  document_.file().saved(path, version);
+  document_.fileChanged();
   recent_->add(path);
   return true;
 }
@@ -105,7 +107,10 @@ void TForm1::importing(FileDialog& dialog, Import import) {
     terrainMade();
     report(error);
   });
-  if (made) unsaved_->replaced(before, undo_->history().version());
+  if (made) {
+    document_.file().replaced(before, undo_->history().version());
+    document_.fileChanged();
+  }
 }
 
 void TForm1::btImportClick() {

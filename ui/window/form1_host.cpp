@@ -92,7 +92,7 @@ void TForm1::write(Param param, int value) {
 }
 
 void TForm1::log(const LogMessage& message) {
-  logStore_.append(message);
+  document_.log().append(message);
 }
 
 void TForm1::setStatus(const StatusMessage& status) {
@@ -141,31 +141,35 @@ void TForm1::showError(std::string_view message) {
 }
 
 void TForm1::chartClear() {
-  Chart1->clearPoints();
+  document_.clearBasins();
 }
 
 void TForm1::chartAppend(double y) {
-  Chart1->appendPoint(y);
+  document_.appendBasin(y);
 }
 
 std::size_t TForm1::chartSize() {
-  return Chart1->size();
+  return document_.basins().size();
 }
 
 std::vector<double> TForm1::chartTail(std::size_t from) {
-  return Chart1->valuesFrom(from);
+  const std::vector<double>& basins = document_.basins();
+  from = std::min(from, basins.size());
+  return {basins.begin() + static_cast<std::ptrdiff_t>(from), basins.end()};
 }
 
 void TForm1::chartSetTail(std::size_t from, const std::vector<double>& values) {
-  Chart1->setTail(from, values);
+  document_.setBasinTail(from, values);
 }
 
 void TForm1::mapsResized() {
   viewport_->followPictures();
+  document_.picturesResized();
 }
 
 void TForm1::publishNow() {
   sincePublish_.restart();
+  document_.frame();
   if (edInfo->isVisible()) edInfo->publish();
   Chart1->publish();
   depthLegend_->follow();

@@ -127,7 +127,7 @@ void TForm1::buildLayout() {
   buildTopPages();
   buildMapPages();
   buildViewport();
-  seed_ = std::make_unique<SeedControls>(*PageControl2, kPageWidth, sim_.random);
+  seed_ = std::make_unique<SeedControls>(*PageControl2, kPageWidth, document_);
   exports_ = std::make_unique<ExportControls>(
       *tabExport, sim_, *Chart1, dialogs_, *this,
       [this](const auto& operation) { guarded(operation); },
@@ -139,7 +139,7 @@ void TForm1::buildLayout() {
   scenarios_ = std::make_unique<ScenarioPage>(
       *PageControl2, kPageWidth, [this](Param param, int value) { write(param, value); });
 
-  edInfo = named(new LogView(logStore_, splitter_), "edInfo");
+  edInfo = named(new LogView(document_.log(), splitter_), "edInfo");
   edInfo->setLineText(LogEntryText);  // the core's words in the language of the moment
   splitter_->addWidget(PageControl1);
   splitter_->addWidget(edInfo);
@@ -252,13 +252,13 @@ void TForm1::buildTopPages() {
   btRedraw = button(additional, "btRedraw", {456, 6, 75, 44});
   additional->anchorRight(btRedraw, false);
 
-  undo_ = std::make_unique<UndoControls>(sim_, *PageControl2, *this, kPageWidth);
+  undo_ = std::make_unique<UndoControls>(document_, *PageControl2, *this, kPageWidth);
   fill_ = std::make_unique<DepressionFillControls>(*undo_->tabEdit, kPageWidth);
   connect(fill_.get(), &DepressionFillControls::fillRequested, this, [this] {
     changing([&] {
       // Filling changes where water runs: the flow map follows, as after a new
       // terrain.
-      if (fill_->fill(sim_)) flow_->recompute();
+      if (fill_->fill(sim_)) document_.oweFlow();
     });
   });
   PageControl2->setCurrentWidget(tabSim);

@@ -69,9 +69,7 @@ void TForm1::buildMapPages() {
   PageControl1->addTab(TabSheet1, QString());
 
   flow_ = std::make_unique<FlowPage>(
-      FlowPage::Window{*this, *PageControl1, sim_,
-                       [this](const auto& operation) { guarded(operation); }, undo_->history(),
-                       [this](const QString& text) {
+      FlowPage::Window{*this, *PageControl1, document_, [this](const QString& text) {
                          if (text.isEmpty()) {
                            showStatus();
                          } else {

@@ -178,7 +178,7 @@ void TForm1::retranslate() {
   viewPage_->retranslate();
   help_->retranslate();
   nameTabScrollButtons(*this);
-  if (unsaved_) unsaved_->retranslate();
+  if (unsaved_) unsaved_->refresh();
   edInfo->retranslate();
 }
 

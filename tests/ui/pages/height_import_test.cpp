@@ -70,7 +70,7 @@ class HeightImportTest : public QObject {
     QCOMPARE(imported.maxHeight, exported.maxHeight);
     QCOMPARE(form.edWidth->value(), 40);
 
-    form.undoClick();
+    form.document().undo();
     QVERIFY(Everything::of(form.simulation(), {}) == other);
   }
 

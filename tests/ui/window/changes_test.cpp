@@ -358,7 +358,7 @@ class ChangesTest : public testing::WindowTest {
       enabledMeanwhile =
           f.undoControls().btUndo->isEnabled() || f.undoControls().undoAction->isEnabled();
       f.undoControls().undoAction->trigger();
-      f.undoClick();
+      f.document().undo();
       stepsMeanwhile = f.undoControls().history().undoSteps();
     });
     f.btRain->click();

@@ -1,0 +1,41 @@
+#include "ui/document/flow_cache.h"
+
+#include "core/history/undo_history.h"
+#include "core/simulation.h"
+
+namespace korvalen {
+
+FlowCache::FlowCache(const Simulation& sim, const UndoHistory& history)
+    : sim_(sim), history_(history) {}
+
+bool FlowCache::replaced() const {
+  // A grid replaced by an operation still running (a generation pumping events) is
+  // computed when that operation asks; this one may not be made yet.
+  return sim_.terrain.gridEpoch != epoch_ && !history_.busy();
+}
+
+bool FlowCache::marksBehind() const {
+  return history_.version() != version_ || sim_.walkSteps != walkSteps_;
+}
+
+void FlowCache::compute() {
+  const TerrainState& t = sim_.terrain;
+  owed_ = true;  // until it is done: a computation that failed is still owed
+  flow_.compute(t);
+  map_.paint(flow_, t, picture_);
+  epoch_ = t.gridEpoch;
+  version_ = history_.version();
+  walkSteps_ = sim_.walkSteps;
+  owed_ = false;
+}
+
+bool FlowCache::followMarks() {
+  // A grid being made under the map is drawn once the flow is computed for it.
+  if (sim_.terrain.gridEpoch != epoch_) return false;
+  if (!marksBehind()) return false;
+  version_ = history_.version();
+  walkSteps_ = sim_.walkSteps;
+  return map_.followMarks(flow_, sim_.terrain, picture_);
+}
+
+}  // namespace korvalen

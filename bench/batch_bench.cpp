@@ -24,7 +24,7 @@ double since(std::chrono::steady_clock::time_point start) {
 // the time of a step without the window over the time of the same step in it.
 void BM_HeadlessRain(benchmark::State& state) {
   TForm1& form = bigWindow();
-  if (form.edHide->isChecked()) form.edHide->click();
+  if (form.filePage().edHide->isChecked()) form.filePage().edHide->click();
   Simulation& window = form.simulation();
   // The start values, whatever the benchmarks before left in the controls (the
   // trigonometric generator ticks edBreak).
@@ -33,7 +33,7 @@ void BM_HeadlessRain(benchmark::State& state) {
   window.host.write(Param::edWidth, 4000);
   window.host.write(Param::edHeight, 4000);
   GenerateLinear(window);
-  form.edClear->trigger();
+  form.logPanel().edClear->trigger();
 
   batch::BatchHost host;
   MersenneRandom random;
@@ -64,7 +64,7 @@ void BM_HeadlessRain(benchmark::State& state) {
       steps[side] += sim.walkSteps - before;
     }
     state.PauseTiming();
-    form.edClear->trigger();
+    form.logPanel().edClear->trigger();
     state.ResumeTiming();
   }
   host.setPoll({});

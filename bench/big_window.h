@@ -4,8 +4,8 @@
 
 #include "core/generators/generators.h"
 #include "core/random_source.h"
+#include "tests/support/window_parts.h"
 #include "ui/common/dialogs.h"
-#include "ui/window/form1.h"
 
 namespace korvalen::bench {
 
@@ -24,8 +24,8 @@ inline TForm1& bigWindow() {
   static TForm1* form = [] {
     auto* f = new TForm1(random, dialogs);
     f->show();
-    f->edWidth->setValue(4000);
-    f->edHeight->setValue(4000);
+    f->generatorPage().edWidth->setValue(4000);
+    f->generatorPage().edHeight->setValue(4000);
     GenerateLinear(f->simulation());
     f->publishNow();
     return f;

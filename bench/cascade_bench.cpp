@@ -26,7 +26,7 @@ double secondsSince(Clock::time_point start) {
 // terrain in the same run, through the window: each pumps events once per cell.
 void BM_CascadeAgainstWalk(benchmark::State& state) {
   TForm1& form = bigWindow();
-  if (form.edHide->isChecked()) form.edHide->click();
+  if (form.filePage().edHide->isChecked()) form.filePage().edHide->click();
   Simulation& sim = form.simulation();
   testing::RiseTwoWays(form.terrain());  // 4000 x 4000, rising 1000 a cell both ways
   MersenneRandom random;
@@ -34,8 +34,8 @@ void BM_CascadeAgainstWalk(benchmark::State& state) {
   std::uint64_t steps = 0, slides = 0;
   for (auto _ : state) {
     // Rivers alone: no bank is steep enough to slide.
-    form.edAvalanche->setValue(10000000);
-    form.edErosion->setValue(1);
+    form.simulatorPage().edAvalanche->setValue(10000000);
+    form.simulatorPage().edErosion->setValue(1);
     for (int i = 0; i < 20; ++i) {
       const std::uint64_t before = sim.walkSteps;
       const int x = random.below(4000) + 1;
@@ -49,11 +49,11 @@ void BM_CascadeAgainstWalk(benchmark::State& state) {
       const LogStore& log = form.logStore();
       for (std::size_t line = 0; line < log.lineCount(); ++line)
         if (IsKind(log.entry(line), LogKind::Eroded)) ++steps;
-      form.edClear->trigger();
+      form.logPanel().edClear->trigger();
       state.ResumeTiming();
     }
     // One cascade from the top left, stopped by Stop! held after half a second.
-    form.edAvalanche->setValue(1);
+    form.simulatorPage().edAvalanche->setValue(1);
     const std::uint64_t before = sim.slides;
     QTimer::singleShot(500, &form, [&] { PressStop(sim.terrain); });
     const auto start = Clock::now();

@@ -12,8 +12,8 @@
 #include "core/random_source.h"
 #include "core/rivers/rain.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/window_parts.h"
 #include "ui/pages/undo_controls.h"
-#include "ui/window/form1.h"
 
 namespace korvalen::bench {
 namespace {
@@ -22,7 +22,7 @@ namespace {
 void BM_PumpLoop(benchmark::State& state) {
   TForm1& form = bigWindow();
   const bool shown = state.range(0) != 0;
-  if (form.edHide->isChecked() != shown) form.edHide->click();
+  if (form.filePage().edHide->isChecked() != shown) form.filePage().edHide->click();
   MapPicture& water = form.simulation().imWater;
   const LogMessage lineA{LogKind::PathPushed, 2345, 1234};
   LogMessage lineB{LogKind::PathStep, 2345, 1234};
@@ -31,9 +31,9 @@ void BM_PumpLoop(benchmark::State& state) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     water.setPixel(i % 4000, (i / 4000) % 4000, 0x0000FF);
-    form.log(lineA);
-    form.log(lineB);
-    form.processMessages();
+    form.host().log(lineA);
+    form.host().log(lineB);
+    form.host().processMessages();
     ++i;
   }
   const double seconds =
@@ -44,7 +44,7 @@ void BM_PumpLoop(benchmark::State& state) {
       static_cast<double>(state.iterations()) *
       static_cast<double>(PolishLog(lineA, ',').size() + PolishLog(lineB, ',').size());
   state.counters["log_memory_ratio"] = static_cast<double>(form.logStore().bytes()) / text;
-  form.edClear->trigger();
+  form.logPanel().edClear->trigger();
 }
 BENCHMARK(BM_PumpLoop)->ArgName("log_shown")->Arg(0)->Arg(1)->Iterations(300000);
 
@@ -87,9 +87,9 @@ std::size_t walkIterations(const LogStore& log) {
 // step of the walk, its two log lines, its pixel and its pump included.
 void rainOn(benchmark::State& state, void (*generate)(Simulation&)) {
   TForm1& form = bigWindow();
-  if (form.edHide->isChecked()) form.edHide->click();
+  if (form.filePage().edHide->isChecked()) form.filePage().edHide->click();
   generate(form.simulation());
-  form.edClear->trigger();
+  form.logPanel().edClear->trigger();
   MersenneRandom random;  // the same rivers in every run
   Simulation& sim = form.simulation();
   std::size_t iterations = 0;
@@ -102,7 +102,7 @@ void rainOn(benchmark::State& state, void (*generate)(Simulation&)) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     iterations += walkIterations(form.logStore());
-    form.edClear->trigger();
+    form.logPanel().edClear->trigger();
     state.ResumeTiming();
   }
   state.counters["walk_iterations"] = static_cast<double>(iterations);
@@ -119,9 +119,9 @@ BENCHMARK(BM_RainLinear)->Iterations(20)->Unit(benchmark::kMillisecond);
 // in turn on the same terrain: what recording adds to a step of the walk.
 void BM_RainRecording(benchmark::State& state) {
   TForm1& form = bigWindow();
-  if (form.edHide->isChecked()) form.edHide->click();
+  if (form.filePage().edHide->isChecked()) form.filePage().edHide->click();
   GenerateLinear(form.simulation());
-  form.edClear->trigger();
+  form.logPanel().edClear->trigger();
   MersenneRandom random;
   Simulation& sim = form.simulation();
   UndoHistory& history = form.undoControls().history();
@@ -142,7 +142,7 @@ void BM_RainRecording(benchmark::State& state) {
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       state.PauseTiming();
       iterations[recorded] += walkIterations(form.logStore());
-      form.edClear->trigger();
+      form.logPanel().edClear->trigger();
       state.ResumeTiming();
     }
   }
@@ -165,11 +165,11 @@ BENCHMARK(BM_RainTrigonometric)->Iterations(200)->Unit(benchmark::kMillisecond);
 // before it, log included.
 void BM_RainLongWalkMemory(benchmark::State& state) {
   TForm1& form = bigWindow();
-  if (form.edHide->isChecked()) form.edHide->click();
-  form.edInclination->setValue(1);  // heights 0..3: a nearly free walk
-  form.edSafety->setValue(100000);
+  if (form.filePage().edHide->isChecked()) form.filePage().edHide->click();
+  form.generatorPage().edInclination->setValue(1);  // heights 0..3: a nearly free walk
+  form.additionalPage().edSafety->setValue(100000);
   GenerateLinear(form.simulation());
-  form.edClear->trigger();
+  form.logPanel().edClear->trigger();
   const std::size_t before = residentBytes();
   std::size_t iterations = 0;
   for (auto _ : state) {
@@ -182,9 +182,9 @@ void BM_RainLongWalkMemory(benchmark::State& state) {
   state.counters["peak_growth_MB"] = grown / 1e6;
   state.counters["MB_per_million_iterations"] =
       grown / 1e6 / (static_cast<double>(iterations) / 1e6);
-  form.edClear->trigger();
-  form.edInclination->setValue(1000);
-  form.edSafety->setValue(500);
+  form.logPanel().edClear->trigger();
+  form.generatorPage().edInclination->setValue(1000);
+  form.additionalPage().edSafety->setValue(500);
 }
 BENCHMARK(BM_RainLongWalkMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -34,9 +34,9 @@ TForm1& windowAt(std::int64_t scale) {
     MersenneRandom random;
     for (int i = 0; i < 20; ++i)
       RainAt(form.simulation(), random.below(4000) + 1, random.below(4000) + 1);
-    form.edClear->trigger();
+    form.logPanel().edClear->trigger();
   }
-  form.PageControl1->setCurrentWidget(form.tabWater);
+  form.mapPages().PageControl1->setCurrentWidget(form.mapPages().tabWater);
   if (scale == 0) {
     form.viewport().fit();
   } else {
@@ -69,7 +69,7 @@ class Copier : public QWidget {
 // of the page's size copying its own pixels, painted the same way.
 void BM_ViewRepaint(benchmark::State& state) {
   TForm1& form = windowAt(state.range(0));
-  MapView& view = *form.imWater;
+  MapView& view = *form.mapPages().imWater;
   const QRect visible = view.visibleRegion().boundingRect();
   QImage target(visible.size(), QImage::Format_RGB32);
   Copier copier(visible.size());
@@ -108,8 +108,8 @@ BENCHMARK(BM_ViewRepaint)
 void BM_RainFittedView(benchmark::State& state) {
   TForm1& form = bigWindow();
   GenerateLinear(form.simulation());
-  form.PageControl1->setCurrentWidget(form.tabWater);
-  form.edClear->trigger();
+  form.mapPages().PageControl1->setCurrentWidget(form.mapPages().tabWater);
+  form.logPanel().edClear->trigger();
   MersenneRandom random;
   std::size_t iterations[2] = {0, 0};
   double seconds[2] = {0, 0};
@@ -131,7 +131,7 @@ void BM_RainFittedView(benchmark::State& state) {
       state.PauseTiming();
       for (std::size_t i = 0; i < form.logStore().lineCount(); ++i)
         if (IsKind(form.logStore().entry(i), LogKind::PathStep)) ++iterations[fitted];
-      form.edClear->trigger();
+      form.logPanel().edClear->trigger();
       state.ResumeTiming();
     }
   }
@@ -151,16 +151,16 @@ void BM_ViewMemory(benchmark::State& state) {
   TForm1& form = windowAt(0);
   form.viewPage().edRelief->setChecked(true);
   for (auto _ : state) {
-    for (QWidget* page : {form.tabDepth, form.tabWater}) {
-      form.PageControl1->setCurrentWidget(page);
+    for (QWidget* page : {form.mapPages().tabDepth, form.mapPages().tabWater}) {
+      form.mapPages().PageControl1->setCurrentWidget(page);
       QCoreApplication::processEvents();
-      form.imHeight->repaint();
-      form.imWater->repaint();
+      form.mapPages().imHeight->repaint();
+      form.mapPages().imWater->repaint();
     }
   }
-  const double view =
-      static_cast<double>(form.imHeight->pyramid().bytes() + form.imWater->pyramid().bytes() +
-                          form.imHeight->shade().bytes());
+  const double view = static_cast<double>(form.mapPages().imHeight->pyramid().bytes() +
+                                          form.mapPages().imWater->pyramid().bytes() +
+                                          form.mapPages().imHeight->shade().bytes());
   const double maps = static_cast<double>(form.simulation().imHeight.byteCount() +
                                           form.simulation().imWater.byteCount());
   state.counters["view_MB"] = view / 1e6;

@@ -354,6 +354,45 @@
     </message>
 </context>
 <context>
+    <name>korvalen::AdditionalPage</name>
+    <message>
+        <source>Dodatkowe</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>Parametr podziału (‰):</source>
+        <translation>Splitting (‰):</translation>
+    </message>
+    <message>
+        <source>Parametr podziału - ustala jakie jest prawdopodobieństwo na rozdwojenie rzeki.</source>
+        <translation>Split parameter - sets how likely a river is to fork.</translation>
+    </message>
+    <message>
+        <source>Parametr bezpieczeństwa:</source>
+        <translation>Safety limit:</translation>
+    </message>
+    <message>
+        <source>Parametr bezpieczeństwa - ustala ile razy dana rzeka może przebywać w tym samym miejscu.</source>
+        <translation>Safety parameter - sets how many times a river may pass through the same place.</translation>
+    </message>
+    <message>
+        <source>Przerywaj rzekę, gdy jest pod poziomem morza</source>
+        <translation>End the river when it is below sea level</translation>
+    </message>
+    <message>
+        <source>UWAGA! Musi być zaznaczone w każdym nieliniowym terenie!</source>
+        <translation>NOTE! Must be ticked on every non-linear terrain!</translation>
+    </message>
+    <message>
+        <source>Narysuj</source>
+        <translation>Redraw</translation>
+    </message>
+    <message>
+        <source>Rysuje na nowo rzeki i głębokości.</source>
+        <translation>Draws the rivers and depths again.</translation>
+    </message>
+</context>
+<context>
     <name>korvalen::BasinChart</name>
     <message>
         <source>Stosunek liczby zlewisk do liczby wygenerowanych rzek</source>
@@ -398,7 +437,7 @@ depressions</translation>
     </message>
 </context>
 <context>
-    <name>korvalen::ExportControls</name>
+    <name>korvalen::ExportPage</name>
     <message>
         <source>Bitmapy</source>
         <translation>Bitmaps</translation>
@@ -422,6 +461,30 @@ depressions</translation>
     <message>
         <source>Wszystkie pliki</source>
         <translation>All files</translation>
+    </message>
+    <message>
+        <source>Eksport</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Mapa głębokości</source>
+        <translation>Depth map</translation>
+    </message>
+    <message>
+        <source>Eksportuje mapę głębokości.</source>
+        <translation>Exports the depth map.</translation>
+    </message>
+    <message>
+        <source>Mapa wody</source>
+        <translation>Water map</translation>
+    </message>
+    <message>
+        <source>Eksportuje mapę wody.</source>
+        <translation>Exports the water map.</translation>
+    </message>
+    <message>
+        <source>Eksportuj obraz</source>
+        <translation>Export picture</translation>
     </message>
     <message>
         <source>Eksportuj wykres</source>
@@ -448,6 +511,14 @@ depressions</translation>
         <translation>Saves the terrain&apos;s heights as a GeoTIFF, an ESRI ASCII grid or a 16-bit greyscale PNG image. The GeoTIFF and the ASCII grid keep the heights exactly; the PNG is scaled so that the top of the scale (the terrain&apos;s maximum height) has the value 65535.</translation>
     </message>
     <message>
+        <source>Eksportuj spływ</source>
+        <translation>Export flow</translation>
+    </message>
+    <message>
+        <source>Zapisuje mapę spływu tak, jak jest narysowana (z rzekami, bez cieniowania), jako obraz BMP, PNG, JPEG lub inny.</source>
+        <translation>Saves the flow map as drawn (with rivers, without shading) as a BMP, PNG, JPEG or other picture.</translation>
+    </message>
+    <message>
         <source>Pliki CSV</source>
         <translation>CSV files</translation>
     </message>
@@ -464,6 +535,10 @@ depressions</translation>
         <translation>16-bit greyscale PNG</translation>
     </message>
     <message>
+        <source>Eksportuj mapę spływu</source>
+        <translation>Export flow map</translation>
+    </message>
+    <message>
         <source>Nie zapisano pliku %1.</source>
         <translation>The file %1 was not saved.</translation>
     </message>
@@ -471,17 +546,52 @@ depressions</translation>
         <source>Zapisano plik %1.</source>
         <translation>Saved the file %1.</translation>
     </message>
+</context>
+<context>
+    <name>korvalen::FilePage</name>
     <message>
-        <source>Eksportuj spływ</source>
-        <translation>Export flow</translation>
+        <source>Plik</source>
+        <translation>File</translation>
     </message>
     <message>
-        <source>Zapisuje mapę spływu tak, jak jest narysowana (z rzekami, bez cieniowania), jako obraz BMP, PNG, JPEG lub inny.</source>
-        <translation>Saves the flow map as drawn (with rivers, without shading) as a BMP, PNG, JPEG or other picture.</translation>
+        <source>Otwórz</source>
+        <translation>Open</translation>
     </message>
     <message>
-        <source>Eksportuj mapę spływu</source>
-        <translation>Export flow map</translation>
+        <source>Otwiera plik z rzeką.</source>
+        <translation>Opens a river file.</translation>
+    </message>
+    <message>
+        <source>Zapisz</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Zapisuje plik z rzeką.</source>
+        <translation>Saves the river file.</translation>
+    </message>
+    <message>
+        <source>Pokaż dodatkowe informacje</source>
+        <translation>Show additional information</translation>
+    </message>
+    <message>
+        <source>Pokazuje informacje o tworzeniu rzeki, erozji i lawinach.</source>
+        <translation>Shows information on how rivers form, on erosion and on landslides.</translation>
+    </message>
+    <message>
+        <source>Otwórz rzekę</source>
+        <translation>Open river</translation>
+    </message>
+    <message>
+        <source>Pliki tekstowe|*.txt|Wszystkie pliki|*.*</source>
+        <translation>Text files|*.txt|All files|*.*</translation>
+    </message>
+    <message>
+        <source>Zapisz rzekę</source>
+        <translation>Save river</translation>
+    </message>
+    <message>
+        <source>Pliku %1 już nie ma; usunięto go z listy ostatnich plików.</source>
+        <translation>The file %1 is no longer there; it was taken off the list of recent files.</translation>
     </message>
 </context>
 <context>
@@ -516,38 +626,74 @@ depressions</translation>
     </message>
 </context>
 <context>
-    <name>korvalen::HeightImportControls</name>
+    <name>korvalen::GeneratorPage</name>
     <message>
-        <source>Importuj wysokości</source>
-        <translation>Import heights</translation>
+        <source>Generator</source>
+        <translation>Generator</translation>
     </message>
     <message>
-        <source>Tworzy teren z rastra wysokości (GeoTIFF, siatka ESRI ASCII, kafel SRTM i inne): wartości rastra stają się wysokościami, a jego poziom 0 – poziomem morza. Raster większy niż 4000 na boku zostaje zmniejszony przez uśrednienie bloków.</source>
-        <translation>Makes a terrain from an elevation raster (GeoTIFF, ESRI ASCII grid, SRTM tile and others): the raster&apos;s values become the heights, and its level 0 becomes sea level. A raster larger than 4000 on a side is reduced by averaging blocks.</translation>
+        <source>Szerokość:</source>
+        <translation>Width:</translation>
     </message>
     <message>
-        <source>Skala wysokości:</source>
-        <translation>Height scale:</translation>
+        <source>Szerokość nowego terenu.</source>
+        <translation>Width of the new terrain.</translation>
     </message>
     <message>
-        <source>Mnożnik wartości rzeczywistych rastra przed zaokrągleniem do całości, np. 10 dla wysokości w metrach z jednym miejscem po przecinku. Wartości całkowite zostają bez zmian.</source>
-        <translation>The factor the raster&apos;s fractional values are multiplied by before they are rounded to whole numbers, e.g. 10 for heights in metres with one decimal place. Integer values stay as they are.</translation>
+        <source>Wysokość:</source>
+        <translation>Height:</translation>
     </message>
     <message>
-        <source>GeoTIFF</source>
-        <translation>GeoTIFF</translation>
+        <source>Wysokość nowego terenu.</source>
+        <translation>Height of the new terrain.</translation>
     </message>
     <message>
-        <source>Siatki ESRI ASCII</source>
-        <translation>ESRI ASCII grids</translation>
+        <source>Generator:</source>
+        <translation>Generator:</translation>
     </message>
     <message>
-        <source>Kafle SRTM</source>
-        <translation>SRTM tiles</translation>
+        <source>Liniowy</source>
+        <translation>Linear</translation>
     </message>
     <message>
-        <source>Wszystkie pliki</source>
-        <translation>All files</translation>
+        <source>Paraboliczny</source>
+        <translation>Parabolic</translation>
+    </message>
+    <message>
+        <source>Trygonometryczny</source>
+        <translation>Trigonometric</translation>
+    </message>
+    <message>
+        <source>Fraktalny</source>
+        <translation>Fractal</translation>
+    </message>
+    <message>
+        <source>Kształt nowego terenu.</source>
+        <translation>Shape of the new terrain.</translation>
+    </message>
+    <message>
+        <source>Stromość (‰):</source>
+        <translation>Steepness (‰):</translation>
+    </message>
+    <message>
+        <source>Nachylenie nowego terenu - im mniejsze, tym bardziej płaski jest teren.</source>
+        <translation>Slope of the new terrain - the smaller it is, the flatter the terrain.</translation>
+    </message>
+    <message>
+        <source>Poziom wody:</source>
+        <translation>Water level:</translation>
+    </message>
+    <message>
+        <source>Generuj</source>
+        <translation>Generate</translation>
+    </message>
+    <message>
+        <source>Kliknięcie tego przycisku generuje nowy teren.</source>
+        <translation>Click this button to generate a new terrain.</translation>
+    </message>
+    <message>
+        <source>Poziom wody (%1%) - im większy, tym wyżej jest woda.</source>
+        <translation>Water level (%1%) - the larger it is, the higher the water.</translation>
     </message>
 </context>
 <context>
@@ -633,6 +779,80 @@ depressions</translation>
     </message>
 </context>
 <context>
+    <name>korvalen::ImportPage</name>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Importuj bitmapę</source>
+        <translation>Import bitmap</translation>
+    </message>
+    <message>
+        <source>Maksymalna wysokość:</source>
+        <translation>Maximum height:</translation>
+    </message>
+    <message>
+        <source>Wysokość, którą osiąga biel obrazu - im większa, tym wyższy jest teren.</source>
+        <translation>The height that white in the picture reaches - the larger it is, the higher the terrain.</translation>
+    </message>
+    <message>
+        <source>Importuj obraz</source>
+        <translation>Import picture</translation>
+    </message>
+    <message>
+        <source>Obrazy</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>Bitmapy|*.bmp|Pliki JPEG|*.jpg;*.jpeg|Wszystkie pliki|*.*</source>
+        <translation>Bitmaps|*.bmp|JPEG files|*.jpg;*.jpeg|All files|*.*</translation>
+    </message>
+    <message>
+        <source>Importuj wysokości</source>
+        <translation>Import heights</translation>
+    </message>
+    <message>
+        <source>Tworzy teren z rastra wysokości (GeoTIFF, siatka ESRI ASCII, kafel SRTM i inne): wartości rastra stają się wysokościami, a jego poziom 0 – poziomem morza. Raster większy niż 4000 na boku zostaje zmniejszony przez uśrednienie bloków.</source>
+        <translation>Makes a terrain from an elevation raster (GeoTIFF, ESRI ASCII grid, SRTM tile and others): the raster&apos;s values become the heights, and its level 0 becomes sea level. A raster larger than 4000 on a side is reduced by averaging blocks.</translation>
+    </message>
+    <message>
+        <source>Skala wysokości:</source>
+        <translation>Height scale:</translation>
+    </message>
+    <message>
+        <source>Mnożnik wartości rzeczywistych rastra przed zaokrągleniem do całości, np. 10 dla wysokości w metrach z jednym miejscem po przecinku. Wartości całkowite zostają bez zmian.</source>
+        <translation>The factor the raster&apos;s fractional values are multiplied by before they are rounded to whole numbers, e.g. 10 for heights in metres with one decimal place. Integer values stay as they are.</translation>
+    </message>
+    <message>
+        <source>GeoTIFF</source>
+        <translation>GeoTIFF</translation>
+    </message>
+    <message>
+        <source>Siatki ESRI ASCII</source>
+        <translation>ESRI ASCII grids</translation>
+    </message>
+    <message>
+        <source>Kafle SRTM</source>
+        <translation>SRTM tiles</translation>
+    </message>
+    <message>
+        <source>Wszystkie pliki</source>
+        <translation>All files</translation>
+    </message>
+</context>
+<context>
+    <name>korvalen::LogPanel</name>
+    <message>
+        <source>Informacje</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Wyczyść</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
     <name>korvalen::MapLegend</name>
     <message>
         <source>morze</source>
@@ -669,6 +889,37 @@ depressions</translation>
     <message>
         <source>Legenda mapy spływu</source>
         <translation>Flow map legend</translation>
+    </message>
+</context>
+<context>
+    <name>korvalen::MapPages</name>
+    <message>
+        <source>%1, spływ: %2</source>
+        <translation>%1, flow: %2</translation>
+    </message>
+    <message>
+        <source>Wysokość: %1, morze</source>
+        <translation>Height: %1, sea</translation>
+    </message>
+    <message>
+        <source>Wysokość: %1, rzeka</source>
+        <translation>Height: %1, river</translation>
+    </message>
+    <message>
+        <source>Wysokość: %1</source>
+        <translation>Height: %1</translation>
+    </message>
+    <message>
+        <source>Głębokość</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>Woda</source>
+        <translation>Water</translation>
+    </message>
+    <message>
+        <source>Statystyki</source>
+        <translation>Statistics</translation>
     </message>
 </context>
 <context>
@@ -786,138 +1037,10 @@ files</translation>
     </message>
 </context>
 <context>
-    <name>korvalen::TForm1</name>
-    <message>
-        <source>Poziom wody (%1%) - im większy, tym wyżej jest woda.</source>
-        <translation>Water level (%1%) - the larger it is, the higher the water.</translation>
-    </message>
-    <message>
-        <source>Za mało pamięci, aby dokończyć tę operację.</source>
-        <translation>Not enough memory to finish this operation.</translation>
-    </message>
-    <message>
-        <source>Operacja nie powiodła się z powodu nieoczekiwanego błędu.</source>
-        <translation>The operation failed because of an unexpected error.</translation>
-    </message>
-    <message>
-        <source>Stan</source>
-        <translation>Status</translation>
-    </message>
-    <message>
-        <source>Wysokość: %1, morze</source>
-        <translation>Height: %1, sea</translation>
-    </message>
-    <message>
-        <source>Wysokość: %1, rzeka</source>
-        <translation>Height: %1, river</translation>
-    </message>
-    <message>
-        <source>Wysokość: %1</source>
-        <translation>Height: %1</translation>
-    </message>
-    <message>
-        <source>Plik</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>Generator</source>
-        <translation>Generator</translation>
-    </message>
+    <name>korvalen::SimulatorPage</name>
     <message>
         <source>Symulator</source>
         <translation>Simulator</translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Import</translation>
-    </message>
-    <message>
-        <source>Eksport</source>
-        <translation>Export</translation>
-    </message>
-    <message>
-        <source>Dodatkowe</source>
-        <translation>Advanced</translation>
-    </message>
-    <message>
-        <source>Otwórz</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Otwiera plik z rzeką.</source>
-        <translation>Opens a river file.</translation>
-    </message>
-    <message>
-        <source>Zapisz</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Zapisuje plik z rzeką.</source>
-        <translation>Saves the river file.</translation>
-    </message>
-    <message>
-        <source>Pokaż dodatkowe informacje</source>
-        <translation>Show additional information</translation>
-    </message>
-    <message>
-        <source>Pokazuje informacje o tworzeniu rzeki, erozji i lawinach.</source>
-        <translation>Shows information on how rivers form, on erosion and on landslides.</translation>
-    </message>
-    <message>
-        <source>Szerokość:</source>
-        <translation>Width:</translation>
-    </message>
-    <message>
-        <source>Szerokość nowego terenu.</source>
-        <translation>Width of the new terrain.</translation>
-    </message>
-    <message>
-        <source>Wysokość:</source>
-        <translation>Height:</translation>
-    </message>
-    <message>
-        <source>Wysokość nowego terenu.</source>
-        <translation>Height of the new terrain.</translation>
-    </message>
-    <message>
-        <source>Generator:</source>
-        <translation>Generator:</translation>
-    </message>
-    <message>
-        <source>Liniowy</source>
-        <translation>Linear</translation>
-    </message>
-    <message>
-        <source>Paraboliczny</source>
-        <translation>Parabolic</translation>
-    </message>
-    <message>
-        <source>Trygonometryczny</source>
-        <translation>Trigonometric</translation>
-    </message>
-    <message>
-        <source>Kształt nowego terenu.</source>
-        <translation>Shape of the new terrain.</translation>
-    </message>
-    <message>
-        <source>Stromość (‰):</source>
-        <translation>Steepness (‰):</translation>
-    </message>
-    <message>
-        <source>Nachylenie nowego terenu - im mniejsze, tym bardziej płaski jest teren.</source>
-        <translation>Slope of the new terrain - the smaller it is, the flatter the terrain.</translation>
-    </message>
-    <message>
-        <source>Poziom wody:</source>
-        <translation>Water level:</translation>
-    </message>
-    <message>
-        <source>Generuj</source>
-        <translation>Generate</translation>
-    </message>
-    <message>
-        <source>Kliknięcie tego przycisku generuje nowy teren.</source>
-        <translation>Click this button to generate a new terrain.</translation>
     </message>
     <message>
         <source>Parametr sąsiedztwa (‰):</source>
@@ -967,85 +1090,12 @@ files</translation>
         <source>Kliknięcie tego przycisku generuje deszcz w losowym punkcie.</source>
         <translation>Click this button to make it rain at a random point.</translation>
     </message>
+</context>
+<context>
+    <name>korvalen::StatusBar</name>
     <message>
-        <source>Importuj bitmapę</source>
-        <translation>Import bitmap</translation>
-    </message>
-    <message>
-        <source>Maksymalna wysokość:</source>
-        <translation>Maximum height:</translation>
-    </message>
-    <message>
-        <source>Wysokość, którą osiąga biel obrazu - im większa, tym wyższy jest teren.</source>
-        <translation>The height that white in the picture reaches - the larger it is, the higher the terrain.</translation>
-    </message>
-    <message>
-        <source>Mapa głębokości</source>
-        <translation>Depth map</translation>
-    </message>
-    <message>
-        <source>Eksportuje mapę głębokości.</source>
-        <translation>Exports the depth map.</translation>
-    </message>
-    <message>
-        <source>Mapa wody</source>
-        <translation>Water map</translation>
-    </message>
-    <message>
-        <source>Eksportuje mapę wody.</source>
-        <translation>Exports the water map.</translation>
-    </message>
-    <message>
-        <source>Parametr podziału (‰):</source>
-        <translation>Splitting (‰):</translation>
-    </message>
-    <message>
-        <source>Parametr podziału - ustala jakie jest prawdopodobieństwo na rozdwojenie rzeki.</source>
-        <translation>Split parameter - sets how likely a river is to fork.</translation>
-    </message>
-    <message>
-        <source>Parametr bezpieczeństwa:</source>
-        <translation>Safety limit:</translation>
-    </message>
-    <message>
-        <source>Parametr bezpieczeństwa - ustala ile razy dana rzeka może przebywać w tym samym miejscu.</source>
-        <translation>Safety parameter - sets how many times a river may pass through the same place.</translation>
-    </message>
-    <message>
-        <source>Przerywaj rzekę, gdy jest pod poziomem morza</source>
-        <translation>End the river when it is below sea level</translation>
-    </message>
-    <message>
-        <source>UWAGA! Musi być zaznaczone w każdym nieliniowym terenie!</source>
-        <translation>NOTE! Must be ticked on every non-linear terrain!</translation>
-    </message>
-    <message>
-        <source>Narysuj</source>
-        <translation>Redraw</translation>
-    </message>
-    <message>
-        <source>Rysuje na nowo rzeki i głębokości.</source>
-        <translation>Draws the rivers and depths again.</translation>
-    </message>
-    <message>
-        <source>Głębokość</source>
-        <translation>Depth</translation>
-    </message>
-    <message>
-        <source>Woda</source>
-        <translation>Water</translation>
-    </message>
-    <message>
-        <source>Statystyki</source>
-        <translation>Statistics</translation>
-    </message>
-    <message>
-        <source>Informacje</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>Wyczyść</source>
-        <translation>Clear</translation>
+        <source>Stan</source>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Komórka pod wskaźnikiem</source>
@@ -1055,45 +1105,16 @@ files</translation>
         <source>Postęp</source>
         <translation>Progress</translation>
     </message>
+</context>
+<context>
+    <name>korvalen::TerrainDocument</name>
     <message>
-        <source>Otwórz rzekę</source>
-        <translation>Open river</translation>
+        <source>Za mało pamięci, aby dokończyć tę operację.</source>
+        <translation>Not enough memory to finish this operation.</translation>
     </message>
     <message>
-        <source>Pliki tekstowe|*.txt|Wszystkie pliki|*.*</source>
-        <translation>Text files|*.txt|All files|*.*</translation>
-    </message>
-    <message>
-        <source>Zapisz rzekę</source>
-        <translation>Save river</translation>
-    </message>
-    <message>
-        <source>Eksportuj obraz</source>
-        <translation>Export picture</translation>
-    </message>
-    <message>
-        <source>Importuj obraz</source>
-        <translation>Import picture</translation>
-    </message>
-    <message>
-        <source>Bitmapy|*.bmp|Pliki JPEG|*.jpg;*.jpeg|Wszystkie pliki|*.*</source>
-        <translation>Bitmaps|*.bmp|JPEG files|*.jpg;*.jpeg|All files|*.*</translation>
-    </message>
-    <message>
-        <source>%1, spływ: %2</source>
-        <translation>%1, flow: %2</translation>
-    </message>
-    <message>
-        <source>Fraktalny</source>
-        <translation>Fractal</translation>
-    </message>
-    <message>
-        <source>Obrazy</source>
-        <translation>Pictures</translation>
-    </message>
-    <message>
-        <source>Pliku %1 już nie ma; usunięto go z listy ostatnich plików.</source>
-        <translation>The file %1 is no longer there; it was taken off the list of recent files.</translation>
+        <source>Operacja nie powiodła się z powodu nieoczekiwanego błędu.</source>
+        <translation>The operation failed because of an unexpected error.</translation>
     </message>
 </context>
 <context>

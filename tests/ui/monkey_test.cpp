@@ -40,12 +40,12 @@
 
 #include "core/history/undo_history.h"
 #include "core/random_source.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/monkey_files.h"
 #include "tests/ui/window_test.h"
 #include "ui/chart/basin_chart.h"
 #include "ui/maps/map_view.h"
 #include "ui/pages/undo_controls.h"
-#include "ui/window/form1.h"
 #include "ui/window/translations.h"
 #include "ui/window/unsaved_changes.h"
 
@@ -145,7 +145,7 @@ class Monkey {
     if (!QTest::qWaitForWindowExposed(window_.get())) throw std::runtime_error("no window");
     // The window's own controls, by name, so that a number means the same one each time.
     for (QPushButton* b : window_->findChildren<QPushButton*>())
-      if (b != window_->btStop && !b->objectName().isEmpty()) buttons_.push_back(b);
+      if (b != window_->simulatorPage().btStop && !b->objectName().isEmpty()) buttons_.push_back(b);
     for (QAbstractSpinBox* s : window_->findChildren<QAbstractSpinBox*>())
       spins_.push_back(s);
     for (QCheckBox* c : window_->findChildren<QCheckBox*>())
@@ -168,10 +168,10 @@ class Monkey {
     watchdog_.setInterval(300);
     QObject::connect(&watchdog_, &QTimer::timeout, [this] {
       if (holding_) {
-        QTest::mouseRelease(window_->btStop, Qt::LeftButton);
+        QTest::mouseRelease(window_->simulatorPage().btStop, Qt::LeftButton);
         holding_ = false;
       } else if (running_.isValid() && running_.elapsed() > 3000) {
-        QTest::mousePress(window_->btStop, Qt::LeftButton);
+        QTest::mousePress(window_->simulatorPage().btStop, Qt::LeftButton);
         holding_ = true;
       }
     });
@@ -191,7 +191,7 @@ class Monkey {
     QCoreApplication::processEvents();
     running_.invalidate();
     if (holding_) {
-      QTest::mouseRelease(window_->btStop, Qt::LeftButton);
+      QTest::mouseRelease(window_->simulatorPage().btStop, Qt::LeftButton);
       holding_ = false;
     }
     check();
@@ -257,11 +257,11 @@ class Monkey {
         key(action.a);
         break;
       case Kind::Stop:
-        if (action.a % 3 != 1) QTest::mousePress(f.btStop, Qt::LeftButton);
-        if (action.a % 3 != 0) QTest::mouseRelease(f.btStop, Qt::LeftButton);
+        if (action.a % 3 != 1) QTest::mousePress(f.simulatorPage().btStop, Qt::LeftButton);
+        if (action.a % 3 != 0) QTest::mouseRelease(f.simulatorPage().btStop, Qt::LeftButton);
         break;
       case Kind::Level:
-        f.edLevel->setValue(action.a % 101);
+        f.generatorPage().edLevel->setValue(action.a % 101);
         break;
       case Kind::Language:
         translations_.use(action.a % 2 == 0 ? Translations::Language::Polish
@@ -282,7 +282,8 @@ class Monkey {
   // where every action stays quick, unless at its lowest.
   void setSpin(QAbstractSpinBox* box, int how, int within) {
     if (box == nullptr) return;
-    const bool size = box == window_->edWidth || box == window_->edHeight;
+    const bool size =
+        box == window_->generatorPage().edWidth || box == window_->generatorPage().edHeight;
     if (auto* s = qobject_cast<QSpinBox*>(box)) {
       const int low = s->minimum();
       const int high = size ? low + 30 : s->maximum();
@@ -375,7 +376,7 @@ class Monkey {
       if (map->width() != t.TerrainWidth || map->height() != t.TerrainHeight)
         fail("mapa innego rozmiaru niż teren");
     // The chart's points: one a rain, basins growing by at most one, the last the count.
-    const QList<QPointF>& points = f.Chart1->points();
+    const QList<QPointF>& points = f.mapPages().Chart1->points();
     for (qsizetype i = 0; i < points.size(); ++i) {
       if (points[i].x() != static_cast<double>(i)) fail("punkt wykresu nie na swoim miejscu");
       if (i > 0 && (points[i].y() < points[i - 1].y() || points[i].y() > points[i - 1].y() + 1))
@@ -386,7 +387,7 @@ class Monkey {
            " wobec " + std::to_string(t.BasinCount) + ")");
     if (f.undoControls().history().bytes() > UndoHistory::kDefaultBudget)
       fail("historia zmian ponad swój budżet");
-    if (f.edProg->value() != 0) fail("pasek postępu nie wrócił do zera");
+    if (f.statusBar().edProg->value() != 0) fail("pasek postępu nie wrócił do zera");
     if (f.windowTitle().endsWith(QLatin1Char('*')) != f.unsavedChanges().modified())
       fail("tytuł nie mówi prawdy o zmianach");
     for (const QString& error : dialogs_.errors)

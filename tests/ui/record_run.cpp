@@ -20,11 +20,11 @@
 #include <string>
 
 #include "core/random_source.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
 #include "ui/pages/flow_page.h"
 #include "ui/pages/seed_controls.h"
-#include "ui/window/form1.h"
 
 using namespace korvalen;
 
@@ -55,11 +55,11 @@ bool record(const QString& folder, const QString& name,
   const QString out = folder + "/" + name;
   QDir().mkpath(out);
   dialogs.answers = {out + "/rivers.txt", out + "/depth.bmp", out + "/water.bmp"};
-  QTest::mouseClick(form.btSave, Qt::LeftButton);
-  QTest::mouseClick(form.btExportDepth, Qt::LeftButton);
-  QTest::mouseClick(form.btExportWater, Qt::LeftButton);
+  QTest::mouseClick(form.filePage().btSave, Qt::LeftButton);
+  QTest::mouseClick(form.exportPage().btExportDepth, Qt::LeftButton);
+  QTest::mouseClick(form.exportPage().btExportWater, Qt::LeftButton);
 
-  form.PageControl1->setCurrentWidget(form.flowPage().tabFlow);
+  form.mapPages().PageControl1->setCurrentWidget(form.flowPage().tabFlow);
   QApplication::processEvents();
   const MapPicture& flow = form.flowPage().currentPicture();
   QByteArray flowPixels;
@@ -69,7 +69,7 @@ bool record(const QString& folder, const QString& name,
           .append(x + 1 < flow.width() ? ' ' : '\n');
 
   QByteArray chart;
-  for (const double v : form.chartTail(0))
+  for (const double v : form.host().chartTail(0))
     chart.append(QByteArray::number(v, 'g', 17)).append('\n');
   QByteArray log;
   for (std::size_t i = 0; i < form.logStore().lineCount(); ++i) {
@@ -85,15 +85,15 @@ bool record(const QString& folder, const QString& name,
 }
 
 void generate(TForm1& form, int generator, int width, int height) {
-  form.edWidth->setValue(width);
-  form.edHeight->setValue(height);
-  form.edGen->setCurrentIndex(generator);
-  QTest::mouseClick(form.btGen, Qt::LeftButton);
+  form.generatorPage().edWidth->setValue(width);
+  form.generatorPage().edHeight->setValue(height);
+  form.generatorPage().edGen->setCurrentIndex(generator);
+  QTest::mouseClick(form.generatorPage().btGen, Qt::LeftButton);
 }
 
 void rain(TForm1& form, int times) {
   for (int i = 0; i < times; ++i)
-    QTest::mouseClick(form.btRain, Qt::LeftButton);
+    QTest::mouseClick(form.simulatorPage().btRain, Qt::LeftButton);
 }
 
 }  // namespace
@@ -110,12 +110,12 @@ int main(int argc, char** argv) {
   const char* names[] = {"linear", "parabolic", "trigonometric", "fractal"};
   for (int generator = 0; generator < 4; ++generator)
     ok &= record(folder, names[generator], [&](TForm1& form, testing::RecordingDialogs&) {
-      form.edInclination->setValue(3000);
+      form.generatorPage().edInclination->setValue(3000);
       generate(form, generator, 90, 70);
       rain(form, 6);
     });
   ok &= record(folder, "split", [](TForm1& form, testing::RecordingDialogs&) {
-    form.edSection->setValue(40);
+    form.additionalPage().edSection->setValue(40);
     generate(form, 2, 80, 60);
     rain(form, 4);
   });
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     const QString path = folder + "/picture.bmp";
     picture.save(path);
     dialogs.answers = {path};
-    QTest::mouseClick(form.btImport, Qt::LeftButton);
+    QTest::mouseClick(form.importPage().btImport, Qt::LeftButton);
     rain(form, 4);
   });
   ok &= record(folder, "open", [&](TForm1& form, testing::RecordingDialogs&) {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "tests/support/fake_host.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/recording_dialogs.h"
-#include "ui/window/form1.h"
 
 namespace korvalen::testing {
 

@@ -52,6 +52,21 @@ void TerrainDocument::change(const std::function<void()>& operation) {
   });
 }
 
+bool TerrainDocument::makeTerrain(const std::function<bool()>& operation,
+                                  const QString& openedFile) {
+  const std::uint64_t before = history_.version();
+  bool made = false;
+  change([&] { made = operation(); });
+  if (!made) return false;
+  if (openedFile.isEmpty()) {
+    file_.replaced(before, history_.version());
+  } else {
+    file_.opened(openedFile, before, history_.version());
+  }
+  fileChanged();
+  return true;
+}
+
 void TerrainDocument::undo() {
   if (busy()) return;
   run([&] {
@@ -113,8 +128,8 @@ void TerrainDocument::setBasinTail(std::size_t from, const std::vector<double>& 
 void TerrainDocument::frame() {
   const auto region = region_.take(sim_.terrain.TerrainWidth, sim_.terrain.TerrainHeight);
   if (region)
-    emit cellsChanged(QRect(QPoint(region->left, region->top),
-                            QPoint(region->right, region->bottom)));
+    emit cellsChanged(
+        QRect(QPoint(region->left, region->top), QPoint(region->right, region->bottom)));
 }
 
 void TerrainDocument::picturesResized() {

@@ -1,36 +1,40 @@
 #include "ui/window/form1.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
-#include <QSlider>
 #include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
-#include <stdexcept>
 
 #include "core/generators/generators.h"
-#include "core/rivers/rain.h"
 #include "core/stop_request.h"
-#include "core/terrain/redraw.h"
 #include "files/decimal_separator.h"
-#include "ui/chart/basin_chart.h"
+#include "ui/common/anchored_page.h"
+#include "ui/common/named.h"
+#include "ui/log/log_panel.h"
+#include "ui/maps/map_pages.h"
 #include "ui/maps/map_view.h"
-#include "ui/maps/map_viewport.h"
+#include "ui/pages/additional_page.h"
 #include "ui/pages/depression_fill_controls.h"
-#include "ui/pages/export_controls.h"
+#include "ui/pages/export_page.h"
+#include "ui/pages/file_page.h"
 #include "ui/pages/flow_page.h"
+#include "ui/pages/generator_page.h"
 #include "ui/pages/help_page.h"
 #include "ui/pages/help_window.h"
+#include "ui/pages/import_page.h"
 #include "ui/pages/scenario_page.h"
 #include "ui/pages/seed_controls.h"
+#include "ui/pages/simulator_page.h"
 #include "ui/pages/undo_controls.h"
 #include "ui/pages/view_page.h"
-#include "ui/window/recent_files.h"
 #include "ui/window/translations.h"
 #include "ui/window/unsaved_changes.h"
 
@@ -40,10 +44,26 @@ namespace {
 
 const QString kGeometryKey = QStringLiteral("window/geometry");
 
+// Qt names the scroll buttons of its tab bars once, as it makes them, in the language of
+// that moment; they are named again in Qt's own words (which are not ours to translate).
+void nameTabScrollButtons(QWidget& window) {
+  static const char* const left = "Scroll Left";
+  static const char* const right = "Scroll Right";
+  for (QToolButton* b : window.findChildren<QToolButton*>(QStringLiteral("ScrollLeftButton")))
+    b->setAccessibleName(QCoreApplication::translate("QTabBar", left));
+  for (QToolButton* b : window.findChildren<QToolButton*>(QStringLiteral("ScrollRightButton")))
+    b->setAccessibleName(QCoreApplication::translate("QTabBar", right));
+}
+
 }  // namespace
 
 TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), document_(*this, random, DecimalSeparator()) {
+    : QWidget(parent),
+      dialogs_(dialogs),
+      status_(*this),
+      host_(
+          status_, [this] { publishNow(); }, [this](const QString& m) { errorBox(m); }),
+      document_(host_, random, DecimalSeparator()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Korvalen"));
   QFont font;
@@ -52,60 +72,168 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
                     QStringLiteral("Sans Serif")});
   font.setPixelSize(11);
   setFont(font);
-  buildLayout();
+  unsaved_ = std::make_unique<UnsavedChanges>(*this, dialogs_, document_,
+                                              [this] { return file_->saveTerrain(false); });
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  Panel1 = named(new QWidget(this), "Panel1");
+  Panel1->setFixedHeight(81);
+  auto* panelLayout = new QVBoxLayout(Panel1);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  PageControl2 = named(new QTabWidget(Panel1), "PageControl2");
+  panelLayout->addWidget(PageControl2);
+  outer->addWidget(Panel1);
+  splitter_ = named(new QSplitter(Qt::Horizontal, this), "Splitter");
+  splitter_->setChildrenCollapsible(false);
+  splitter_->setOpaqueResize(true);  // the log follows the pointer while dragged
+  outer->addWidget(splitter_, 1);
+  outer->addWidget(status_.edStat);
+  maps_ = std::make_unique<MapPages>(*this, *splitter_, document_, status_);
+  log_ = std::make_unique<LogPanel>(*splitter_, document_.log());
+  buildPages();
   resize(542, 333);
 
-  btStop->installEventFilter(this);
-  Chart1->viewport()->installEventFilter(this);
-  connect(btGen, &QPushButton::clicked, this, &TForm1::btGenClick);
-  connect(btRedraw, &QPushButton::clicked, this, &TForm1::btRedrawClick);
-  connect(btRain, &QPushButton::clicked, this, &TForm1::btRainClick);
-  connect(btOpen, &QPushButton::clicked, this, &TForm1::btOpenClick);
-  connect(btSave, &QPushButton::clicked, this, &TForm1::btSaveClick);
-  connect(btImport, &QPushButton::clicked, this, &TForm1::btImportClick);
-  connect(heights_.get(), &HeightImportControls::importRequested, this,
-          &TForm1::importHeightsClick);
-  connect(btExportDepth, &QPushButton::clicked, this, &TForm1::btExportDepthClick);
-  connect(btExportWater, &QPushButton::clicked, this, &TForm1::btExportWaterClick);
-  for (MapView* map : {imHeight, imWater})
-    map->onPress = [this](int px, int py) { imMouseDown(px, py); };
-  // However the box is ticked (mouse, keys, a screen reader's action), the log follows.
-  connect(edHide, &QCheckBox::toggled, this, &TForm1::edHideClick);
-  connect(edLevel, &QSlider::valueChanged, this, &TForm1::edLevelChange);
-  unsaved_ = std::make_unique<UnsavedChanges>(*this, dialogs_, document_,
-                                              [this] { return saveTerrain(false); });
   connect(&document_, &TerrainDocument::fileStateChanged, this, [this] { unsaved_->refresh(); });
   connect(&document_, &TerrainDocument::operationEnded, this, &TForm1::publishNow);
   connect(&document_, &TerrainDocument::failed, this, &TForm1::errorBox);
-  connect(&document_, &TerrainDocument::basinPointAdded, Chart1, &BasinChart::appendPoint);
-  connect(&document_, &TerrainDocument::basinsChanged, Chart1, [this](std::size_t from) {
-    const std::vector<double>& basins = document_.basins();
-    if (basins.empty()) {
-      Chart1->clearPoints();
-    } else {
-      Chart1->setTail(from, std::vector<double>(basins.begin() + static_cast<std::ptrdiff_t>(from),
-                                                basins.end()));
-    }
-  });
-  buildFileKeys();
-  connect(help_.get(), &HelpPage::helpRequested, this, &TForm1::openHelp);
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
   connect(help, &QShortcut::activated, this, &TForm1::openHelp);
+  connect(help_.get(), &HelpPage::helpRequested, this, &TForm1::openHelp);
   retranslate();
-
-  sincePublish_.start();
-  sincePump_.start();
   FormCreate();
 }
 
 TForm1::~TForm1() = default;
 
+void TForm1::buildPages() {
+  const PageContext context{
+      *this,
+      *PageControl2,
+      document_,
+      dialogs_,
+      [this] { return unsaved_->mayDiscard(); },
+      [this](std::function<QString()> text) { status_.showOwnStatus(std::move(text)); },
+      [this](const QString& message) { errorBox(message); }};
+  // In the order of their tabs.
+  file_ = std::make_unique<FilePage>(context);
+  generator_ = std::make_unique<GeneratorPage>(context);
+  simulator_ = std::make_unique<SimulatorPage>(context);
+  import_ = std::make_unique<ImportPage>(context);
+  export_ = std::make_unique<ExportPage>(context, *maps_->Chart1, [this]() -> const MapPicture& {
+    return maps_->flowPage().currentPicture();
+  });
+  additional_ = std::make_unique<AdditionalPage>(context);
+  undo_ = std::make_unique<UndoControls>(document_, *PageControl2, *this, kPageWidth);
+  fill_ = std::make_unique<DepressionFillControls>(*undo_->tabEdit, kPageWidth);
+  MapPages& m = *maps_;
+  view_ = std::make_unique<ViewPage>(
+      *PageControl2, *this, kPageWidth,
+      ViewPage::Maps{m.viewport(), *m.imHeight, *m.imWater, *m.flowPage().imFlow, *m.depthLegend,
+                     *m.waterLegend, *m.flowPage().legendFlow, document_.terrain()});
+  seed_ = std::make_unique<SeedControls>(*PageControl2, kPageWidth, document_);
+  help_ = std::make_unique<HelpPage>(*PageControl2, kPageWidth);
+  // After the last page, so that none moves.
+  scenarios_ = std::make_unique<ScenarioPage>(
+      *PageControl2, kPageWidth, [this](Param param, int value) { host_.write(param, value); });
+  PageControl2->setCurrentWidget(simulator_->tabSim);
+
+  WindowHost::Controls controls;
+  const auto spin = [&](Param param, QSpinBox* box) {
+    controls.spins[static_cast<std::size_t>(param)] = box;
+  };
+  spin(Param::edWidth, generator_->edWidth);
+  spin(Param::edHeight, generator_->edHeight);
+  spin(Param::edInclination, generator_->edInclination);
+  spin(Param::edNeighbour, simulator_->edNeighbour);
+  spin(Param::edErosion, simulator_->edErosion);
+  spin(Param::edAvalanche, simulator_->edAvalanche);
+  spin(Param::edSection, additional_->edSection);
+  spin(Param::edSafety, additional_->edSafety);
+  spin(Param::edImportHeight, import_->edImportHeight);
+  controls.edGen = generator_->edGen;
+  controls.edLevel = generator_->edLevel;
+  controls.edRain = simulator_->edRain;
+  controls.edBreak = additional_->edBreak;
+  host_.attach(document_, controls);
+
+  maps_->onPress = [this](int px, int py) { simulator_->imMouseDown(px, py); };
+  // However the box is ticked (mouse, keys, a screen reader's action), the log follows.
+  connect(file_->edHide, &QCheckBox::toggled, log_.get(), &LogPanel::show);
+  connect(fill_.get(), &DepressionFillControls::fillRequested, this, [this] {
+    document_.change([&] {
+      // Filling changes where water runs: the flow map follows, as after a new terrain.
+      if (fill_->fill(document_.simulation())) document_.oweFlow();
+    });
+  });
+}
+
 void TForm1::FormCreate() {
-  guarded([&] { GenerateLinear(sim_); });
+  document_.run([&] { GenerateLinear(document_.simulation()); });
   seed_->showSeed(document_.seedFromClock());
 }
 
-// ---- The window's own handlers ----
+FlowPage& TForm1::flowPage() {
+  return maps_->flowPage();
+}
+
+MapViewport& TForm1::viewport() {
+  return maps_->viewport();
+}
+
+void TForm1::openRiverFile(const QString& path) {
+  file_->openRiverFile(path);
+}
+
+void TForm1::publishNow() {
+  host_.published();
+  document_.frame();
+  log_->publish();
+  maps_->publish();
+}
+
+void TForm1::retranslate() {
+  file_->retranslate();
+  generator_->retranslate();
+  simulator_->retranslate();
+  import_->retranslate();
+  export_->retranslate();
+  additional_->retranslate();
+  scenarios_->retranslate();
+  maps_->retranslate();
+  log_->retranslate();
+  status_.retranslate();
+  seed_->retranslate();
+  undo_->retranslate();
+  fill_->retranslate();
+  view_->retranslate();
+  help_->retranslate();
+  nameTabScrollButtons(*this);
+  unsaved_->refresh();
+}
+
+void TForm1::setTranslations(Translations& translations) {
+  translations_ = &translations;
+  help_->showLanguage(translations.current() == Translations::Language::English ? 1 : 0);
+  connect(help_.get(), &HelpPage::languageChosen, this, [this](int index) {
+    translations_->use(index == 1 ? Translations::Language::English
+                                  : Translations::Language::Polish);
+  });
+}
+
+void TForm1::openHelp() {
+  if (helpWindow_ == nullptr) helpWindow_ = new HelpWindow(this);
+  helpWindow_->showHelp();
+}
+
+void TForm1::errorBox(const QString& message) {
+  // Once the window is closing, what failed failed because of it, and a box would hold
+  // the program open.
+  if (!Closing(document_.terrain())) dialogs_.showError(this, message);
+}
+
+// ---- The window's own events ----
 
 void TForm1::FormCanResize(int& newWidth, int& newHeight) {
   if (newWidth < 560) newWidth = 560;
@@ -142,6 +270,14 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   followFrame();
 }
 
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) retranslate();
+  // A window manager activates the window once it has framed it: the frame is known then,
+  // though it sent no move or resize.
+  if (event->type() == QEvent::ActivationChange) followFrame();
+}
+
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!placed_) {
@@ -164,132 +300,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  StopForClosing(sim_.terrain);
+  StopForClosing(document_.terrain());
   if (placed_) QSettings().setValue(kGeometryKey, saveGeometry());
   event->accept();
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == btStop) {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-      btStopMouseDown();
-    else if (event->type() == QEvent::MouseButtonRelease)
-      btStopMouseUp();
-  }
-  // The window's hint names the cell under the pointer on a map; over the chart, which
-  // has its own readout, it would name a cell left long ago.
-  if (watched == Chart1->viewport() && event->type() == QEvent::ToolTip) return true;
-  return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::btStopMouseDown() {
-  PressStop(sim_.terrain);
-}
-
-void TForm1::btStopMouseUp() {
-  ReleaseStop(sim_.terrain);
-}
-
-void TForm1::edLevelChange(int position) {
-  edLevel->setToolTip(tr("Poziom wody (%1%) - im większy, tym wyżej jest woda.").arg(position));
-}
-
-void TForm1::edHideClick() {
-  const bool show = edHide->isChecked();
-  if (!show && edInfo->isVisible()) logWidth_ = edInfo->width();  // kept for the next showing
-  edInfo->setVisible(show);
-  edSplit->setVisible(show);
-  if (show) {
-    // The log takes its width at the right; the maps give it up.
-    const int total = splitter_->width() - splitter_->handleWidth();
-    splitter_->setSizes({std::max(0, total - logWidth_), logWidth_});
-    edInfo->publish();
-  }
-}
-
-void TForm1::edClearClick() {
-  document_.log().clear();
-  edInfo->reset();
-}
-
-void TForm1::imMouseMove(int px, int py) {
-  setToolTip(QStringLiteral("[%1, %2]").arg(px + 1).arg(py + 1));
-  edCell->setText(cellText(px + 1, py + 1));
-}
-
-void TForm1::imMouseDown(int px, int py) {
-  changing([&] { RainAtPixel(sim_, px, py); });
-}
-
-void TForm1::btRainClick() {
-  changing([&] { RainAtRandomCell(sim_); });
-}
-
-void TForm1::changing(const std::function<void()>& operation) {
-  document_.change(operation);
-}
-
-void TForm1::guarded(const std::function<void()>& operation) {
-  document_.run(operation);
-}
-
-void TForm1::report(const std::optional<QString>& error) {
-  if (error) errorBox(*error);
-}
-
-void TForm1::errorBox(const QString& message) {
-  // Once the window is closing, what failed failed because of it, and a box would hold
-  // the program open.
-  if (!Closing(sim_.terrain)) dialogs_.showError(this, message);
-}
-
-void TForm1::terrainMade() {
-  document_.terrainMade();
-}
-
-void TForm1::exportMap(const MapPicture& map) {
-  exports_->exportMap(map, SavePictureDialog1);
-}
-
-void TForm1::btExportDepthClick() {
-  exportMap(sim_.imHeight);
-}
-
-void TForm1::btExportWaterClick() {
-  exportMap(sim_.imWater);
-}
-
-void TForm1::btGenClick() {
-  if (read(Param::edGen) < 0 || !unsaved_->mayDiscard()) return;
-  const std::uint64_t before = undo_->history().version();
-  const std::uint64_t epoch = sim_.terrain.gridEpoch;
-  changing([&] {
-    GenerateChosen(sim_, seed_->fixedSeed());
-    terrainMade();
-  });
-  // A new terrain belongs to no file; one refused (too high) leaves the old as it was.
-  if (sim_.terrain.gridEpoch != epoch) {
-    document_.file().replaced(before, undo_->history().version());
-    document_.fileChanged();
-  }
-}
-
-void TForm1::setTranslations(Translations& translations) {
-  translations_ = &translations;
-  help_->showLanguage(translations.current() == Translations::Language::English ? 1 : 0);
-  connect(help_.get(), &HelpPage::languageChosen, this, [this](int index) {
-    translations_->use(index == 1 ? Translations::Language::English
-                                  : Translations::Language::Polish);
-  });
-}
-
-void TForm1::openHelp() {
-  if (helpWindow_ == nullptr) helpWindow_ = new HelpWindow(this);
-  helpWindow_->showHelp();
-}
-
-void TForm1::btRedrawClick() {
-  guarded([&] { RedrawMaps(sim_); });
 }
 
 }  // namespace korvalen

@@ -16,6 +16,7 @@
 #include "core/generators/generators.h"
 #include "core/terrain/shading.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
 #include "ui/chart/basin_chart.h"
@@ -23,7 +24,6 @@
 #include "ui/maps/map_viewport.h"
 #include "ui/pages/flow_page.h"
 #include "ui/pages/view_page.h"
-#include "ui/window/form1.h"
 
 using namespace korvalen;
 using testing::RecordingDialogs;
@@ -57,8 +57,8 @@ class ViewTest : public testing::WindowTest {
     f.resize(800, 600);
     f.show();
     if (!QTest::qWaitForWindowExposed(&f)) qWarning("window not exposed");
-    f.edWidth->setValue(width);
-    f.edHeight->setValue(height);
+    f.generatorPage().edWidth->setValue(width);
+    f.generatorPage().edHeight->setValue(height);
     GenerateLinear(f.simulation());
     f.publishNow();
     return f;
@@ -71,12 +71,13 @@ class ViewTest : public testing::WindowTest {
   void theLargestTerrainFitsThePage() {
     TForm1& f = windowWith(4000, 4000);
     f.viewport().fit();
-    const QSize page = f.ScrollBox2->maximumViewportSize();
-    QVERIFY(f.imWater->width() <= page.width());
-    QVERIFY(f.imWater->height() + 2 <= page.height());
-    QVERIFY(f.imWater->height() + 2 >= page.height() - 1);  // a square terrain fills the height
-    QCOMPARE(f.imHeight->size(), f.imWater->size());
-    QCOMPARE(f.ScrollBox2->verticalScrollBar()->maximum(), 0);
+    const QSize page = f.mapPages().ScrollBox2->maximumViewportSize();
+    QVERIFY(f.mapPages().imWater->width() <= page.width());
+    QVERIFY(f.mapPages().imWater->height() + 2 <= page.height());
+    QVERIFY(f.mapPages().imWater->height() + 2 >=
+            page.height() - 1);  // a square terrain fills the height
+    QCOMPARE(f.mapPages().imHeight->size(), f.mapPages().imWater->size());
+    QCOMPARE(f.mapPages().ScrollBox2->verticalScrollBar()->maximum(), 0);
   }
 
   void cellUnderThePointerAndRainAtEveryZoom_data() {
@@ -89,16 +90,16 @@ class ViewTest : public testing::WindowTest {
     QFETCH(double, scale);
     TForm1& f = windowWith(300, 200);
     f.viewport().zoomTo(scale, {0, 0}, {0, 0});
-    f.edSafety->setValue(1);
+    f.additionalPage().edSafety->setValue(1);
     f.terrain().StopFlag = 1;  // a river of one step: its first line names its cell
     const QPoint at(29, 21);
     const int x = static_cast<int>(std::floor(at.x() / scale)) + 1;
     const int y = static_cast<int>(std::floor(at.y() / scale)) + 1;
-    send(f.imWater, QEvent::MouseMove, at);
+    send(f.mapPages().imWater, QEvent::MouseMove, at);
     QCOMPARE(f.hint(), QStringLiteral("[%1, %2]").arg(x).arg(y));
-    QCOMPARE(f.edCell->text(),
+    QCOMPARE(f.statusBar().edCell->text(),
              QStringLiteral("Wysokość: %1").arg(y - 1) + (y == 1 ? QStringLiteral(", morze") : ""));
-    send(f.imWater, QEvent::MouseButtonPress, at);
+    send(f.mapPages().imWater, QEvent::MouseButtonPress, at);
     QVERIFY(f.logStore().lineCount() > 0);
     QCOMPARE(QString::fromUtf8(f.logStore().line(0).data(),
                                static_cast<qsizetype>(f.logStore().line(0).size())),
@@ -108,44 +109,46 @@ class ViewTest : public testing::WindowTest {
   void bothMapsShareTheView() {
     TForm1& f = windowWith(600, 500);
     f.viewport().zoomTo(4, {300, 250}, {100, 100});
-    QCOMPARE(f.imHeight->size(), f.imWater->size());
-    QCOMPARE(f.imWater->width(), 2400);
-    const int scrolled = f.ScrollBox2->horizontalScrollBar()->value();
+    QCOMPARE(f.mapPages().imHeight->size(), f.mapPages().imWater->size());
+    QCOMPARE(f.mapPages().imWater->width(), 2400);
+    const int scrolled = f.mapPages().ScrollBox2->horizontalScrollBar()->value();
     QCOMPARE(scrolled, 300 * 4 - 100);
-    f.PageControl1->setCurrentWidget(f.tabDepth);
-    QTRY_COMPARE(f.ScrollBox1->horizontalScrollBar()->value(), scrolled);
-    QCOMPARE(f.ScrollBox1->verticalScrollBar()->value(),
-             f.ScrollBox2->verticalScrollBar()->value());
-    f.ScrollBox1->verticalScrollBar()->setValue(77);
-    QCOMPARE(f.ScrollBox2->verticalScrollBar()->value(), 77);
+    f.mapPages().PageControl1->setCurrentWidget(f.mapPages().tabDepth);
+    QTRY_COMPARE(f.mapPages().ScrollBox1->horizontalScrollBar()->value(), scrolled);
+    QCOMPARE(f.mapPages().ScrollBox1->verticalScrollBar()->value(),
+             f.mapPages().ScrollBox2->verticalScrollBar()->value());
+    f.mapPages().ScrollBox1->verticalScrollBar()->setValue(77);
+    QCOMPARE(f.mapPages().ScrollBox2->verticalScrollBar()->value(), 77);
   }
 
   void wheelScrollsSidewaysAndZoomsAroundThePointer() {
     TForm1& f = windowWith(3000, 2000);
-    QScrollBar* across = f.ScrollBox2->horizontalScrollBar();
-    wheel(f.imWater, {100, 100}, -120, Qt::ShiftModifier);
+    QScrollBar* across = f.mapPages().ScrollBox2->horizontalScrollBar();
+    wheel(f.mapPages().imWater, {100, 100}, -120, Qt::ShiftModifier);
     QVERIFY(across->value() > 0);
-    QCOMPARE(f.ScrollBox2->verticalScrollBar()->value(), 0);
+    QCOMPARE(f.mapPages().ScrollBox2->verticalScrollBar()->value(), 0);
 
     const QPoint at(across->value() + 150, 120);
-    const QPoint cell = f.imWater->pixelAt(at);
-    const QPoint onPage = f.imWater->mapTo(f.ScrollBox2->viewport(), at);
+    const QPoint cell = f.mapPages().imWater->pixelAt(at);
+    const QPoint onPage = f.mapPages().imWater->mapTo(f.mapPages().ScrollBox2->viewport(), at);
     // A notch zooms by a quarter; a fine wheel's smaller turn by as much less.
-    wheel(f.imWater, at, 120, Qt::ControlModifier);
+    wheel(f.mapPages().imWater, at, 120, Qt::ControlModifier);
     QCOMPARE(f.viewport().scale(), 1.25);
-    QCOMPARE(f.imWater->pixelAt(f.imWater->mapFrom(f.ScrollBox2->viewport(), onPage)), cell);
-    wheel(f.imWater, at, 60, Qt::ControlModifier);
+    QCOMPARE(f.mapPages().imWater->pixelAt(
+                 f.mapPages().imWater->mapFrom(f.mapPages().ScrollBox2->viewport(), onPage)),
+             cell);
+    wheel(f.mapPages().imWater, at, 60, Qt::ControlModifier);
     QCOMPARE(f.viewport().scale(), 1.25 * std::sqrt(1.25));
-    wheel(f.imWater, at, -60, Qt::ControlModifier);
-    wheel(f.imWater, at, -120, Qt::ControlModifier);
+    wheel(f.mapPages().imWater, at, -60, Qt::ControlModifier);
+    wheel(f.mapPages().imWater, at, -120, Qt::ControlModifier);
     QCOMPARE(f.viewport().scale(), 1.0);
   }
 
   // A map smaller than its page stands in its middle, on every map page.
   void aSmallMapStandsInTheMiddleOfItsPage() {
     TForm1& f = windowWith(100, 80);
-    for (QWidget* page : {f.tabDepth, f.tabWater, f.flowPage().tabFlow}) {
-      f.PageControl1->setCurrentWidget(page);
+    for (QWidget* page : {f.mapPages().tabDepth, f.mapPages().tabWater, f.flowPage().tabFlow}) {
+      f.mapPages().PageControl1->setCurrentWidget(page);
       QCoreApplication::processEvents();
       auto* box = page->findChild<QScrollArea*>();
       auto* map = box->findChild<MapView*>();
@@ -162,12 +165,13 @@ class ViewTest : public testing::WindowTest {
   // standing in its middle to one larger than the page.
   void zoomStepsKeepTheMiddleOfASmallMap() {
     TForm1& f = windowWith(100, 80);
-    f.PageControl1->setCurrentWidget(f.tabWater);
+    f.mapPages().PageControl1->setCurrentWidget(f.mapPages().tabWater);
     for (int i = 0; i < 3; ++i)
       f.viewport().zoomIn();
     QCOMPARE(f.viewport().scale(), 8.0);
-    QWidget* page = f.ScrollBox2->viewport();
-    const QPoint cell = f.imWater->pixelAt(f.imWater->mapFrom(page, page->rect().center()));
+    QWidget* page = f.mapPages().ScrollBox2->viewport();
+    const QPoint cell =
+        f.mapPages().imWater->pixelAt(f.mapPages().imWater->mapFrom(page, page->rect().center()));
     QVERIFY2(std::abs(cell.x() - 50) <= 1 && std::abs(cell.y() - 40) <= 1,
              qPrintable(QStringLiteral("%1, %2").arg(cell.x()).arg(cell.y())));
   }
@@ -176,16 +180,18 @@ class ViewTest : public testing::WindowTest {
   void theHintFollowsTheMapUnderAStillPointer() {
     TForm1& f = windowWith(1200, 900);
     const QPoint at(40, 30);
-    QCursor::setPos(f.imWater->mapToGlobal(at));
-    if (f.imWater->mapFromGlobal(QCursor::pos()) != at) QSKIP("the pointer cannot be placed here");
+    QCursor::setPos(f.mapPages().imWater->mapToGlobal(at));
+    if (f.mapPages().imWater->mapFromGlobal(QCursor::pos()) != at)
+      QSKIP("the pointer cannot be placed here");
     const auto underPointer = [&] {
-      const QPoint cell = f.imWater->pixelAt(f.imWater->mapFromGlobal(QCursor::pos()));
+      const QPoint cell =
+          f.mapPages().imWater->pixelAt(f.mapPages().imWater->mapFromGlobal(QCursor::pos()));
       return QStringLiteral("[%1, %2]").arg(cell.x() + 1).arg(cell.y() + 1);
     };
     f.viewport().zoomTo(2, {0, 0}, {0, 0});
     QCOMPARE(f.hint(), underPointer());
     QCOMPARE(f.hint(), QStringLiteral("[21, 17]"));
-    f.ScrollBox2->verticalScrollBar()->setValue(100);
+    f.mapPages().ScrollBox2->verticalScrollBar()->setValue(100);
     QCOMPARE(f.hint(), underPointer());
     QCOMPARE(f.hint(), QStringLiteral("[21, 66]"));
   }
@@ -194,23 +200,23 @@ class ViewTest : public testing::WindowTest {
   // a Space let go with Shift held or lost to another window ends the panning.
   void spaceOverTheMapsPansButNeverTypes() {
     TForm1& f = windowWith(600, 400);
-    QCursor::setPos(f.imWater->mapToGlobal(QPoint(50, 50)));
-    if (!f.imWater->rect().contains(f.imWater->mapFromGlobal(QCursor::pos())))
+    QCursor::setPos(f.mapPages().imWater->mapToGlobal(QPoint(50, 50)));
+    if (!f.mapPages().imWater->rect().contains(f.mapPages().imWater->mapFromGlobal(QCursor::pos())))
       QSKIP("the pointer cannot be placed here");
-    f.edGen->setFocus();
-    QTest::keyPress(f.edGen, Qt::Key_Space);
+    f.generatorPage().edGen->setFocus();
+    QTest::keyPress(f.generatorPage().edGen, Qt::Key_Space);
     QVERIFY(!f.viewport().panning());
-    QTest::keyRelease(f.edGen, Qt::Key_Space);
+    QTest::keyRelease(f.generatorPage().edGen, Qt::Key_Space);
 
-    f.btRain->setFocus();
-    const std::size_t rains = f.Chart1->size();
-    QTest::keyPress(f.btRain, Qt::Key_Space);
+    f.simulatorPage().btRain->setFocus();
+    const std::size_t rains = f.mapPages().Chart1->size();
+    QTest::keyPress(f.simulatorPage().btRain, Qt::Key_Space);
     QVERIFY(f.viewport().panning());
-    QTest::keyRelease(f.btRain, Qt::Key_Space, Qt::ShiftModifier);
+    QTest::keyRelease(f.simulatorPage().btRain, Qt::Key_Space, Qt::ShiftModifier);
     QVERIFY(!f.viewport().panning());
-    QCOMPARE(f.Chart1->size(), rains);  // the button was not pressed
+    QCOMPARE(f.mapPages().Chart1->size(), rains);  // the button was not pressed
 
-    QTest::keyPress(f.btRain, Qt::Key_Space);
+    QTest::keyPress(f.simulatorPage().btRain, Qt::Key_Space);
     QEvent away(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(&f, &away);
     QVERIFY(!f.viewport().panning());
@@ -219,15 +225,16 @@ class ViewTest : public testing::WindowTest {
   // Zooming while the chart is shown keeps the place the maps show.
   void zoomingWithTheChartShownKeepsThePlace() {
     TForm1& f = windowWith(3000, 2000);
-    QScrollArea& box = *f.ScrollBox2;
+    QScrollArea& box = *f.mapPages().ScrollBox2;
     const QPoint middle = box.viewport()->rect().center();
     f.viewport().zoomTo(1, {1500, 1000}, middle);
-    f.PageControl1->setCurrentWidget(f.TabSheet1);
+    f.mapPages().PageControl1->setCurrentWidget(f.mapPages().TabSheet1);
     for (int i = 0; i < 3; ++i)
       f.viewport().zoomIn();
-    f.PageControl1->setCurrentWidget(f.tabWater);
-    QTRY_COMPARE(f.imWater->pixelAt(f.imWater->mapFrom(box.viewport(), middle)),
-                 QPoint(1500, 1000));
+    f.mapPages().PageControl1->setCurrentWidget(f.mapPages().tabWater);
+    QTRY_COMPARE(
+        f.mapPages().imWater->pixelAt(f.mapPages().imWater->mapFrom(box.viewport(), middle)),
+        QPoint(1500, 1000));
   }
 
   // A river one cell wide, and a walk's single red cell, still show when the terrain is
@@ -240,7 +247,7 @@ class ViewTest : public testing::WindowTest {
     water.setPixel(1501, 1501, RiverPathColor);
     f.viewport().fit();
     QVERIFY(f.viewport().scale() < 0.3);
-    const QImage shown = f.imWater->grab().toImage();
+    const QImage shown = f.mapPages().imWater->grab().toImage();
     const auto blueAt = [&](int x, int y) { return qBlue(shown.pixel(x, y)) == 255; };
     const int column = static_cast<int>(1001 * f.viewport().scale());
     int rows = 0;
@@ -270,26 +277,27 @@ class ViewTest : public testing::WindowTest {
       water.setPixel(side - 1, y, RiverShade(f.terrain(), 1000));
     water.setPixel(0, side - 1, RiverPathColor);
     f.viewport().fit();
-    const QSize page = f.ScrollBox2->maximumViewportSize();
-    QVERIFY(f.imWater->width() <= page.width() && f.imWater->height() + 2 <= page.height());
-    const QImage shown = f.imWater->grab().toImage();
+    const QSize page = f.mapPages().ScrollBox2->maximumViewportSize();
+    QVERIFY(f.mapPages().imWater->width() <= page.width() &&
+            f.mapPages().imWater->height() + 2 <= page.height());
+    const QImage shown = f.mapPages().imWater->grab().toImage();
     for (int y = 0; y < shown.height(); ++y)
       QVERIFY2(qBlue(shown.pixel(shown.width() - 1, y)) == 255, qPrintable(QString::number(y)));
     QCOMPARE(shown.pixel(0, shown.height() - 1), qRgb(255, 0, 0));
-    QCOMPARE(f.imWater->pixelAt(QPointF(shown.width() - 0.5, 0)).x(), side - 1);
+    QCOMPARE(f.mapPages().imWater->pixelAt(QPointF(shown.width() - 0.5, 0)).x(), side - 1);
   }
 
   // On every map that shows land, the water map's included.
   void reliefChangesTheViewNotTheMap() {
     TForm1& f = windowWith(200, 150);
-    f.edInclination->setValue(4000);
+    f.generatorPage().edInclination->setValue(4000);
     GenerateTrigonometric(f.simulation());
     const std::tuple<QWidget*, MapView*, const MapPicture*> maps[] = {
-        {f.tabDepth, f.imHeight, &f.simulation().imHeight},
-        {f.tabWater, f.imWater, &f.simulation().imWater},
+        {f.mapPages().tabDepth, f.mapPages().imHeight, &f.simulation().imHeight},
+        {f.mapPages().tabWater, f.mapPages().imWater, &f.simulation().imWater},
         {f.flowPage().tabFlow, f.flowPage().imFlow, &f.flowPage().currentPicture()}};
     for (const auto& [page, view, picture] : maps) {
-      f.PageControl1->setCurrentWidget(page);
+      f.mapPages().PageControl1->setCurrentWidget(page);
       f.viewPage().edRelief->setChecked(false);
       const QImage plain = view->grab().toImage();
       const MapColor pixel = picture->pixel(10, 10);
@@ -309,13 +317,13 @@ class ViewTest : public testing::WindowTest {
     GenerateTrigonometric(f.simulation());
     f.viewPage().edRelief->setChecked(true);
     TerrainState& t = f.simulation().terrain;
-    const QImage shaded = f.imHeight->grab().toImage();
+    const QImage shaded = f.mapPages().imHeight->grab().toImage();
     t.TerrainWidth = kMaxTerrainSide;
     t.TerrainHeight = kMaxTerrainSide;
-    QVERIFY(f.imHeight->grab().toImage() != shaded);
+    QVERIFY(f.mapPages().imHeight->grab().toImage() != shaded);
     t.TerrainWidth = 200;
     t.TerrainHeight = 150;
-    QCOMPARE(f.imHeight->grab().toImage(), shaded);
+    QCOMPARE(f.mapPages().imHeight->grab().toImage(), shaded);
   }
 };
 

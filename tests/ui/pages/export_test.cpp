@@ -18,11 +18,11 @@
 #include "files/file_errors.h"
 #include "files/height_raster.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
 #include "ui/chart/basin_chart.h"
-#include "ui/pages/export_controls.h"
-#include "ui/window/form1.h"
+#include "ui/pages/export_page.h"
 
 using namespace korvalen;
 using testing::RecordingDialogs;
@@ -67,7 +67,7 @@ class ExportTest : public testing::WindowTest {
 
   QString path(const QString& name) const { return dir_->filePath(name); }
   QPushButton* button(const QString& name) const {
-    return form_->tabExport->findChild<QPushButton*>(name);
+    return form_->exportPage().tabExport->findChild<QPushButton*>(name);
   }
   // Answers the button's dialog with `file` and clicks it.
   void exportTo(QPushButton* b, const QString& file) {
@@ -78,14 +78,14 @@ class ExportTest : public testing::WindowTest {
   // A 30 x 25 terrain with `rains` rains on it: rivers, and a point of the chart each.
   void rainOnASmallTerrain(int rains) {
     TForm1& f = *form_;
-    f.edWidth->setValue(30);
-    f.edHeight->setValue(25);
-    f.edGen->setCurrentIndex(1);
+    f.generatorPage().edWidth->setValue(30);
+    f.generatorPage().edHeight->setValue(25);
+    f.generatorPage().edGen->setCurrentIndex(1);
     dialogs_.saveAnswers = {SaveAnswer::Discard};
-    f.btGen->click();
+    f.generatorPage().btGen->click();
     for (int i = 0; i < rains; ++i)
-      f.btRain->click();
-    QCOMPARE(f.Chart1->size(), std::size_t(rains));
+      f.simulatorPage().btRain->click();
+    QCOMPARE(f.mapPages().Chart1->size(), std::size_t(rains));
   }
 
  private slots:
@@ -100,15 +100,15 @@ class ExportTest : public testing::WindowTest {
 
   void newButtonsStandRightOfTheMapButtons() {
     TForm1& f = *form_;
-    QCOMPARE(f.btExportDepth->geometry(), QRect(0, 6, 100, 44));
-    QCOMPARE(f.btExportWater->geometry(), QRect(106, 6, 79, 44));
-    QCOMPARE(f.btExportDepth->text(), QStringLiteral("Mapa głębokości"));
-    QCOMPARE(f.btExportWater->text(), QStringLiteral("Mapa wody"));
-    ExportControls& e = f.exportControls();
+    QCOMPARE(f.exportPage().btExportDepth->geometry(), QRect(0, 6, 100, 44));
+    QCOMPARE(f.exportPage().btExportWater->geometry(), QRect(106, 6, 79, 44));
+    QCOMPARE(f.exportPage().btExportDepth->text(), QStringLiteral("Mapa głębokości"));
+    QCOMPARE(f.exportPage().btExportWater->text(), QStringLiteral("Mapa wody"));
+    ExportPage& e = f.exportPage();
     // Left to right, the heights' and the flow map's one above the other in the last place.
-    QWidget* left = f.btExportWater;
+    QWidget* left = f.exportPage().btExportWater;
     for (QPushButton* b : {e.btExportChart, e.btExportRivers, e.btExportHeights, e.btExportFlow}) {
-      QCOMPARE(b->parentWidget(), f.tabExport);
+      QCOMPARE(b->parentWidget(), f.exportPage().tabExport);
       QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));  // text not cut
       QVERIFY2(b->height() >= b->sizeHint().height(), qPrintable(b->text()));
       QCOMPARE(b->accessibleName(), b->text());
@@ -124,7 +124,7 @@ class ExportTest : public testing::WindowTest {
     QCOMPARE(flow.x(), heights.x());
     QCOMPARE(flow.width(), heights.width());
     QVERIFY(flow.top() > heights.bottom());
-    QCOMPARE(flow.bottom(), f.btExportWater->geometry().bottom());
+    QCOMPARE(flow.bottom(), f.exportPage().btExportWater->geometry().bottom());
     QVERIFY(heights.right() < 534);  // the page at the start size
     QCOMPARE(e.btExportChart->text(), QStringLiteral("Eksportuj wykres"));
     QCOMPARE(e.btExportRivers->text(), QStringLiteral("Eksportuj rzeki"));
@@ -143,18 +143,18 @@ class ExportTest : public testing::WindowTest {
     if (tiff) expected += QStringLiteral(";;Obrazy TIFF (*.tif *.tiff)");
     if (webp) expected += QStringLiteral(";;Obrazy WebP (*.webp)");
     expected += QStringLiteral(";;Wszystkie pliki (*.*)");
-    QCOMPARE(qtFilter(form_->SavePictureDialog1.filter), expected);
+    QCOMPARE(qtFilter(form_->exportPage().SavePictureDialog1.filter), expected);
   }
 
   void cancelledDialogsWriteNothing() {
     TForm1& f = *form_;
-    ExportControls& e = f.exportControls();
+    ExportPage& e = f.exportPage();
     for (QPushButton* b : {e.btExportChart, e.btExportRivers, e.btExportHeights, e.btExportFlow})
       b->click();
     QCOMPARE(dialogs_.titles, QStringList({"Eksportuj wykres", "Eksportuj rzeki",
                                            "Eksportuj wysokości", "Eksportuj mapę spływu"}));
     QVERIFY(dialogs_.errors.isEmpty());
-    QCOMPARE(f.edStat->text(), QString());
+    QCOMPARE(f.statusBar().edStat->text(), QString());
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
   }
 
@@ -165,16 +165,17 @@ class ExportTest : public testing::WindowTest {
       const MapPicture& map;
       const char* name;
       QByteArray magic;
-    } cases[] = {{f.btExportDepth, f.simulation().imHeight, "glebokosc.png", kPng},
-                 {f.btExportWater, f.simulation().imWater, "woda.jpg", "\xFF\xD8\xFF"},
-                 {f.btExportWater, f.simulation().imWater, "woda", "BM"}};
+    } cases[] = {{f.exportPage().btExportDepth, f.simulation().imHeight, "glebokosc.png", kPng},
+                 {f.exportPage().btExportWater, f.simulation().imWater, "woda.jpg", "\xFF\xD8\xFF"},
+                 {f.exportPage().btExportWater, f.simulation().imWater, "woda", "BM"}};
     for (const auto& c : cases) {
       const QString file = path(QString::fromLatin1(c.name));
       exportTo(c.button, file);
       QVERIFY2(dialogs_.errors.isEmpty(), qPrintable(dialogs_.errors.join('\n')));
       const QByteArray bytes = readAll(file);
       QVERIFY2(bytes.startsWith(c.magic), c.name);
-      QCOMPARE(f.edStat->text(), QStringLiteral("Zapisano plik %1.").arg(quotedPath(file)));
+      QCOMPARE(f.statusBar().edStat->text(),
+               QStringLiteral("Zapisano plik %1.").arg(quotedPath(file)));
       const QImage back = QImage::fromData(bytes);
       QCOMPARE(back.size(), QSize(c.map.width(), c.map.height()));
       if (c.magic == kPng) {
@@ -192,13 +193,14 @@ class ExportTest : public testing::WindowTest {
     rainOnASmallTerrain(6);
     TForm1& f = *form_;
     const QString file = path(QStringLiteral("wykres.csv"));
-    exportTo(f.exportControls().btExportChart, file);
+    exportTo(f.exportPage().btExportChart, file);
     QVERIFY(dialogs_.errors.isEmpty());
     QStringList expected{QStringLiteral("rzeki,zlewiska")};
-    for (const QPointF& p : f.Chart1->points())
+    for (const QPointF& p : f.mapPages().Chart1->points())
       expected << QStringLiteral("%1,%2").arg(qint64(p.x())).arg(qint64(p.y()));
     QCOMPARE(QString::fromUtf8(readAll(file)), expected.join('\n') + '\n');
-    QCOMPARE(f.edStat->text(), QStringLiteral("Zapisano plik %1.").arg(quotedPath(file)));
+    QCOMPARE(f.statusBar().edStat->text(),
+             QStringLiteral("Zapisano plik %1.").arg(quotedPath(file)));
   }
 
   // The chart's page need not be shown: the picture has the points of the last rain.
@@ -206,7 +208,7 @@ class ExportTest : public testing::WindowTest {
     rainOnASmallTerrain(4);
     TForm1& f = *form_;
     const QString file = path(QStringLiteral("wykres.png"));
-    exportTo(f.exportControls().btExportChart, file);
+    exportTo(f.exportPage().btExportChart, file);
     QVERIFY(dialogs_.errors.isEmpty());
     const QByteArray bytes = readAll(file);
     QVERIFY(bytes.startsWith(kPng));
@@ -225,7 +227,7 @@ class ExportTest : public testing::WindowTest {
     rainOnASmallTerrain(5);
     TForm1& f = *form_;
     const QString file = path(QStringLiteral("rzeki.png"));
-    exportTo(f.exportControls().btExportRivers, file);
+    exportTo(f.exportPage().btExportRivers, file);
     QVERIFY(dialogs_.errors.isEmpty());
     const QImage mask = QImage::fromData(readAll(file));
     const TerrainState& t = f.terrain();
@@ -244,11 +246,11 @@ class ExportTest : public testing::WindowTest {
     TForm1& f = *form_;
     const QString file = path(QStringLiteral("wysokosci.tif"));
     const std::optional<QString> direct = ExportHeights(f.simulation(), file);
-    exportTo(f.exportControls().btExportHeights, file);
+    exportTo(f.exportPage().btExportHeights, file);
     QCOMPARE(dialogs_.errors, direct ? QStringList{*direct} : QStringList());
-    QCOMPARE(f.edStat->text(), (direct ? QStringLiteral("Nie zapisano pliku %1.")
-                                       : QStringLiteral("Zapisano plik %1."))
-                                   .arg(quotedPath(file)));
+    QCOMPARE(f.statusBar().edStat->text(), (direct ? QStringLiteral("Nie zapisano pliku %1.")
+                                                   : QStringLiteral("Zapisano plik %1."))
+                                               .arg(quotedPath(file)));
   }
 
   void failedExportTellsWhyAndKeepsTheOldFile_data() {
@@ -271,7 +273,7 @@ class ExportTest : public testing::WindowTest {
     QFETCH(QString, button);
     QFETCH(QString, name);
     TForm1& f = *form_;
-    f.btRain->click();
+    f.simulatorPage().btRain->click();
     QPushButton* b = this->button(button);
     QVERIFY(b != nullptr);
 
@@ -282,7 +284,8 @@ class ExportTest : public testing::WindowTest {
                  dialogs_.errors[0].contains(quotedPath(missing)) &&
                  dialogs_.errors[0].endsWith(QStringLiteral("folder nie istnieje.")),
              qPrintable(dialogs_.errors[0]));
-    QCOMPARE(f.edStat->text(), QStringLiteral("Nie zapisano pliku %1.").arg(quotedPath(missing)));
+    QCOMPARE(f.statusBar().edStat->text(),
+             QStringLiteral("Nie zapisano pliku %1.").arg(quotedPath(missing)));
 
     const QString old = path(name);
     {

@@ -10,6 +10,7 @@
 #include "core/terrain/shading.h"
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
 #include "ui/chart/basin_chart.h"
@@ -17,7 +18,6 @@
 #include "ui/pages/flow_page.h"
 #include "ui/pages/undo_controls.h"
 #include "ui/pages/view_page.h"
-#include "ui/window/form1.h"
 
 using namespace korvalen;
 using testing::RecordingDialogs;
@@ -44,23 +44,23 @@ class FillTest : public testing::WindowTest {
     QFETCH(int, generator);
     QFETCH(bool, slope);
     TForm1& f = *form_;
-    f.edWidth->setValue(120);
-    f.edHeight->setValue(80);
-    f.edGen->setCurrentIndex(generator);
-    f.btGen->click();
+    f.generatorPage().edWidth->setValue(120);
+    f.generatorPage().edHeight->setValue(80);
+    f.generatorPage().edGen->setCurrentIndex(generator);
+    f.generatorPage().btGen->click();
     auto* edSlope = f.findChild<QCheckBox*>(QStringLiteral("edSlope"));
     QVERIFY(edSlope != nullptr);
     QVERIFY(!edSlope->isChecked());  // level unless asked
     QVERIFY(!edSlope->toolTip().isEmpty());
     edSlope->setChecked(slope);
     const FillShape shape = slope ? FillShape::Slope : FillShape::Flat;
-    const auto before = testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0));
+    const auto before = testing::Everything::of(f.simulation(), f.mapPages().Chart1->valuesFrom(0));
 
     // With the flow map in sight, it is computed anew after the fill, and the fill's
     // outcome stays on the status line.
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    f.PageControl1->setCurrentWidget(f.flowPage().tabFlow);
+    f.mapPages().PageControl1->setCurrentWidget(f.flowPage().tabFlow);
 
     QPushButton* fill = fillButton();
     QVERIFY(fill != nullptr);
@@ -68,13 +68,13 @@ class FillTest : public testing::WindowTest {
     QVERIFY(!fill->toolTip().isEmpty());
     QTest::mouseClick(fill, Qt::LeftButton);
 
-    const QString status = f.edStat->text();
+    const QString status = f.statusBar().edStat->text();
     QVERIFY2(status.startsWith(QStringLiteral("Zagłębienia wypełnione, podniesione komórki: ")),
              qPrintable(status));
     QVERIFY(!status.endsWith(QStringLiteral(": 0.")));
     TerrainState copy = f.terrain();
     QCOMPARE(FillDepressions(copy, shape), std::uint64_t{0});  // nothing is left to fill
-    const auto after = testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0));
+    const auto after = testing::Everything::of(f.simulation(), f.mapPages().Chart1->valuesFrom(0));
     QVERIFY(after != before);
     QVERIFY(f.windowTitle().endsWith(QLatin1Char('*')));
     QVERIFY(!f.flowPage().waiting());
@@ -86,21 +86,21 @@ class FillTest : public testing::WindowTest {
         QCOMPARE(f.flowPage().flow().at(x, y), fresh.at(x, y));
 
     f.undoControls().btUndo->click();
-    QVERIFY(testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0)) == before);
+    QVERIFY(testing::Everything::of(f.simulation(), f.mapPages().Chart1->valuesFrom(0)) == before);
     // The flow map follows the undo too.
     fresh.compute(f.terrain());
     QCOMPARE(f.flowPage().flow().maximum(), fresh.maximum());
     f.undoControls().btRedo->click();
-    QVERIFY(testing::Everything::of(f.simulation(), f.Chart1->valuesFrom(0)) == after);
+    QVERIFY(testing::Everything::of(f.simulation(), f.mapPages().Chart1->valuesFrom(0)) == after);
   }
 
   // A sloping fill that climbs past the top of the scale takes the scale, the maps and
   // the legend with it: no colour wraps.
   void aFillAboveTheTopMovesTheScaleAndTheLegend() {
     TForm1& f = *form_;
-    f.edWidth->setValue(80);
-    f.edHeight->setValue(21);
-    f.btGen->click();
+    f.generatorPage().edWidth->setValue(80);
+    f.generatorPage().edHeight->setValue(21);
+    f.generatorPage().btGen->click();
     TerrainState& t = f.terrain();
     // A valley along row 11, open at both ends, between walls at the top of the scale.
     for (int x = 1; x <= 80; ++x)
@@ -108,7 +108,7 @@ class FillTest : public testing::WindowTest {
         t.Heights.set(x, y, y == 11 ? 10 : y == 10 || y == 12 ? 40 : 30);
     t.MaxHeight = 40;
     t.WaterLevel = 0;
-    f.btRedraw->click();
+    f.additionalPage().btRedraw->click();
     auto* legend = f.findChild<MapLegend*>();
     QVERIFY(legend != nullptr);
     f.viewPage().edLegend->setChecked(true);

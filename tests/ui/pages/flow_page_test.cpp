@@ -20,15 +20,15 @@
 #include "core/terrain/shading.h"
 #include "files/river_file.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
 #include "ui/maps/map_legend.h"
 #include "ui/maps/map_view.h"
 #include "ui/maps/map_viewport.h"
-#include "ui/pages/export_controls.h"
+#include "ui/pages/export_page.h"
 #include "ui/pages/undo_controls.h"
 #include "ui/pages/view_page.h"
-#include "ui/window/form1.h"
 
 using namespace korvalen;
 using testing::RecordingDialogs;
@@ -67,14 +67,14 @@ class FlowPageTest : public testing::WindowTest {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   }
-  void showPage(QWidget* page) { form_->PageControl1->setCurrentWidget(page); }
+  void showPage(QWidget* page) { form_->mapPages().PageControl1->setCurrentWidget(page); }
   // A new terrain through "Generuj", whatever the last one left unsaved.
   void generate(int width, int height, int generator = 1) {
-    form_->edWidth->setValue(width);
-    form_->edHeight->setValue(height);
-    form_->edGen->setCurrentIndex(generator);
+    form_->generatorPage().edWidth->setValue(width);
+    form_->generatorPage().edHeight->setValue(height);
+    form_->generatorPage().edGen->setCurrentIndex(generator);
     dialogs_.saveAnswers = {SaveAnswer::Discard};
-    form_->btGen->click();
+    form_->generatorPage().btGen->click();
     QCOMPARE(form_->terrain().TerrainWidth, width);
   }
   // The page shows what "Przelicz" would compute and draw from the terrain as it is.
@@ -97,9 +97,9 @@ class FlowPageTest : public testing::WindowTest {
   void cleanup() { form_.reset(); }
 
   void theLastTabOfTheMaps() {
-    QTabWidget& tabs = *form_->PageControl1;
+    QTabWidget& tabs = *form_->mapPages().PageControl1;
     QCOMPARE(tabs.indexOf(page().tabFlow), tabs.count() - 1);
-    QCOMPARE(tabs.indexOf(form_->TabSheet1), 2);
+    QCOMPARE(tabs.indexOf(form_->mapPages().TabSheet1), 2);
     QCOMPARE(tabs.tabText(tabs.count() - 1), QStringLiteral("Spływ"));
     QCOMPARE(page().btFlow->text(), QStringLiteral("Przelicz"));
     QCOMPARE(page().btFlow->accessibleName(), QStringLiteral("Przelicz"));
@@ -112,14 +112,14 @@ class FlowPageTest : public testing::WindowTest {
     showWindow();
     showPage(page().tabFlow);
     PaintedTexts status;
-    form_->edStat->installEventFilter(&status);
+    form_->statusBar().edStat->installEventFilter(&status);
     generate(40, 30);
     showsTheFlowOfTheTerrain();
     QVERIFY2(status.texts.contains(QStringLiteral("Obliczam spływ...")),
              qPrintable(status.texts.join('|')));
-    QCOMPARE(form_->edStat->text(), QString());
+    QCOMPARE(form_->statusBar().edStat->text(), QString());
 
-    showPage(form_->tabWater);
+    showPage(form_->mapPages().tabWater);
     generate(25, 35, 0);
     QVERIFY(page().waiting());
     QCOMPARE(page().flow().width(), 40);
@@ -135,8 +135,8 @@ class FlowPageTest : public testing::WindowTest {
     generate(30, 25);
     const std::vector<std::uint32_t> before = cellsOf(page().flow());
     for (int i = 0; i < 4; ++i)
-      form_->btRain->click();
-    showPage(form_->tabWater);
+      form_->simulatorPage().btRain->click();
+    showPage(form_->mapPages().tabWater);
     showPage(page().tabFlow);  // seen again; while seen the page looks a few times a second
 
     const TerrainState& t = form_->terrain();
@@ -177,13 +177,13 @@ class FlowPageTest : public testing::WindowTest {
     generate(600, 500);
     showPage(page().tabFlow);
     form_->viewport().zoomTo(4, {300, 250}, {100, 100});
-    QCOMPARE(page().imFlow->size(), form_->imWater->size());
+    QCOMPARE(page().imFlow->size(), form_->mapPages().imWater->size());
     QCOMPARE(page().imFlow->width(), 2400);
     QScrollBar* across = page().ScrollBox3->horizontalScrollBar();
     QCOMPARE(across->value(), 300 * 4 - 100);
     across->setValue(555);
-    showPage(form_->tabDepth);
-    QTRY_COMPARE(form_->ScrollBox1->horizontalScrollBar()->value(), 555);
+    showPage(form_->mapPages().tabDepth);
+    QTRY_COMPARE(form_->mapPages().ScrollBox1->horizontalScrollBar()->value(), 555);
 
     ViewPage& view = form_->viewPage();
     view.edRelief->setChecked(true);
@@ -198,13 +198,13 @@ class FlowPageTest : public testing::WindowTest {
   void aGridReplacedByANestedGeneration() {
     showWindow();
     showPage(page().tabFlow);
-    form_->edWidth->setValue(400);
+    form_->generatorPage().edWidth->setValue(400);
     QTimer::singleShot(0, form_.get(), [this] {
-      form_->edWidth->setValue(30);
-      form_->edHeight->setValue(25);
-      form_->btGen->click();
+      form_->generatorPage().edWidth->setValue(30);
+      form_->generatorPage().edHeight->setValue(25);
+      form_->generatorPage().btGen->click();
     });
-    form_->btGen->click();
+    form_->generatorPage().btGen->click();
     QCOMPARE(form_->terrain().TerrainWidth, 30);
     showsTheFlowOfTheTerrain();
     QCOMPARE(page().imFlow->size(), QSize(30, 25));
@@ -224,7 +224,7 @@ class FlowPageTest : public testing::WindowTest {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("splyw.png"));
     dialogs_.answers = {file};
-    form_->exportControls().btExportFlow->click();
+    form_->exportPage().btExportFlow->click();
     QVERIFY2(dialogs_.errors.isEmpty(), qPrintable(dialogs_.errors.join('\n')));
     QCOMPARE(dialogs_.titles.last(), QStringLiteral("Eksportuj mapę spływu"));
     QVERIFY(!page().waiting());
@@ -251,7 +251,7 @@ class FlowPageTest : public testing::WindowTest {
     generate(20, 20);
     dialogs_.answers = {file};
     dialogs_.saveAnswers = {SaveAnswer::Discard};
-    form_->btOpen->click();
+    form_->filePage().btOpen->click();
     QVERIFY2(dialogs_.errors.isEmpty(), qPrintable(dialogs_.errors.join('\n')));
     QCOMPARE(form_->terrain().TerrainWidth, 1);
     QCOMPARE(form_->terrain().TerrainHeight, 1);
@@ -259,8 +259,8 @@ class FlowPageTest : public testing::WindowTest {
     QCOMPARE(page().flow().maximum(), 1u);
     QCOMPARE(page().legendFlow->flowLabels(), QStringList{"1"});
     form_->viewport().fit();
-    QCOMPARE(page().imFlow->size(), form_->imWater->size());
-    form_->btRain->click();
+    QCOMPARE(page().imFlow->size(), form_->mapPages().imWater->size());
+    form_->simulatorPage().btRain->click();
     page().btFlow->click();
     showsTheFlowOfTheTerrain();
   }

@@ -10,10 +10,10 @@
 #include "files/height_raster.h"
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
-#include "ui/pages/height_import_controls.h"
-#include "ui/window/form1.h"
+#include "ui/pages/import_page.h"
 
 using namespace korvalen;
 using testing::Everything;
@@ -30,10 +30,10 @@ class HeightImportTest : public QObject {
 
   void controlsStandRightOfThePictureImport() {
     TForm1 form(random_, dialogs_);
-    HeightImportControls& h = form.heightImport();
-    QCOMPARE(form.btImport->geometry(), QRect(0, 6, 105, 44));
-    QCOMPARE(h.btImportHeights->parentWidget(), form.tabImport);
-    QVERIFY(h.btImportHeights->x() > form.edImportHeight->geometry().right());
+    ImportPage& h = form.importPage();
+    QCOMPARE(form.importPage().btImport->geometry(), QRect(0, 6, 105, 44));
+    QCOMPARE(h.btImportHeights->parentWidget(), form.importPage().tabImport);
+    QVERIFY(h.btImportHeights->x() > form.importPage().edImportHeight->geometry().right());
     QVERIFY(h.edHeightScale->geometry().right() < 534);  // the page at the start size
     QVERIFY(h.btImportHeights->width() >= h.btImportHeights->sizeHint().width());
     QCOMPARE(h.LabelHeightScale->buddy(), h.edHeightScale);
@@ -47,28 +47,28 @@ class HeightImportTest : public QObject {
   void importsARasterAndUndoesIt() {
     QTemporaryDir dir;
     TForm1 form(random_, dialogs_);
-    form.edWidth->setValue(40);
-    form.edHeight->setValue(30);
-    form.btGen->click();
+    form.generatorPage().edWidth->setValue(40);
+    form.generatorPage().edHeight->setValue(30);
+    form.generatorPage().btGen->click();
     const QString path = dir.filePath(QStringLiteral("teren.tif"));
     QCOMPARE(ExportHeights(form.simulation(), path), std::nullopt);
     const Everything exported = Everything::of(form.simulation(), {});
 
-    form.edWidth->setValue(25);
-    form.edGen->setCurrentIndex(1);
+    form.generatorPage().edWidth->setValue(25);
+    form.generatorPage().edGen->setCurrentIndex(1);
     dialogs_.saveAnswers = {SaveAnswer::Discard};
-    form.btGen->click();
+    form.generatorPage().btGen->click();
     const Everything other = Everything::of(form.simulation(), {});
     dialogs_.answers = {path};
     dialogs_.saveAnswers = {SaveAnswer::Discard};
-    form.heightImport().btImportHeights->click();
+    form.importPage().btImportHeights->click();
     QVERIFY2(dialogs_.errors.isEmpty(), qPrintable(dialogs_.errors.join('\n')));
     QCOMPARE(dialogs_.titles.last(), QStringLiteral("Importuj wysokości"));
     const Everything imported = Everything::of(form.simulation(), {});
     QCOMPARE(imported.width, 40);
     QCOMPARE(imported.heights, exported.heights);
     QCOMPARE(imported.maxHeight, exported.maxHeight);
-    QCOMPARE(form.edWidth->value(), 40);
+    QCOMPARE(form.generatorPage().edWidth->value(), 40);
 
     form.document().undo();
     QVERIFY(Everything::of(form.simulation(), {}) == other);
@@ -79,7 +79,7 @@ class HeightImportTest : public QObject {
     TForm1 form(random_, dialogs_);
     const Everything before = Everything::of(form.simulation(), {});
     dialogs_.answers = {dir.filePath(QStringLiteral("brak.tif"))};
-    form.heightImport().btImportHeights->click();
+    form.importPage().btImportHeights->click();
     QCOMPARE(dialogs_.errors.size(), 1);
     QVERIFY(dialogs_.errors[0].startsWith(QStringLiteral("Nie można zaimportować wysokości")));
     QVERIFY(Everything::of(form.simulation(), {}) == before);

@@ -9,12 +9,12 @@
 #include "core/random_source.h"
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
 #include "ui/chart/basin_chart.h"
 #include "ui/pages/seed_controls.h"
 #include "ui/window/command_line.h"
-#include "ui/window/form1.h"
 
 using namespace korvalen;
 using testing::RecordingDialogs;
@@ -27,16 +27,16 @@ class SeedTest : public QObject {
   std::unique_ptr<TForm1> form_;
 
   testing::Everything everything() {
-    return testing::Everything::of(form_->simulation(), form_->Chart1->valuesFrom(0));
+    return testing::Everything::of(form_->simulation(), form_->mapPages().Chart1->valuesFrom(0));
   }
 
   // A hilly terrain and a few rains on it, as the user would click them.
   testing::Everything generateAndRain() {
     TForm1& f = *form_;
     dialogs_.saveAnswers = {SaveAnswer::Discard};
-    f.btGen->click();
+    f.generatorPage().btGen->click();
     for (int i = 0; i < 6; ++i)
-      f.btRain->click();
+      f.simulatorPage().btRain->click();
     return everything();
   }
 
@@ -45,9 +45,9 @@ class SeedTest : public QObject {
     dialogs_ = {};
     testing::FreshSettings();
     form_ = std::make_unique<TForm1>(random_, dialogs_);
-    form_->edGen->setCurrentIndex(2);
-    form_->edWidth->setValue(120);
-    form_->edHeight->setValue(90);
+    form_->generatorPage().edGen->setCurrentIndex(2);
+    form_->generatorPage().edWidth->setValue(120);
+    form_->generatorPage().edHeight->setValue(90);
   }
   void cleanup() { form_.reset(); }
 
@@ -73,11 +73,11 @@ class SeedTest : public QObject {
   // time when it is not.
   void theFractalTerrainTakesTheFixedSeed() {
     TForm1& f = *form_;
-    f.edGen->setCurrentIndex(3);
+    f.generatorPage().edGen->setCurrentIndex(3);
     f.seedControls().edFixedSeed->setChecked(true);
     f.seedControls().edSeed->setValue(11);
     dialogs_.saveAnswers = {SaveAnswer::Discard, SaveAnswer::Discard, SaveAnswer::Discard};
-    f.btGen->click();
+    f.generatorPage().btGen->click();
     const HeightGrid fixed = f.terrain().Heights;
     testing::Rig rig;
     rig.host[Param::edWidth] = 120;
@@ -88,7 +88,7 @@ class SeedTest : public QObject {
         QCOMPARE(fixed(x, y), rig.t.Heights(x, y));
 
     f.seedControls().edFixedSeed->setChecked(false);
-    f.btGen->click();
+    f.generatorPage().btGen->click();
     bool differs = false;
     for (int x = 1; x <= 120 && !differs; ++x)
       for (int y = 1; y <= 90 && !differs; ++y)
@@ -133,9 +133,9 @@ class SeedTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rzeka.txt"));
     dialogs_.answers = {path};
-    f.btSave->click();
+    f.filePage().btSave->click();
     const testing::Everything saved = everything();
-    f.btRain->click();
+    f.simulatorPage().btRain->click();
     f.openRiverFile(path);
     QCOMPARE(everything().heights, saved.heights);
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt"));

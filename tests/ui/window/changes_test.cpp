@@ -13,13 +13,13 @@
 #include "tests/files/temp_dir.h"
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
 #include "ui/chart/basin_chart.h"
 #include "ui/maps/map_view.h"
+#include "ui/pages/recent_files.h"
 #include "ui/pages/undo_controls.h"
-#include "ui/window/form1.h"
-#include "ui/window/recent_files.h"
 #include "ui/window/unsaved_changes.h"
 
 using namespace korvalen;
@@ -30,7 +30,7 @@ namespace {
 using State = testing::Everything;
 
 State capture(TForm1& f) {
-  return State::of(f.simulation(), f.Chart1->valuesFrom(0));
+  return State::of(f.simulation(), f.mapPages().Chart1->valuesFrom(0));
 }
 
 long walkSteps(const TForm1& f) {
@@ -52,11 +52,11 @@ class ChangesTest : public testing::WindowTest {
   // A level terrain on which a river wanders for thousands of steps.
   void levelTerrain() {
     TForm1& f = *form_;
-    f.edWidth->setValue(400);
-    f.edHeight->setValue(400);
-    f.edInclination->setValue(1);
+    f.generatorPage().edWidth->setValue(400);
+    f.generatorPage().edHeight->setValue(400);
+    f.generatorPage().edInclination->setValue(1);
     dialogs_.saveAnswers = {SaveAnswer::Discard};
-    f.btGen->click();
+    f.generatorPage().btGen->click();
   }
 
  private slots:
@@ -66,12 +66,12 @@ class ChangesTest : public testing::WindowTest {
   void titleShowsTheFileAndChanges() {
     TForm1& f = *form_;
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen"));
-    f.btRain->click();
+    f.simulatorPage().btRain->click();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen*"));
     dialogs_.answers = {path("rzeka.txt")};
-    f.btSave->click();
+    f.filePage().btSave->click();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt"));
-    f.btRain->click();
+    f.simulatorPage().btRain->click();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt*"));
     f.undoControls().btUndo->click();  // back to the terrain saved
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt"));
@@ -103,27 +103,27 @@ class ChangesTest : public testing::WindowTest {
     TForm1& f = *form_;
     const QString file = path("plik.txt");
     const QString picture = path("obraz.bmp");
-    f.edGen->setCurrentIndex(2);
-    f.btGen->click();  // a terrain that is not the start terrain, saved to `file`
+    f.generatorPage().edGen->setCurrentIndex(2);
+    f.generatorPage().btGen->click();  // a terrain that is not the start terrain, saved to `file`
     dialogs_.answers = {file};
-    f.btSave->click();
+    f.filePage().btSave->click();
     QImage image(30, 30, QImage::Format_RGB32);
     image.fill(Qt::gray);
     QVERIFY(image.save(picture, "bmp"));
-    f.edGen->setCurrentIndex(0);
-    f.btRain->click();
+    f.generatorPage().edGen->setCurrentIndex(0);
+    f.simulatorPage().btRain->click();
     QVERIFY(f.unsavedChanges().modified());
     const State changed = capture(f);
     const int dialogsBefore = static_cast<int>(dialogs_.titles.size());
 
     dialogs_.saveAnswers = {static_cast<SaveAnswer>(answer)};
-    QPushButton* button = f.btGen;
+    QPushButton* button = f.generatorPage().btGen;
     if (operation == "open") {
       dialogs_.answers << file;
-      button = f.btOpen;
+      button = f.filePage().btOpen;
     } else if (operation == "import") {
       dialogs_.answers << picture;
-      button = f.btImport;
+      button = f.importPage().btImport;
     }
     button->click();
 
@@ -158,16 +158,16 @@ class ChangesTest : public testing::WindowTest {
       QTest::keyClick(&f, combination.key(), combination.keyboardModifiers());
     };
     dialogs_.answers = {path("rzeka.txt")};
-    f.btSave->click();
+    f.filePage().btSave->click();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt"));
-    f.btRain->click();
+    f.simulatorPage().btRain->click();
     const QByteArray before = testing::readAll(path("rzeka.txt"));
     keys(Qt::CTRL | Qt::Key_S);
     QCOMPARE(dialogs_.titles, QStringList{QStringLiteral("Zapisz rzekę")});  // none more
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt"));
     QVERIFY(testing::readAll(path("rzeka.txt")) != before);
 
-    f.btGen->click();
+    f.generatorPage().btGen->click();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen*"));
     keys(Qt::CTRL | Qt::Key_S);  // no file: asks for one, and is cancelled
     QCOMPARE(dialogs_.titles.size(), 2);
@@ -190,7 +190,7 @@ class ChangesTest : public testing::WindowTest {
     image.fill(Qt::gray);
     QVERIFY(image.save(path("obraz.png"), "png"));
     dialogs_.answers = {path("obraz.png")};
-    f.btImport->click();
+    f.importPage().btImport->click();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen*"));
     QVERIFY(dialogs_.errors.isEmpty());
   }
@@ -203,14 +203,14 @@ class ChangesTest : public testing::WindowTest {
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     levelTerrain();
     dialogs_.answers = {path("a.txt")};
-    f.btSave->click();
+    f.filePage().btSave->click();
     dialogs_.answers = {path("b.txt")};
-    f.btSave->click();  // b.txt holds the level terrain too
+    f.filePage().btSave->click();  // b.txt holds the level terrain too
     dialogs_.answers = {path("a.txt")};
-    f.btSave->click();
+    f.filePage().btSave->click();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — a.txt"));
-    QTimer::singleShot(0, &f, [&] { f.btGen->click(); });
-    f.btRain->click();
+    QTimer::singleShot(0, &f, [&] { f.generatorPage().btGen->click(); });
+    f.simulatorPage().btRain->click();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen*"));
     const QByteArray kept = testing::readAll(path("a.txt"));
     QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);  // asks, and is cancelled
@@ -221,8 +221,8 @@ class ChangesTest : public testing::WindowTest {
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — a.txt"));
     dialogs_.saveAnswers = {SaveAnswer::Discard};
     dialogs_.answers = {path("b.txt")};
-    QTimer::singleShot(0, &f, [&] { f.btOpen->click(); });
-    f.btRain->click();
+    QTimer::singleShot(0, &f, [&] { f.filePage().btOpen->click(); });
+    f.simulatorPage().btRain->click();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — b.txt*"));
     f.undoControls().btUndo->click();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — a.txt"));
@@ -238,12 +238,12 @@ class ChangesTest : public testing::WindowTest {
     QVERIFY(!f.findChild<QPushButton*>("btRecent")->isEnabled());  // nothing yet
     for (int i = 1; i <= 9; ++i) {
       dialogs_.answers = {path(qPrintable(QStringLiteral("r%1.txt").arg(i)))};
-      f.btSave->click();
+      f.filePage().btSave->click();
     }
     QCOMPARE(menu().size(), 8);
     QVERIFY(menu().first()->text().contains("r9.txt"));
     QVERIFY(menu().last()->text().contains("r2.txt"));
-    f.btRain->click();
+    f.simulatorPage().btRain->click();
     dialogs_.saveAnswers = {SaveAnswer::Discard};
     menu().at(3)->trigger();  // r6
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — r6.txt"));
@@ -280,7 +280,7 @@ class ChangesTest : public testing::WindowTest {
   void closingAsksOnlyForAChangedTerrain() {
     TForm1& f = *form_;
     f.show();
-    f.btRain->click();
+    f.simulatorPage().btRain->click();
     dialogs_.saveAnswers = {SaveAnswer::Cancel};
     QVERIFY(!f.close());
     QVERIFY(f.isVisible());
@@ -304,34 +304,34 @@ class ChangesTest : public testing::WindowTest {
     f.activateWindow();
     const QString file = path("plik.txt");
     const QString picture = path("obraz.bmp");
-    f.edWidth->setValue(50);
-    f.edHeight->setValue(40);
-    f.btGen->click();
+    f.generatorPage().edWidth->setValue(50);
+    f.generatorPage().edHeight->setValue(40);
+    f.generatorPage().btGen->click();
     dialogs_.answers = {file};
-    f.btSave->click();
+    f.filePage().btSave->click();
     QImage image(35, 45, QImage::Format_RGB32);
     for (int y = 0; y < 45; ++y)
       for (int x = 0; x < 35; ++x)
         image.setPixel(x, y, qRgb(x * 7, y * 5, (x * y) % 256));
     QVERIFY(image.save(picture, "bmp"));
-    f.edGen->setCurrentIndex(2);
+    f.generatorPage().edGen->setCurrentIndex(2);
     dialogs_.saveAnswers = {SaveAnswer::Discard, SaveAnswer::Discard};
-    f.btGen->click();
+    f.generatorPage().btGen->click();
     for (int i = 0; i < 3; ++i)
-      f.btRain->click();  // rivers, their chart points and some marks
+      f.simulatorPage().btRain->click();  // rivers, their chart points and some marks
 
     const State before = capture(f);
     if (operation == "rain") {
-      f.btRain->click();
+      f.simulatorPage().btRain->click();
     } else if (operation == "generate") {
-      f.edGen->setCurrentIndex(1);
-      f.btGen->click();
+      f.generatorPage().edGen->setCurrentIndex(1);
+      f.generatorPage().btGen->click();
     } else if (operation == "import") {
       dialogs_.answers = {picture};
-      f.btImport->click();
+      f.importPage().btImport->click();
     } else {
       dialogs_.answers = {file};
-      f.btOpen->click();
+      f.filePage().btOpen->click();
     }
     QVERIFY(dialogs_.errors.isEmpty());
     const State after = capture(f);
@@ -344,13 +344,13 @@ class ChangesTest : public testing::WindowTest {
     QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
     if (capture(f) != after) f.undoControls().redoAction->trigger();  // no active window here
     QVERIFY(capture(f) == after);
-    QCOMPARE(f.imWater->size(), QSize(after.width, after.height));
+    QCOMPARE(f.mapPages().imWater->size(), QSize(after.width, after.height));
   }
 
   void undoIsRefusedWhileAnOperationRuns() {
     TForm1& f = *form_;
     levelTerrain();
-    f.btRain->click();
+    f.simulatorPage().btRain->click();
     const std::size_t steps = f.undoControls().history().undoSteps();
     bool enabledMeanwhile = true;
     std::size_t stepsMeanwhile = 0;
@@ -361,7 +361,7 @@ class ChangesTest : public testing::WindowTest {
       f.document().undo();
       stepsMeanwhile = f.undoControls().history().undoSteps();
     });
-    f.btRain->click();
+    f.simulatorPage().btRain->click();
     QVERIFY(!enabledMeanwhile);
     QCOMPARE(stepsMeanwhile, steps);
     QCOMPARE(f.undoControls().history().undoSteps(), steps + 1);
@@ -372,21 +372,23 @@ class ChangesTest : public testing::WindowTest {
   void clickOfStopStopsTheWalkingRiver() {
     TForm1& f = *form_;
     levelTerrain();
-    f.imMouseDown(200, 200);
+    f.simulatorPage().imMouseDown(200, 200);
     const long whole = walkSteps(f);
     QVERIFY2(whole > 5000, qPrintable(QString::number(whole)));
 
     levelTerrain();
     random_ = {};  // the same river again
-    f.edClear->trigger();
+    f.logPanel().edClear->trigger();
     const QPointF at(5, 5);
     QCoreApplication::postEvent(
-        f.btStop, new QMouseEvent(QEvent::MouseButtonPress, at, f.btStop->mapToGlobal(at),
-                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        f.simulatorPage().btStop,
+        new QMouseEvent(QEvent::MouseButtonPress, at, f.simulatorPage().btStop->mapToGlobal(at),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(
-        f.btStop, new QMouseEvent(QEvent::MouseButtonRelease, at, f.btStop->mapToGlobal(at),
-                                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    f.imMouseDown(200, 200);
+        f.simulatorPage().btStop,
+        new QMouseEvent(QEvent::MouseButtonRelease, at, f.simulatorPage().btStop->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    f.simulatorPage().imMouseDown(200, 200);
     const long stopped = walkSteps(f);
     QVERIFY2(stopped < whole / 4, qPrintable(QStringLiteral("%1 of %2").arg(stopped).arg(whole)));
     QCOMPARE(f.terrain().StopFlag, 0);

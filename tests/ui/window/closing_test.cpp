@@ -13,9 +13,9 @@
 #include "core/stop_request.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/terrain_builder.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
-#include "ui/window/form1.h"
 
 using namespace korvalen;
 using testing::RecordingDialogs;
@@ -33,8 +33,8 @@ class ClosingTest : public testing::WindowTest {
   // corner sets off a cascade that only its bound ends.
   void twoWaySlope() {
     TForm1& f = *form_;
-    f.edAvalanche->setValue(1);
-    f.edErosion->setValue(1000);
+    f.simulatorPage().edAvalanche->setValue(1);
+    f.simulatorPage().edErosion->setValue(1000);
     testing::RiseTwoWays(f.terrain());
   }
 
@@ -73,7 +73,7 @@ class ClosingTest : public testing::WindowTest {
     twoWaySlope();
     Simulation& sim = f.simulation();
     const std::uint64_t after =
-        workAfterClose([&] { f.imMouseDown(2, 2); }, [&] { return sim.slides; },
+        workAfterClose([&] { f.simulatorPage().imMouseDown(2, 2); }, [&] { return sim.slides; },
                        [&] { return sim.slides > 1000; });
     QCOMPARE(after, std::uint64_t{0});
     QVERIFY(sim.slides > 0);
@@ -84,28 +84,28 @@ class ClosingTest : public testing::WindowTest {
   void walkEndsAtItsNextPump() {
     TForm1& f = *form_;
     // A level terrain: the river wanders until its safety stop, far away.
-    f.edInclination->setValue(1);
-    f.edWidth->setValue(400);
-    f.edHeight->setValue(400);
-    f.btGen->click();
-    f.edSafety->setValue(100000);
+    f.generatorPage().edInclination->setValue(1);
+    f.generatorPage().edWidth->setValue(400);
+    f.generatorPage().edHeight->setValue(400);
+    f.generatorPage().btGen->click();
+    f.additionalPage().edSafety->setValue(100000);
     Simulation& sim = f.simulation();
     const std::uint64_t after =
-        workAfterClose([&] { f.imMouseDown(200, 200); }, [&] { return sim.walkSteps; },
-                       [&] { return sim.walkSteps > 100; });
+        workAfterClose([&] { f.simulatorPage().imMouseDown(200, 200); },
+                       [&] { return sim.walkSteps; }, [&] { return sim.walkSteps > 100; });
     QCOMPARE(after, std::uint64_t{0});
     QVERIFY(sim.walkSteps > 0);
   }
 
   void generationEndsAtItsNextPump() {
     TForm1& f = *form_;
-    f.edWidth->setValue(3000);
-    f.edHeight->setValue(2000);
+    f.generatorPage().edWidth->setValue(3000);
+    f.generatorPage().edHeight->setValue(2000);
     const TerrainState& t = f.terrain();
     int column = -1;  // the progress bar's column when the close came
-    workAfterClose([&] { f.btGen->click(); },
+    workAfterClose([&] { f.generatorPage().btGen->click(); },
                    [&] {
-                     if (column < 0) column = f.edProg->value();
+                     if (column < 0) column = f.statusBar().edProg->value();
                      return std::uint64_t{0};
                    });
     QVERIFY(column > 0 && column < 3000);
@@ -118,9 +118,9 @@ class ClosingTest : public testing::WindowTest {
 
   void saveEndsAndKeepsTheOldFile() {
     TForm1& f = *form_;
-    f.edWidth->setValue(3000);
-    f.edHeight->setValue(2000);
-    f.btGen->click();
+    f.generatorPage().edWidth->setValue(3000);
+    f.generatorPage().edHeight->setValue(2000);
+    f.generatorPage().btGen->click();
     const QString file = path("teren.txt");
     {
       QFile old(file);
@@ -128,8 +128,8 @@ class ClosingTest : public testing::WindowTest {
       old.write("stary plik\r\n");
     }
     dialogs_.answers = {file};
-    workAfterClose([&] { f.btSave->click(); },
-                   [&] { return static_cast<std::uint64_t>(f.edProg->value()); });
+    workAfterClose([&] { f.filePage().btSave->click(); },
+                   [&] { return static_cast<std::uint64_t>(f.statusBar().edProg->value()); });
     QFile kept(file);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("stary plik\r\n"));
@@ -144,7 +144,7 @@ class ClosingTest : public testing::WindowTest {
     Simulation& sim = f.simulation();
     f.show();
     std::uint64_t atClose = 0;
-    QTimer::singleShot(0, &f, [&] { f.imMouseDown(2, 2); });
+    QTimer::singleShot(0, &f, [&] { f.simulatorPage().imMouseDown(2, 2); });
     QTimer closer;
     closer.setInterval(0);
     connect(&closer, &QTimer::timeout, &f, [&] {

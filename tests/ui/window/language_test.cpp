@@ -18,14 +18,14 @@
 #include "core/rivers/cascade_bound.h"
 #include "files/decimal_separator.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/window_parts.h"
 #include "tests/ui/recording_dialogs.h"
 #include "tests/ui/window_test.h"
 #include "ui/chart/basin_chart.h"
 #include "ui/common/core_texts.h"
 #include "ui/log/log_view.h"
-#include "ui/pages/export_controls.h"
+#include "ui/pages/export_page.h"
 #include "ui/pages/help_page.h"
-#include "ui/window/form1.h"
 #include "ui/window/translations.h"
 
 using namespace korvalen;
@@ -62,7 +62,8 @@ Texts shownTexts(TForm1& f) {
     add(texts, a, QStringLiteral("text"), a->text());
   int dialog = 0;
   for (const FileDialog* d :
-       {&f.OpenDialog1, &f.SaveDialog1, &f.SavePictureDialog1, &f.OpenPictureDialog1}) {
+       {&f.filePage().OpenDialog1, &f.filePage().SaveDialog1, &f.exportPage().SavePictureDialog1,
+        &f.importPage().OpenPictureDialog1}) {
     ++dialog;
     add(texts, &f, QStringLiteral("dialog %1 title").arg(dialog), d->title);
     add(texts, &f, QStringLiteral("dialog %1 filter").arg(dialog), d->filter);
@@ -153,26 +154,26 @@ class LanguageTest : public QObject {
   void choiceIsRememberedAndSwitchesAtOnce() {
     TForm1& f = *form_;
     f.helpPage().edLanguage->setCurrentIndex(1);
-    QCOMPARE(f.btRain->text(), QStringLiteral("Rain"));
+    QCOMPARE(f.simulatorPage().btRain->text(), QStringLiteral("Rain"));
     QCOMPARE(Translations::Stored(), Translations::Language::English);
     f.helpPage().edLanguage->setCurrentIndex(0);
-    QCOMPARE(f.btRain->text(), QStringLiteral("Deszcz"));
+    QCOMPARE(f.simulatorPage().btRain->text(), QStringLiteral("Deszcz"));
     QCOMPARE(Translations::Stored(), Translations::Language::Polish);
   }
 
   void coreWordsAndFilesFollowTheLanguage() {
     TForm1& f = *form_;
     translations_->use(Translations::Language::English);
-    f.setStatus({Status::CreatingRiver});
-    QVERIFY(f.edStat->text() != QStringLiteral("Tworzę rzekę..."));
+    f.host().setStatus({Status::CreatingRiver});
+    QVERIFY(f.statusBar().edStat->text() != QStringLiteral("Tworzę rzekę..."));
     QCOMPARE(LogLineText({LogKind::PathPushed, 4, 3}),
              QStringLiteral("Pushed on the stack: [3, 4]"));
     // The log keeps the core's own words: what a file gets does not change.
-    f.log({LogKind::PathPushed, 4, 3});
+    f.host().log({LogKind::PathPushed, 4, 3});
     QCOMPARE(QString::fromStdString(std::string(f.logStore().line(0))),
              QStringLiteral("Droga na stos: [3, 4]"));
     translations_->use(Translations::Language::Polish);
-    QCOMPARE(f.edStat->text(), QStringLiteral("Tworzę rzekę..."));
+    QCOMPARE(f.statusBar().edStat->text(), QStringLiteral("Tworzę rzekę..."));
   }
 
   // Every kind of log line: in Polish as the core words it for files, in English with
@@ -207,13 +208,14 @@ class LanguageTest : public QObject {
     TForm1& f = *form_;
     QTemporaryDir dir;
     dialogs_.answers = {dir.filePath(QStringLiteral("wykres.csv"))};
-    f.exportControls().btExportChart->click();
-    QVERIFY2(f.edStat->text().startsWith(QStringLiteral("Zapisano plik")),
-             qPrintable(f.edStat->text()));
+    f.exportPage().btExportChart->click();
+    QVERIFY2(f.statusBar().edStat->text().startsWith(QStringLiteral("Zapisano plik")),
+             qPrintable(f.statusBar().edStat->text()));
     translations_->use(Translations::Language::English);
-    QVERIFY2(f.edStat->text().startsWith(QStringLiteral("Saved")), qPrintable(f.edStat->text()));
+    QVERIFY2(f.statusBar().edStat->text().startsWith(QStringLiteral("Saved")),
+             qPrintable(f.statusBar().edStat->text()));
     translations_->use(Translations::Language::Polish);
-    QVERIFY(f.edStat->text().startsWith(QStringLiteral("Zapisano plik")));
+    QVERIFY(f.statusBar().edStat->text().startsWith(QStringLiteral("Zapisano plik")));
   }
 
   void riverFileIsTheSameInEitherLanguage() {
@@ -225,7 +227,7 @@ class LanguageTest : public QObject {
                                       : Translations::Language::Polish);
       const QString path = dir.filePath(QStringLiteral("rzeka%1.txt").arg(english));
       dialogs_.answers = {path};
-      f.btSave->click();
+      f.filePage().btSave->click();
       QFile file(path);
       QVERIFY(file.open(QIODevice::ReadOnly));
       files[english] = file.readAll();
@@ -237,23 +239,23 @@ class LanguageTest : public QObject {
   void logFollowsTheBoxHoweverTicked() {
     TForm1& f = *form_;
     f.show();
-    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(f.edHide);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(f.filePage().edHide);
     QVERIFY(box != nullptr && box->actionInterface() != nullptr);
     box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    QVERIFY(f.edHide->isChecked());
-    QVERIFY(f.edInfo->isVisible());
-    f.edHide->setFocus();
-    QTest::keyClick(f.edHide, Qt::Key_Space);
-    QVERIFY(!f.edHide->isChecked());
-    QVERIFY(!f.edInfo->isVisible());
+    QVERIFY(f.filePage().edHide->isChecked());
+    QVERIFY(f.logPanel().edInfo->isVisible());
+    f.filePage().edHide->setFocus();
+    QTest::keyClick(f.filePage().edHide, Qt::Key_Space);
+    QVERIFY(!f.filePage().edHide->isChecked());
+    QVERIFY(!f.logPanel().edInfo->isVisible());
   }
 
   void statusLineIsHeardByItsName() {
     TForm1& f = *form_;
-    f.setStatus({Status::DrawingPicture});
-    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(f.edStat);
+    f.host().setStatus({Status::DrawingPicture});
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(f.statusBar().edStat);
     QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Rysuję obraz..."));
-    f.setStatus({});
+    f.host().setStatus({});
     QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Stan"));
   }
 };

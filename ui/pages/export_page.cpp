@@ -1,7 +1,9 @@
-#include "ui/pages/export_controls.h"
+#include "ui/pages/export_page.h"
 
 #include <QPushButton>
 #include <QStringList>
+
+#include <QTabWidget>
 
 #include "core/simulation.h"
 #include "files/chart_export.h"
@@ -11,40 +13,42 @@
 #include "files/map_export.h"
 #include "files/river_mask.h"
 #include "ui/chart/basin_chart.h"
+#include "ui/common/anchored_page.h"
+#include "ui/common/named.h"
 #include "ui/common/page_button.h"
+#include "ui/document/terrain_document.h"
 
 namespace korvalen {
 
 QString MapDialogFilter() {
-  QStringList filter{ExportControls::tr("Bitmapy"), QStringLiteral("*.bmp")};
+  QStringList filter{ExportPage::tr("Bitmapy"), QStringLiteral("*.bmp")};
   const struct {
     QString name;
     const char* patterns;
     const char* sample;  // a name that asks for the format
     const char* format;
-  } kFormats[] = {{ExportControls::tr("Obrazy PNG"), "*.png", "mapa.png", "png"},
-                  {ExportControls::tr("Obrazy JPEG"), "*.jpg;*.jpeg", "mapa.jpg", "jpeg"},
-                  {ExportControls::tr("Obrazy TIFF"), "*.tif;*.tiff", "mapa.tif", "tiff"},
-                  {ExportControls::tr("Obrazy WebP"), "*.webp", "mapa.webp", "webp"}};
+  } kFormats[] = {{ExportPage::tr("Obrazy PNG"), "*.png", "mapa.png", "png"},
+                  {ExportPage::tr("Obrazy JPEG"), "*.jpg;*.jpeg", "mapa.jpg", "jpeg"},
+                  {ExportPage::tr("Obrazy TIFF"), "*.tif;*.tiff", "mapa.tif", "tiff"},
+                  {ExportPage::tr("Obrazy WebP"), "*.webp", "mapa.webp", "webp"}};
   // A format the writer lacks would be written as BMP under its name: not offered.
   for (const auto& f : kFormats) {
     if (qstrcmp(MapFormatFor(QString::fromLatin1(f.sample)), f.format) == 0)
       filter << f.name << QString::fromLatin1(f.patterns);
   }
-  filter << ExportControls::tr("Wszystkie pliki") << QStringLiteral("*.*");
+  filter << ExportPage::tr("Wszystkie pliki") << QStringLiteral("*.*");
   return filter.join(QLatin1Char('|'));
 }
 
-ExportControls::ExportControls(QWidget& page, Simulation& sim, BasinChart& chart, Dialogs& dialogs,
-                               QWidget& window, Runner run, FlowMapSource flowMap,
-                               StatusShower showStatus)
-    : sim_(sim),
+ExportPage::ExportPage(PageContext context, BasinChart& chart, FlowMapSource flowMap)
+    : QObject(&context.window),
+      c_(std::move(context)),
       chart_(chart),
-      dialogs_(dialogs),
-      window_(window),
-      flowMap_(std::move(flowMap)),
-      run_(std::move(run)),
-      showStatus_(std::move(showStatus)) {
+      flowMap_(std::move(flowMap)) {
+  AnchoredPage& page = *(tabExport = named(new AnchoredPage(kPageWidth), "tabExport"));
+  c_.pages.addTab(&page, QString());
+  btExportDepth = MakeButton(&page, "btExportDepth", {0, 6, 100, 44});
+  btExportWater = MakeButton(&page, "btExportWater", {106, 6, 79, 44});
   // To the right of "Mapa głębokości" and "Mapa wody", as tall as they are and as wide
   // as their captions need.
   btExportChart = PageButton(&page, "btExportChart", {191, 6, 100, 44});
@@ -53,14 +57,23 @@ ExportControls::ExportControls(QWidget& page, Simulation& sim, BasinChart& chart
   // last place with the heights', one above the other.
   btExportHeights = PageButton(&page, "btExportHeights", {393, 6, 115, 21});
   btExportFlow = PageButton(&page, "btExportFlow", {393, 29, 115, 21});
-  connect(btExportChart, &QPushButton::clicked, this, &ExportControls::exportChart);
-  connect(btExportRivers, &QPushButton::clicked, this, &ExportControls::exportRivers);
-  connect(btExportHeights, &QPushButton::clicked, this, &ExportControls::exportHeights);
-  connect(btExportFlow, &QPushButton::clicked, this, &ExportControls::exportFlow);
-  retranslate();
+  const Simulation& sim = c_.document.simulation();
+  connect(btExportDepth, &QPushButton::clicked, this,
+          [this, &sim] { exportMap(sim.imHeight, SavePictureDialog1); });
+  connect(btExportWater, &QPushButton::clicked, this,
+          [this, &sim] { exportMap(sim.imWater, SavePictureDialog1); });
+  connect(btExportChart, &QPushButton::clicked, this, &ExportPage::exportChart);
+  connect(btExportRivers, &QPushButton::clicked, this, &ExportPage::exportRivers);
+  connect(btExportHeights, &QPushButton::clicked, this, &ExportPage::exportHeights);
+  connect(btExportFlow, &QPushButton::clicked, this, &ExportPage::exportFlow);
 }
 
-void ExportControls::retranslate() {
+void ExportPage::retranslate() {
+  c_.pages.setTabText(c_.pages.indexOf(tabExport), tr("Eksport"));
+  SetButtonTexts(btExportDepth, tr("Mapa głębokości"), tr("Eksportuje mapę głębokości."));
+  SetButtonTexts(btExportWater, tr("Mapa wody"), tr("Eksportuje mapę wody."));
+  SavePictureDialog1.title = tr("Eksportuj obraz");
+  SavePictureDialog1.filter = MapDialogFilter();
   SetPageButtonTexts(btExportChart, tr("Eksportuj wykres"),
                      tr("Zapisuje wykres zlewisk: do pliku .csv jego punkty (liczba rzek, "
                         "liczba zlewisk), do pliku .png jako obraz."));
@@ -96,50 +109,50 @@ void ExportControls::retranslate() {
   SaveFlowDialog.filter = MapDialogFilter();
 }
 
-void ExportControls::save(FileDialog& dialog,
+void ExportPage::save(FileDialog& dialog,
                           const std::function<std::optional<QString>(const QString& path)>& write) {
-  const QString path = dialogs_.saveFile(&window_, dialog);
+  const QString path = c_.dialogs.saveFile(&c_.window, dialog);
   if (path.isEmpty()) return;
-  run_([&] {
+  c_.document.run([&] {
     const std::optional<QString> error = write(path);
-    showStatus_([failed = error.has_value(), path] {
+    c_.showStatus([failed = error.has_value(), path] {
       return (failed ? tr("Nie zapisano pliku %1.") : tr("Zapisano plik %1."))
           .arg(quotedPath(path));
     });
-    if (error) dialogs_.showError(&window_, *error);
+    if (error) c_.dialogs.showError(&c_.window, *error);
   });
 }
 
-void ExportControls::exportMap(const MapPicture& map, FileDialog& dialog) {
+void ExportPage::exportMap(const MapPicture& map, FileDialog& dialog) {
   save(dialog,
-       [&](const QString& path) { return ExportMap(map, path, nullptr, sim_.terrain.geo.get()); });
+       [&](const QString& path) { return ExportMap(map, path, nullptr, c_.document.terrain().geo.get()); });
 }
 
-QImage ExportControls::chartPicture() {
+QImage ExportPage::chartPicture() {
   // While a rain runs, the series may be a frame behind the points.
   chart_.publish();
   return chart_.grab().toImage();
 }
 
-void ExportControls::exportChart() {
+void ExportPage::exportChart() {
   save(SaveChartDialog, [this](const QString& path) {
     if (ChartFormatFor(path) == ChartFormat::Png) return SaveImage(chartPicture(), path, "png");
     return ExportChartCsv(chart_.points(), path);
   });
 }
 
-void ExportControls::exportRivers() {
+void ExportPage::exportRivers() {
   save(SaveRiversDialog,
-       [this](const QString& path) { return ExportRiverMask(sim_.terrain, path); });
+       [this](const QString& path) { return ExportRiverMask(c_.document.terrain(), path); });
 }
 
-void ExportControls::exportHeights() {
-  save(SaveHeightsDialog, [this](const QString& path) { return ExportHeights(sim_, path); });
+void ExportPage::exportHeights() {
+  save(SaveHeightsDialog, [this](const QString& path) { return ExportHeights(c_.document.simulation(), path); });
 }
 
-void ExportControls::exportFlow() {
+void ExportPage::exportFlow() {
   save(SaveFlowDialog, [this](const QString& path) {
-    return ExportMap(flowMap_(), path, nullptr, sim_.terrain.geo.get());
+    return ExportMap(flowMap_(), path, nullptr, c_.document.terrain().geo.get());
   });
 }
 

@@ -7,39 +7,32 @@
 #include <optional>
 
 #include "ui/common/dialogs.h"
+#include "ui/common/page_controls.h"
 
 class QPushButton;
 class QWidget;
 
 namespace korvalen {
 
+class AnchoredPage;
 class BasinChart;
 class MapPicture;
-struct Simulation;
 
 // The save dialog's filter for a map: BMP first, then each picture format that the
 // map export writes on this system (MapFormatFor), then every file; its names in the
 // language of the moment.
 QString MapDialogFilter();
 
-// The exports of the page "Eksport" beside its two map buttons: the chart of basins as
+// The page "Eksport": the depth and the water map as pictures, the chart of basins as
 // CSV or as a picture, the river marks as a black and white mask, the heights as a
-// raster and the flow map as a picture; and the export of a map, which the map buttons
-// run. Each tells its outcome in the status line and its failure in the error box. The
-// window owns it; its widgets belong to the page.
-class ExportControls : public QObject {
+// raster and the flow map as a picture. Each tells its outcome in the status line and
+// its failure in the error box. The window owns it; its widgets belong to the page.
+class ExportPage : public QObject {
   Q_OBJECT
  public:
-  // run: runs an operation as the window runs every other, so that memory running out
-  // is told rather than ending the program.
-  using Runner = std::function<void(const std::function<void()>&)>;
   // flowMap: the flow map as it should be written now, brought up to date first.
   using FlowMapSource = std::function<const MapPicture&()>;
-  // showStatus: shows the text it is given on the status line, made again whenever the
-  // language changes.
-  using StatusShower = std::function<void(std::function<QString()> text)>;
-  ExportControls(QWidget& page, Simulation& sim, BasinChart& chart, Dialogs& dialogs,
-                 QWidget& window, Runner run, FlowMapSource flowMap, StatusShower showStatus);
+  ExportPage(PageContext context, BasinChart& chart, FlowMapSource flowMap);
 
   // Asks for a name in `dialog` and writes the map in the format that name asks for.
   void exportMap(const MapPicture& map, FileDialog& dialog);
@@ -48,7 +41,11 @@ class ExportControls : public QObject {
   // moment; the window calls it when the language changes.
   void retranslate();
 
+  AnchoredPage* tabExport;
+  QPushButton *btExportDepth, *btExportWater;
   QPushButton *btExportChart, *btExportRivers, *btExportHeights, *btExportFlow;
+  // Titles and filters come from retranslate(), in the language of the moment.
+  FileDialog SavePictureDialog1{{}, {}, QStringLiteral(".bmp"), {}};
   FileDialog SaveChartDialog{{}, {}, QStringLiteral(".csv"), {}};
   FileDialog SaveRiversDialog{{}, {}, QStringLiteral(".png"), {}};
   FileDialog SaveHeightsDialog{{}, {}, QStringLiteral(".tif"), {}};
@@ -66,13 +63,9 @@ class ExportControls : public QObject {
   void save(FileDialog& dialog,
             const std::function<std::optional<QString>(const QString& path)>& write);
 
-  Simulation& sim_;
+  PageContext c_;
   BasinChart& chart_;
-  Dialogs& dialogs_;
-  QWidget& window_;
   FlowMapSource flowMap_;
-  Runner run_;
-  StatusShower showStatus_;
 };
 
 }  // namespace korvalen

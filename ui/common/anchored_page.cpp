@@ -1,5 +1,7 @@
 #include "ui/common/anchored_page.h"
 
+#include <QTabWidget>
+
 #include <algorithm>
 
 namespace korvalen {
@@ -25,6 +27,13 @@ void AnchoredPage::place(const Anchor& anchor) {
     r.moveLeft(r.left() + shift);
   }
   anchor.widget->setGeometry(r);
+}
+
+AnchoredPage* AddTopPage(QTabWidget& pages, const char* name, int designWidth) {
+  auto* page = new AnchoredPage(designWidth);
+  page->setObjectName(QString::fromLatin1(name));
+  pages.addTab(page, QString());
+  return page;
 }
 
 }  // namespace korvalen

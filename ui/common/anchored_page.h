@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+
+class QTabWidget;
 #include <vector>
 
 namespace korvalen {
@@ -36,5 +38,9 @@ class AnchoredPage : public QWidget {
   int designWidth_;
   std::vector<Anchor> anchors_;
 };
+
+// A new top page named `name` (for tests and scripts), added at the end of `pages`; its
+// tab's text comes later, in the language of the moment.
+AnchoredPage* AddTopPage(QTabWidget& pages, const char* name, int designWidth = kPageWidth);
 
 }  // namespace korvalen

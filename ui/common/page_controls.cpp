@@ -51,6 +51,13 @@ void SetButtonTexts(QPushButton* button, const QString& text, const QString& tip
   button->setToolTip(tip);
 }
 
+void SetPageButtonTexts(QPushButton* button, const QString& text, const QString& hint) {
+  button->setText(text);
+  button->setToolTip(hint);
+  button->setAccessibleName(text);
+  button->setAccessibleDescription(hint);
+}
+
 void SetCheckTexts(QCheckBox* check, const QString& text, const QString& tip) {
   check->setText(text);
   check->setToolTip(tip);

@@ -47,6 +47,8 @@ QCheckBox* MakeCheckBox(QWidget* page, const char* name, QRect geometry, bool ch
 // A caption, which is also the name a screen reader knows its control by.
 void SetCaption(QLabel* label, const QString& text);
 void SetButtonTexts(QPushButton* button, const QString& text, const QString& tip);
+// The caption and the hint, which are also what a screen reader tells of the button.
+void SetPageButtonTexts(QPushButton* button, const QString& text, const QString& hint);
 void SetCheckTexts(QCheckBox* check, const QString& text, const QString& tip);
 
 }  // namespace korvalen

@@ -68,18 +68,18 @@ bool TerrainDocument::makeTerrain(const std::function<bool()>& operation,
 }
 
 void TerrainDocument::undo() {
-  if (busy()) return;
-  run([&] {
-    if (!history_.undo()) return;
-    region_.touchAll();
-    oweFlow();
-  });
+  step(&UndoHistory::undo);
 }
 
 void TerrainDocument::redo() {
+  step(&UndoHistory::redo);
+}
+
+void TerrainDocument::step(bool (UndoHistory::*move)()) {
   if (busy()) return;
   run([&] {
-    if (!history_.redo()) return;
+    if (!(history_.*move)()) return;
+    // A step undone may have changed heights in place (a fill): the flow follows.
     region_.touchAll();
     oweFlow();
   });

@@ -101,6 +101,9 @@ class TerrainDocument : public QObject {
   void operationEnded();
 
  private:
+  // Undoes or redoes a step through `move`.
+  void step(bool (UndoHistory::*move)());
+
   Simulation sim_;
   UndoHistory history_;
   TouchedRegion region_;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace korvalen {
 
@@ -27,34 +28,49 @@ constexpr std::size_t kRealText = 20;
 constexpr std::size_t kCellBytes = 2 * sizeof(std::int32_t);
 constexpr std::size_t kCountBytes = sizeof(std::uint64_t);
 
-std::size_t payloadBytes(LogKind kind) {
-  switch (kind) {
+// Calls `copy` with each value a message of its kind holds, in the order its record
+// keeps them.
+template <class Message, class Copy>
+void eachValue(Message& m, Copy copy) {
+  switch (m.kind) {
     case LogKind::CellVisitedAgain:
-      return kCellBytes + kCountBytes;
+      copy(m.x);
+      copy(m.y);
+      copy(m.count);
+      break;
     case LogKind::PathPushed:
     case LogKind::Eroded:
-      return kCellBytes;
+      copy(m.x);
+      copy(m.y);
+      break;
     case LogKind::PathStep:
-      return kCellBytes + 4 * kRealBytes;
+      copy(m.x);
+      copy(m.y);
+      for (auto& share : m.shares)
+        copy(share);
+      break;
     case LogKind::LandslideCutShort:
     case LogKind::LinesDropped:
-      return 2 * kCountBytes;
+      copy(m.count);
+      copy(m.limit);
+      break;
     case LogKind::PathLeftTerrain:
-      return 0;
+      break;
   }
-  return 0;
 }
 
 template <class T>
-char* put(char* at, const T& value, std::size_t bytes = sizeof(T)) {
-  std::memcpy(at, &value, bytes);
-  return at + bytes;
+constexpr std::size_t bytesOf() {
+  return std::is_same_v<T, long double> ? kRealBytes : sizeof(T);
 }
 
-template <class T>
-const char* get(const char* at, T& value, std::size_t bytes = sizeof(T)) {
-  std::memcpy(&value, at, bytes);
-  return at + bytes;
+std::size_t payloadBytes(LogKind kind) {
+  const LogMessage probe{kind};
+  std::size_t bytes = 0;
+  eachValue(probe, [&bytes](const auto& value) {
+    bytes += bytesOf<std::remove_cvref_t<decltype(value)>>();
+  });
+  return bytes;
 }
 
 std::size_t digits(long long value) {
@@ -119,27 +135,11 @@ char* LogStore::reserve(std::size_t bytes) {
 void LogStore::append(const LogMessage& message) {
   char* at = reserve(1 + payloadBytes(message.kind));
   *at++ = static_cast<char>(static_cast<int>(message.kind) + 1);
-  switch (message.kind) {
-    case LogKind::CellVisitedAgain:
-      at = put(put(at, message.x), message.y);
-      put(at, message.count);
-      break;
-    case LogKind::PathPushed:
-    case LogKind::Eroded:
-      put(put(at, message.x), message.y);
-      break;
-    case LogKind::PathStep:
-      at = put(put(at, message.x), message.y);
-      for (const long double share : message.shares)
-        at = put(at, share, kRealBytes);
-      break;
-    case LogKind::LandslideCutShort:
-    case LogKind::LinesDropped:
-      put(put(at, message.count), message.limit);
-      break;
-    case LogKind::PathLeftTerrain:
-      break;
-  }
+  eachValue(message, [&at](const auto& value) {
+    constexpr std::size_t bytes = bytesOf<std::remove_cvref_t<decltype(value)>>();
+    std::memcpy(at, &value, bytes);
+    at += bytes;
+  });
   longest_ = std::max(longest_, polishBound(message));
 }
 
@@ -208,27 +208,11 @@ LogEntry LogStore::entry(std::size_t i) const {
     return {std::nullopt, {begin + 1, static_cast<std::size_t>(end - begin - 1)}};
   LogMessage m{static_cast<LogKind>(*begin - 1)};
   const char* at = begin + 1;
-  switch (m.kind) {
-    case LogKind::CellVisitedAgain:
-      at = get(get(at, m.x), m.y);
-      get(at, m.count);
-      break;
-    case LogKind::PathPushed:
-    case LogKind::Eroded:
-      get(get(at, m.x), m.y);
-      break;
-    case LogKind::PathStep:
-      at = get(get(at, m.x), m.y);
-      for (long double& share : m.shares)
-        at = get(at, share, kRealBytes);
-      break;
-    case LogKind::LandslideCutShort:
-    case LogKind::LinesDropped:
-      get(get(at, m.count), m.limit);
-      break;
-    case LogKind::PathLeftTerrain:
-      break;
-  }
+  eachValue(m, [&at](auto& value) {
+    constexpr std::size_t bytes = bytesOf<std::remove_cvref_t<decltype(value)>>();
+    std::memcpy(&value, at, bytes);
+    at += bytes;
+  });
   return {m, {}};
 }
 

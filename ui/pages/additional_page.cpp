@@ -15,8 +15,7 @@ namespace korvalen {
 
 AdditionalPage::AdditionalPage(PageContext context)
     : QObject(&context.window), c_(std::move(context)) {
-  AnchoredPage* page = tabAdditional = named(new AnchoredPage(kPageWidth), "tabAdditional");
-  c_.pages.addTab(page, QString());
+  AnchoredPage* page = tabAdditional = AddTopPage(c_.pages, "tabAdditional");
   Label9 = MakeLabel(page, "Label9", {3, 3});
   edSection = MakeParamSpin(page, "edSection", Param::edSection, Label9, {3, 22, 117, 22});
   Label10 = MakeLabel(page, "Label10", {126, 3});

@@ -3,13 +3,13 @@
 #include <QPushButton>
 
 #include "ui/common/anchored_page.h"
-#include "ui/common/page_button.h"
+#include "ui/common/page_controls.h"
 #include "ui/common/wrapped_check_box.h"
 
 namespace korvalen {
 
 DepressionFillControls::DepressionFillControls(AnchoredPage& page, int pageWidth) {
-  btFill = PageButton(&page, "btFill", {pageWidth - 108, 6, 105, 44});
+  btFill = MakeButton(&page, "btFill", {pageWidth - 108, 6, 105, 44});
   page.anchorRight(btFill, false);
   edSlope = new WrappedCheckBox(QString(), &page);
   edSlope->setObjectName(QStringLiteral("edSlope"));

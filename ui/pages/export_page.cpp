@@ -15,7 +15,7 @@
 #include "ui/chart/basin_chart.h"
 #include "ui/common/anchored_page.h"
 #include "ui/common/named.h"
-#include "ui/common/page_button.h"
+#include "ui/common/page_controls.h"
 #include "ui/document/terrain_document.h"
 
 namespace korvalen {
@@ -45,18 +45,17 @@ ExportPage::ExportPage(PageContext context, BasinChart& chart, FlowMapSource flo
       c_(std::move(context)),
       chart_(chart),
       flowMap_(std::move(flowMap)) {
-  AnchoredPage& page = *(tabExport = named(new AnchoredPage(kPageWidth), "tabExport"));
-  c_.pages.addTab(&page, QString());
+  AnchoredPage& page = *(tabExport = AddTopPage(c_.pages, "tabExport"));
   btExportDepth = MakeButton(&page, "btExportDepth", {0, 6, 100, 44});
   btExportWater = MakeButton(&page, "btExportWater", {106, 6, 79, 44});
   // To the right of "Mapa głębokości" and "Mapa wody", as tall as they are and as wide
   // as their captions need.
-  btExportChart = PageButton(&page, "btExportChart", {191, 6, 100, 44});
-  btExportRivers = PageButton(&page, "btExportRivers", {297, 6, 90, 44});
+  btExportChart = MakeButton(&page, "btExportChart", {191, 6, 100, 44});
+  btExportRivers = MakeButton(&page, "btExportRivers", {297, 6, 90, 44});
   // The page has no room for a sixth button beside them: the flow map's export shares the
   // last place with the heights', one above the other.
-  btExportHeights = PageButton(&page, "btExportHeights", {393, 6, 115, 21});
-  btExportFlow = PageButton(&page, "btExportFlow", {393, 29, 115, 21});
+  btExportHeights = MakeButton(&page, "btExportHeights", {393, 6, 115, 21});
+  btExportFlow = MakeButton(&page, "btExportFlow", {393, 29, 115, 21});
   const Simulation& sim = c_.document.simulation();
   connect(btExportDepth, &QPushButton::clicked, this,
           [this, &sim] { exportMap(sim.imHeight, SavePictureDialog1); });
@@ -110,7 +109,7 @@ void ExportPage::retranslate() {
 }
 
 void ExportPage::save(FileDialog& dialog,
-                          const std::function<std::optional<QString>(const QString& path)>& write) {
+                      const std::function<std::optional<QString>(const QString& path)>& write) {
   const QString path = c_.dialogs.saveFile(&c_.window, dialog);
   if (path.isEmpty()) return;
   c_.document.run([&] {
@@ -124,8 +123,9 @@ void ExportPage::save(FileDialog& dialog,
 }
 
 void ExportPage::exportMap(const MapPicture& map, FileDialog& dialog) {
-  save(dialog,
-       [&](const QString& path) { return ExportMap(map, path, nullptr, c_.document.terrain().geo.get()); });
+  save(dialog, [&](const QString& path) {
+    return ExportMap(map, path, nullptr, c_.document.terrain().geo.get());
+  });
 }
 
 QImage ExportPage::chartPicture() {
@@ -147,7 +147,8 @@ void ExportPage::exportRivers() {
 }
 
 void ExportPage::exportHeights() {
-  save(SaveHeightsDialog, [this](const QString& path) { return ExportHeights(c_.document.simulation(), path); });
+  save(SaveHeightsDialog,
+       [this](const QString& path) { return ExportHeights(c_.document.simulation(), path); });
 }
 
 void ExportPage::exportFlow() {

@@ -40,8 +40,7 @@ QPixmap decoration() {
 }  // namespace
 
 FilePage::FilePage(PageContext context) : QObject(&context.window), c_(std::move(context)) {
-  tabFile = named(new AnchoredPage(kPageWidth), "tabFile");
-  c_.pages.addTab(tabFile, QString());
+  tabFile = AddTopPage(c_.pages, "tabFile");
   Image1 = named(new QLabel(tabFile), "Image1");
   Image1->setPixmap(decoration());
   Image1->setGeometry(kPageWidth - 200, 0, 200, 53);

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ui/common/page_button.h"
+#include "ui/common/page_controls.h"
 #include "ui/document/terrain_document.h"
 #include "ui/maps/map_legend.h"
 #include "ui/maps/map_view.h"
@@ -36,7 +36,7 @@ FlowPage::FlowPage(Window window) : QObject(&window.window), w_(std::move(window
   bar->setObjectName(QStringLiteral("FlowBar"));
   auto* barLayout = new QHBoxLayout(bar);
   barLayout->setContentsMargins(3, 3, 3, 3);
-  btFlow = PageButton(bar, "btFlow", {});
+  btFlow = MakeButton(bar, "btFlow", {});
   barLayout->addWidget(btFlow);
   barLayout->addSpacing(6);
   edFlow = new QLabel(bar);

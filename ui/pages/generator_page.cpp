@@ -16,8 +16,7 @@ namespace korvalen {
 
 GeneratorPage::GeneratorPage(PageContext context)
     : QObject(&context.window), c_(std::move(context)) {
-  AnchoredPage* gen = tabGen = named(new AnchoredPage(kPageWidth), "tabGen");
-  c_.pages.addTab(gen, QString());
+  AnchoredPage* gen = tabGen = AddTopPage(c_.pages, "tabGen");
   Label1 = MakeLabel(gen, "Label1", {3, 3});
   edWidth = MakeParamSpin(gen, "edWidth", Param::edWidth, Label1, {3, 22, 70, 22});
   Label2 = MakeLabel(gen, "Label2", {79, 3});

@@ -7,13 +7,12 @@
 #include <QTabWidget>
 
 #include "ui/common/anchored_page.h"
-#include "ui/common/page_button.h"
+#include "ui/common/page_controls.h"
 
 namespace korvalen {
 
 HelpPage::HelpPage(QTabWidget& pages, int pageWidth) : pages_(pages) {
-  auto* page = new AnchoredPage(pageWidth);
-  page->setObjectName(QStringLiteral("tabHelp"));
+  AnchoredPage* page = AddTopPage(pages, "tabHelp", pageWidth);
   tabHelp = page;
   LabelLanguage = new QLabel(page);
   LabelLanguage->setObjectName(QStringLiteral("LabelLanguage"));
@@ -24,9 +23,8 @@ HelpPage::HelpPage(QTabWidget& pages, int pageWidth) : pages_(pages) {
   edLanguage->addItems({QStringLiteral("Polski"), QStringLiteral("English")});
   edLanguage->setGeometry(3, 22, 110, 21);
   LabelLanguage->setBuddy(edLanguage);
-  btHelp = PageButton(page, "btHelp", {456, 6, 75, 44});
+  btHelp = MakeButton(page, "btHelp", {456, 6, 75, 44});
   page->anchorRight(btHelp, false);
-  pages.addTab(page, QString());
   connect(edLanguage, &QComboBox::currentIndexChanged, this, &HelpPage::languageChosen);
   connect(btHelp, &QPushButton::clicked, this, &HelpPage::helpRequested);
   retranslate();

@@ -12,14 +12,13 @@
 #include "files/picture_reader.h"
 #include "ui/common/anchored_page.h"
 #include "ui/common/named.h"
-#include "ui/common/page_button.h"
+#include "ui/common/page_controls.h"
 #include "ui/document/terrain_document.h"
 
 namespace korvalen {
 
 ImportPage::ImportPage(PageContext context) : QObject(&context.window), c_(std::move(context)) {
-  AnchoredPage* page = tabImport = named(new AnchoredPage(kPageWidth), "tabImport");
-  c_.pages.addTab(page, QString());
+  AnchoredPage* page = tabImport = AddTopPage(c_.pages, "tabImport");
   btImport = MakeButton(page, "btImport", {0, 6, 105, 44});
   Label11 = MakeLabel(page, "Label11", {111, 3});
   edImportHeight =

@@ -7,7 +7,7 @@
 #include <QSettings>
 
 #include "files/file_errors.h"
-#include "ui/common/page_button.h"
+#include "ui/common/page_controls.h"
 
 namespace korvalen {
 
@@ -18,7 +18,7 @@ const QString kKey = QStringLiteral("recentFiles");
 }  // namespace
 
 RecentFiles::RecentFiles(QWidget& page, QRect geometry) {
-  btRecent = PageButton(&page, "btRecent", geometry);
+  btRecent = MakeButton(&page, "btRecent", geometry);
   menu_ = new QMenu(btRecent);
   menu_->setObjectName(QStringLiteral("RecentFilesMenu"));
   // Shown under the button when it is clicked: a button's own menu would take room for

@@ -70,8 +70,7 @@ const std::array<Scenario, 5> kScenarios = {{
 
 ScenarioPage::ScenarioPage(QTabWidget& pages, int pageWidth, std::function<void(Param, int)> set)
     : pages_(pages), set_(std::move(set)) {
-  auto* page = new AnchoredPage(pageWidth);
-  page->setObjectName(QStringLiteral("tabScenario"));
+  AnchoredPage* page = AddTopPage(pages, "tabScenario", pageWidth);
   tabScenario = page;
   LabelScenario = new QLabel(page);
   LabelScenario->setObjectName(QStringLiteral("LabelScenario"));
@@ -89,7 +88,6 @@ ScenarioPage::ScenarioPage(QTabWidget& pages, int pageWidth, std::function<void(
   edScenarioHint->setWordWrap(true);
   edScenarioHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   page->anchorRight(edScenarioHint, true);
-  pages.addTab(page, QString());
   connect(edScenario, &QComboBox::activated, this, &ScenarioPage::choose);
   retranslate();
 }

@@ -14,8 +14,7 @@ namespace korvalen {
 
 SeedControls::SeedControls(QTabWidget& pages, int pageWidth, TerrainDocument& document)
     : pages_(pages), document_(document) {
-  auto* page = new AnchoredPage(pageWidth);
-  page->setObjectName(QStringLiteral("tabSeed"));
+  AnchoredPage* page = AddTopPage(pages, "tabSeed", pageWidth);
   tabSeed = page;
   LabelSeed = new QLabel(page);
   LabelSeed->setObjectName(QStringLiteral("LabelSeed"));
@@ -28,7 +27,6 @@ SeedControls::SeedControls(QTabWidget& pages, int pageWidth, TerrainDocument& do
   edFixedSeed = new WrappedCheckBox(page);
   edFixedSeed->setObjectName(QStringLiteral("edFixedSeed"));
   edFixedSeed->setGeometry(112, 9, 120, 41);
-  pages.addTab(page, QString());
   // However the field or the box changes, the document starts its draws from what they show.
   const auto follow = [this] { document_.setFixedSeed(fixedSeed()); };
   connect(edSeed, &QSpinBox::valueChanged, this, follow);

@@ -17,8 +17,7 @@ namespace korvalen {
 
 SimulatorPage::SimulatorPage(PageContext context)
     : QObject(&context.window), c_(std::move(context)) {
-  AnchoredPage* sim = tabSim = named(new AnchoredPage(kPageWidth), "tabSim");
-  c_.pages.addTab(sim, QString());
+  AnchoredPage* sim = tabSim = AddTopPage(c_.pages, "tabSim");
   Label6 = MakeLabel(sim, "Label6", {3, 3});
   edNeighbour = MakeParamSpin(sim, "edNeighbour", Param::edNeighbour, Label6, {3, 22, 130, 22});
   Label7 = MakeLabel(sim, "Label7", {139, 3});

@@ -6,7 +6,7 @@
 #include <QTabWidget>
 
 #include "ui/common/anchored_page.h"
-#include "ui/common/page_button.h"
+#include "ui/common/page_controls.h"
 #include "ui/document/terrain_document.h"
 
 namespace korvalen {
@@ -23,17 +23,15 @@ QString megabytes(std::size_t bytes) {
 UndoControls::UndoControls(TerrainDocument& document, QTabWidget& pages, QWidget& window,
                            int pageWidth)
     : document_(document), pages_(pages) {
-  auto* page = new AnchoredPage(pageWidth);
-  page->setObjectName(QStringLiteral("tabEdit"));
+  AnchoredPage* page = AddTopPage(pages, "tabEdit", pageWidth);
   tabEdit = page;
-  btUndo = PageButton(page, "btUndo", {3, 6, 75, 44});
-  btRedo = PageButton(page, "btRedo", {84, 6, 75, 44});
+  btUndo = MakeButton(page, "btUndo", {3, 6, 75, 44});
+  btRedo = MakeButton(page, "btRedo", {84, 6, 75, 44});
   edHistory = new QLabel(page);
   edHistory->setObjectName(QStringLiteral("edHistory"));
   // The right end of the page holds "Wypełnij zagłębienia" and its "ze spadkiem".
   edHistory->setGeometry(168, 6, pageWidth - 360, 44);
   edHistory->setWordWrap(true);
-  pages.addTab(page, QString());
 
   // Keys for the whole window, whichever page is shown.
   undoAction = new QAction(&window);

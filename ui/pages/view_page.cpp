@@ -9,7 +9,7 @@
 
 #include "ui/common/anchored_page.h"
 #include "ui/common/named.h"
-#include "ui/common/page_button.h"
+#include "ui/common/page_controls.h"
 #include "ui/common/wrapped_check_box.h"
 #include "ui/maps/map_legend.h"
 #include "ui/maps/map_view.h"
@@ -47,13 +47,12 @@ QString percent(double scale) {
 
 ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
     : pages_(pages), maps_(maps) {
-  auto* page = new AnchoredPage(pageWidth);
-  page->setObjectName(QStringLiteral("tabView"));
+  AnchoredPage* page = AddTopPage(pages, "tabView", pageWidth);
   tabView = page;
-  btZoomIn = PageButton(page, "btZoomIn", {3, 6, 60, 44});
-  btZoomOut = PageButton(page, "btZoomOut", {66, 6, 60, 44});
-  btFit = PageButton(page, "btFit", {129, 6, 60, 44});
-  btActual = PageButton(page, "btActual", {192, 6, 60, 44});
+  btZoomIn = MakeButton(page, "btZoomIn", {3, 6, 60, 44});
+  btZoomOut = MakeButton(page, "btZoomOut", {66, 6, 60, 44});
+  btFit = MakeButton(page, "btFit", {129, 6, 60, 44});
+  btActual = MakeButton(page, "btActual", {192, 6, 60, 44});
   edZoom = named(new QLabel(page), "edZoom");
   edZoom->setGeometry(258, 3, 170, 16);
   LabelReduction = named(new QLabel(page), "LabelReduction");
@@ -65,7 +64,6 @@ ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
   edLegend->setGeometry(450, 3, 82, 20);
   edRelief = named(new WrappedCheckBox(page), "edRelief");
   edRelief->setGeometry(450, 22, 82, 30);
-  pages.addTab(page, QString());
 
   zoomInAction = action(window, {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   zoomOutAction = action(window, {QKeySequence::ZoomOut});

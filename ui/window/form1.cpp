@@ -9,7 +9,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -18,6 +17,7 @@
 #include "files/decimal_separator.h"
 #include "ui/common/anchored_page.h"
 #include "ui/common/named.h"
+#include "ui/common/tab_scroll_buttons.h"
 #include "ui/log/log_panel.h"
 #include "ui/maps/map_pages.h"
 #include "ui/maps/map_view.h"
@@ -43,17 +43,6 @@ namespace korvalen {
 namespace {
 
 const QString kGeometryKey = QStringLiteral("window/geometry");
-
-// Qt names the scroll buttons of its tab bars once, as it makes them, in the language of
-// that moment; they are named again in Qt's own words (which are not ours to translate).
-void nameTabScrollButtons(QWidget& window) {
-  static const char* const left = "Scroll Left";
-  static const char* const right = "Scroll Right";
-  for (QToolButton* b : window.findChildren<QToolButton*>(QStringLiteral("ScrollLeftButton")))
-    b->setAccessibleName(QCoreApplication::translate("QTabBar", left));
-  for (QToolButton* b : window.findChildren<QToolButton*>(QStringLiteral("ScrollRightButton")))
-    b->setAccessibleName(QCoreApplication::translate("QTabBar", right));
-}
 
 }  // namespace
 
@@ -139,24 +128,7 @@ void TForm1::buildPages() {
       *PageControl2, kPageWidth, [this](Param param, int value) { host_.write(param, value); });
   PageControl2->setCurrentWidget(simulator_->tabSim);
 
-  WindowHost::Controls controls;
-  const auto spin = [&](Param param, QSpinBox* box) {
-    controls.spins[static_cast<std::size_t>(param)] = box;
-  };
-  spin(Param::edWidth, generator_->edWidth);
-  spin(Param::edHeight, generator_->edHeight);
-  spin(Param::edInclination, generator_->edInclination);
-  spin(Param::edNeighbour, simulator_->edNeighbour);
-  spin(Param::edErosion, simulator_->edErosion);
-  spin(Param::edAvalanche, simulator_->edAvalanche);
-  spin(Param::edSection, additional_->edSection);
-  spin(Param::edSafety, additional_->edSafety);
-  spin(Param::edImportHeight, import_->edImportHeight);
-  controls.edGen = generator_->edGen;
-  controls.edLevel = generator_->edLevel;
-  controls.edRain = simulator_->edRain;
-  controls.edBreak = additional_->edBreak;
-  host_.attach(document_, controls);
+  host_.attach(document_, {*generator_, *simulator_, *import_, *additional_});
 
   maps_->onPress = [this](int px, int py) { simulator_->imMouseDown(px, py); };
   // However the box is ticked (mouse, keys, a screen reader's action), the log follows.
@@ -209,7 +181,7 @@ void TForm1::retranslate() {
   fill_->retranslate();
   view_->retranslate();
   help_->retranslate();
-  nameTabScrollButtons(*this);
+  NameTabScrollButtons(*this);
   unsaved_->refresh();
 }
 

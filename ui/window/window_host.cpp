@@ -9,6 +9,10 @@
 
 #include "ui/common/core_texts.h"
 #include "ui/document/terrain_document.h"
+#include "ui/pages/additional_page.h"
+#include "ui/pages/generator_page.h"
+#include "ui/pages/import_page.h"
+#include "ui/pages/simulator_page.h"
 #include "ui/window/status_bar.h"
 
 namespace korvalen {
@@ -29,9 +33,24 @@ WindowHost::WindowHost(StatusBar& status, std::function<void()> publish,
   sincePump_.start();
 }
 
-void WindowHost::attach(TerrainDocument& document, const Controls& controls) {
+void WindowHost::attach(TerrainDocument& document, const Pages& pages) {
   document_ = &document;
-  controls_ = controls;
+  const auto spin = [this](Param param, QSpinBox* box) {
+    controls_.spins[static_cast<std::size_t>(param)] = box;
+  };
+  spin(Param::edWidth, pages.generator.edWidth);
+  spin(Param::edHeight, pages.generator.edHeight);
+  spin(Param::edInclination, pages.generator.edInclination);
+  spin(Param::edNeighbour, pages.simulator.edNeighbour);
+  spin(Param::edErosion, pages.simulator.edErosion);
+  spin(Param::edAvalanche, pages.simulator.edAvalanche);
+  spin(Param::edSection, pages.additional.edSection);
+  spin(Param::edSafety, pages.additional.edSafety);
+  spin(Param::edImportHeight, pages.import.edImportHeight);
+  controls_.edGen = pages.generator.edGen;
+  controls_.edLevel = pages.generator.edLevel;
+  controls_.edRain = pages.simulator.edRain;
+  controls_.edBreak = pages.additional.edBreak;
 }
 
 int WindowHost::read(Param param) {

@@ -14,6 +14,10 @@ class QSpinBox;
 
 namespace korvalen {
 
+class AdditionalPage;
+class GeneratorPage;
+class ImportPage;
+class SimulatorPage;
 class StatusBar;
 class TerrainDocument;
 
@@ -23,13 +27,12 @@ class TerrainDocument;
 // time.
 class WindowHost : public Host {
  public:
-  // The controls of the parameters, as the pages made them.
-  struct Controls {
-    std::array<QSpinBox*, kParamCount> spins{};  // by parameter; none for the others
-    QComboBox* edGen = nullptr;
-    QSlider* edLevel = nullptr;
-    QCheckBox* edRain = nullptr;
-    QCheckBox* edBreak = nullptr;
+  // The pages whose controls hold the parameters.
+  struct Pages {
+    const GeneratorPage& generator;
+    const SimulatorPage& simulator;
+    const ImportPage& import;
+    const AdditionalPage& additional;
   };
   // publish: repaints maps, log and chart now; showError: the error box.
   WindowHost(StatusBar& status, std::function<void()> publish,
@@ -37,7 +40,7 @@ class WindowHost : public Host {
 
   // What the host works on, once the window has made it: until then the parameters read
   // their start values and the core's lines and points go nowhere.
-  void attach(TerrainDocument& document, const Controls& controls);
+  void attach(TerrainDocument& document, const Pages& pages);
 
   int read(Param param) override;
   void write(Param param, int value) override;
@@ -61,6 +64,15 @@ class WindowHost : public Host {
   StatusBar& status_;
   std::function<void()> publish_;
   std::function<void(const QString&)> showError_;
+  // The controls of the parameters: spin edits by parameter, none for the others.
+  struct Controls {
+    std::array<QSpinBox*, kParamCount> spins{};
+    QComboBox* edGen = nullptr;
+    QSlider* edLevel = nullptr;
+    QCheckBox* edRain = nullptr;
+    QCheckBox* edBreak = nullptr;
+  };
+
   TerrainDocument* document_ = nullptr;
   Controls controls_;
   QElapsedTimer sincePublish_;

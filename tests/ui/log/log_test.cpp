@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "ui/log/log_store.h"
@@ -128,6 +130,48 @@ class LogTest : public QObject {
       QCOMPARE(store.line(0), note(store.droppedLines(), c.megabytes));
       QCOMPARE(store.lineCount(), again - store.droppedLines() + 1);
     }
+  }
+
+  // The core's messages come back as they went in, every kind with its values, among
+  // texts, across blocks and past the budget; in Polish with the store's separator.
+  void messagesKeepTheirKindsAndValues() {
+    LogMessage step{LogKind::PathStep, 4000, 1};
+    step.shares = {0.1L, 1.0L / 3, 0.0L, 1.0L - 0.1L - 1.0L / 3};
+    LogMessage again{LogKind::CellVisitedAgain, 7, 3999};
+    again.count = 123456789012ULL;
+    LogMessage cut{LogKind::LandslideCutShort};
+    cut.count = 1ULL << 40;
+    cut.limit = 8192;
+    const LogMessage kinds[] = {step,
+                                again,
+                                cut,
+                                {LogKind::PathPushed, 1, 2},
+                                {LogKind::Eroded, -5, 6},
+                                {LogKind::PathLeftTerrain}};
+    LogStore store(64 * kKB, '.');
+    std::size_t n = 0;
+    while (store.droppedLines() == 0 || n < 5000) {
+      store.append(kinds[n % std::size(kinds)]);
+      if (n % 7 == 0) store.append(walkLine(n));
+      ++n;
+    }
+    for (std::size_t i = 1; i < store.lineCount(); ++i) {
+      const LogEntry entry = store.entry(i);
+      if (!entry.message) {
+        QVERIFY(entry.text.starts_with("Droga na stos: ["));
+        continue;
+      }
+      const auto same = [&](const LogMessage& k) {
+        const LogMessage& m = *entry.message;
+        return m.kind == k.kind && m.x == k.x && m.y == k.y && m.count == k.count &&
+               m.limit == k.limit && m.shares == k.shares;
+      };
+      QVERIFY2(std::any_of(std::begin(kinds), std::end(kinds), same),
+               qPrintable(QString::number(i)));
+      QCOMPARE(store.line(i), PolishLog(*entry.message, '.'));
+      QVERIFY(store.longestLine() >= store.line(i).size());
+    }
+    QCOMPARE(store.line(0), note(store.droppedLines(), "0,06"));
   }
 
   void overlongLinesAreCutBeforeACharacter() {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "core/number_format.h"
+
 namespace korvalen {
 
 namespace {
@@ -23,8 +25,6 @@ constexpr char kText = 0;
 // The bytes of a real that hold its value: an x87 extended real keeps 10 of its 16.
 constexpr std::size_t kRealBytes =
     std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
-// The most a share, a real in [0, 1], takes in the general form: "1,23456789012345E-10".
-constexpr std::size_t kRealText = 20;
 constexpr std::size_t kCellBytes = 2 * sizeof(std::int32_t);
 constexpr std::size_t kCountBytes = sizeof(std::uint64_t);
 
@@ -82,9 +82,9 @@ std::size_t digits(long long value) {
   return n;
 }
 
-// The Polish line's length, with the most a real may take for each real; counted
-// rather than written, as it is for every line appended.
-std::size_t polishBound(const LogMessage& m) {
+// The Polish line's length, counted rather than written for the lines that come by the
+// million; `scratch` holds the shares' digits, which only writing them tells.
+std::size_t polishLength(const LogMessage& m, std::string& scratch) {
   const std::size_t cell = std::string_view("[, ]").size() + digits(m.y) + digits(m.x);
   switch (m.kind) {
     case LogKind::CellVisitedAgain:
@@ -94,7 +94,10 @@ std::size_t polishBound(const LogMessage& m) {
     case LogKind::Eroded:
       return std::string_view("Erozja i lawiny: ").size() + cell;
     case LogKind::PathStep:
-      return std::string_view("Generowanie drogi:  , , , ").size() + cell + 4 * kRealText;
+      scratch.clear();
+      for (const long double share : m.shares)
+        appendGeneral(scratch, share, ',');
+      return std::string_view("Generowanie drogi:  , , , ").size() + cell + scratch.size();
     case LogKind::PathLeftTerrain:
     case LogKind::LandslideCutShort:
     case LogKind::LinesDropped:
@@ -140,7 +143,7 @@ void LogStore::append(const LogMessage& message) {
     std::memcpy(at, &value, bytes);
     at += bytes;
   });
-  longest_ = std::max(longest_, polishBound(message));
+  longest_ = std::max(longest_, polishLength(message, scratch_));
 }
 
 void LogStore::append(std::string_view text) {

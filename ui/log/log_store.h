@@ -46,8 +46,8 @@ class LogStore {
   LogEntry entry(std::size_t i) const;
   // Line i in Polish.
   std::string line(std::size_t i) const;
-  // At least the longest Polish line's length in bytes, over the lines appended since the
-  // last clear: exact for texts and whole numbers, the most a real may take for reals.
+  // The longest Polish line's length in bytes, over the lines appended since the last
+  // clear.
   std::size_t longestLine() const { return longest_; }
   // Bytes held: text, line records and the note; never more than budget().
   std::size_t bytes() const;
@@ -80,6 +80,7 @@ class LogStore {
   std::size_t dropped_ = 0;
   std::size_t longest_ = 0;
   char separator_;
+  std::string scratch_;  // a step's shares as words, to count them
 };
 
 }  // namespace korvalen

@@ -155,6 +155,7 @@ class LogTest : public QObject {
       if (n % 7 == 0) store.append(walkLine(n));
       ++n;
     }
+    std::size_t longest = 0;
     for (std::size_t i = 1; i < store.lineCount(); ++i) {
       const LogEntry entry = store.entry(i);
       if (!entry.message) {
@@ -170,7 +171,9 @@ class LogTest : public QObject {
                qPrintable(QString::number(i)));
       QCOMPARE(store.line(i), PolishLog(*entry.message, '.'));
       QVERIFY(store.longestLine() >= store.line(i).size());
+      longest = std::max(longest, store.line(i).size());
     }
+    QCOMPARE(store.longestLine(), longest);  // every kind is among the lines kept
     QCOMPARE(store.line(0), note(store.droppedLines(), "0,06"));
   }
 

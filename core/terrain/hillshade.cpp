@@ -103,6 +103,12 @@ void Hillshade::update(const HeightGrid& heights, int x0, int y0, int x1, int y1
   const int xa = std::max(x0 - 1, 1), xb = std::min(x1 + 1, width_);
   const int ya = std::max(y0 - 1, 1), yb = std::min(y1 + 1, height_);
   if (xa > xb || ya > yb) return;
+  // Heights that no longer cover the shades (a smaller grid made since) are not read: the
+  // shades wait for the next compute().
+  const int lastRow = std::min(yb + 1, height_);
+  if (heights.width() < std::min(xb + 1, width_)) return;
+  for (int x = std::max(xa - 1, 1); x <= std::min(xb + 1, width_); ++x)
+    if (heights.entries(x) <= lastRow) return;
   shadeRect(heights, xa, ya, xb, yb);
 }
 

@@ -35,7 +35,8 @@ class Hillshade {
   void compute(const HeightGrid& heights, int width, int height);
   // After the heights of [x0, x1] x [y0, y1] changed (1-based, inclusive): shades those
   // cells anew, and their neighbours, whose gradients read them. The rectangle is cut
-  // to the terrain last computed; nothing happens before the first compute().
+  // to the terrain last computed; nothing happens before the first compute(), nor for
+  // heights that do not cover what the rectangle reads (a smaller grid made since).
   void update(const HeightGrid& heights, int x0, int y0, int x1, int y1);
 
   std::uint8_t at(int x, int y) const { return shades_[index(x, y)]; }

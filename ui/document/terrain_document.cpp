@@ -52,12 +52,11 @@ void TerrainDocument::change(const std::function<void()>& operation) {
   });
 }
 
-bool TerrainDocument::makeTerrain(const std::function<bool()>& operation,
-                                  const QString& openedFile) {
+bool TerrainDocument::makeTerrain(const std::function<void()>& operation,
+                                  const std::function<bool()>& made, const QString& openedFile) {
   const std::uint64_t before = history_.version();
-  bool made = false;
-  change([&] { made = operation(); });
-  if (!made) return false;
+  change(operation);
+  if (!made()) return false;
   if (openedFile.isEmpty()) {
     file_.replaced(before, history_.version());
   } else {

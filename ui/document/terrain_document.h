@@ -45,9 +45,11 @@ class TerrainDocument : public QObject {
   // The same for an operation that may change the terrain: one step of the undo history.
   void change(const std::function<void()>& operation);
   // The same for an operation that may make a new terrain (a generation, an import, an
-  // open), which returns whether it made one: that terrain then belongs to `openedFile`,
-  // or to none (so that an old file is never overwritten by mistake). Returns the same.
-  bool makeTerrain(const std::function<bool()>& operation, const QString& openedFile = {});
+  // open). Once it has run, failed or not, `made` tells whether it made one: that terrain
+  // then belongs to `openedFile`, or to none (so that an old file is never overwritten by
+  // mistake). Returns the same.
+  bool makeTerrain(const std::function<void()>& operation, const std::function<bool()>& made,
+                   const QString& openedFile = {});
   // Handlers running, nested ones included.
   bool busy() const { return busy_ > 0; }
   // Undoes or redoes a step when nothing runs; heights changed in place (a fill) owe

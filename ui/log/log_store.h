@@ -49,7 +49,7 @@ class LogStore {
   // The longest Polish line's length in bytes, over the lines appended since the last
   // clear.
   std::size_t longestLine() const { return longest_; }
-  // Bytes held: text, line records and the note; never more than budget().
+  // Bytes held: the blocks of records and the list of them; never more than budget().
   std::size_t bytes() const;
   std::size_t budget() const { return budget_; }
   // Lines dropped since the last clear.

@@ -71,7 +71,10 @@ void MapView::sync() {
   // finds heights that do not cover the terrain yet: the relief waits for them.
   const bool readable = relief_ != nullptr && StorageHoldsTerrain(*relief_, false);
   if (relief_ != nullptr && !readable) shadeValid_ = false;
-  const bool shading = readable && shadeValid_;
+  // Shades of another size are of a grid that has been replaced since (a smaller one, made
+  // while events were handled, ends before them): they are made anew below, not updated.
+  const bool shading = readable && shadeValid_ && shade_.width() == relief_->TerrainWidth &&
+                       shade_.height() == relief_->TerrainHeight;
   picture_.dirtyTiles().take(all, [&](int tx, int ty) {
     if (all) return;
     pyramid_.markTile(tx, ty);

@@ -102,14 +102,15 @@ void FilePage::openRecentFile(const QString& path) {
 
 void FilePage::openRiverFile(const QString& path) {
   TerrainDocument& d = c_.document;
+  bool made = false;
   const bool opened = d.makeTerrain(
       [&] {
         const std::optional<QString> error = OpenRiverFile(d.simulation(), path);
+        made = !error;
         d.terrainMade();
         if (error) c_.showError(*error);
-        return !error;
       },
-      path);
+      [&] { return made; }, path);
   if (opened) recent->add(path);
 }
 

@@ -81,12 +81,13 @@ void GeneratorPage::btGenClick() {
   if (chosenGenerator() < 0 || !c_.mayDiscard()) return;
   TerrainDocument& d = c_.document;
   // A new terrain belongs to no file; one refused (too high) leaves the old as it was.
-  d.makeTerrain([&] {
-    const std::uint64_t epoch = d.terrain().gridEpoch;
-    GenerateChosen(d.simulation(), d.fixedSeed());
-    d.terrainMade();
-    return d.terrain().gridEpoch != epoch;
-  });
+  const std::uint64_t epoch = d.terrain().gridEpoch;
+  d.makeTerrain(
+      [&] {
+        GenerateChosen(d.simulation(), d.fixedSeed());
+        d.terrainMade();
+      },
+      [&] { return d.terrain().gridEpoch != epoch; });
 }
 
 }  // namespace korvalen

@@ -81,12 +81,15 @@ void ImportPage::importing(
   const QString path = c_.dialogs.openFile(&c_.window, dialog);
   if (path.isEmpty()) return;
   TerrainDocument& d = c_.document;
-  d.makeTerrain([&] {
-    const std::optional<QString> error = import(path);
-    d.terrainMade();
-    if (error) c_.showError(*error);
-    return !error;
-  });
+  bool made = false;
+  d.makeTerrain(
+      [&] {
+        const std::optional<QString> error = import(path);
+        made = !error;
+        d.terrainMade();
+        if (error) c_.showError(*error);
+      },
+      [&] { return made; });
 }
 
 void ImportPage::btImportClick() {

@@ -155,6 +155,28 @@ TEST(Hillshade, UpdateCutsItsRectangleToTheTerrain) {
   expectShades(shade, grid);
 }
 
+// A map that keeps its size while a smaller grid is made under it asks for shades of
+// cells the new grid does not have: they are left as they were, and nothing past the
+// grid's columns is read.
+TEST(Hillshade, UpdateFromASmallerGridReadsNothingPastIt) {
+  const HeightGrid large = terrain(40, 30, [](int x, int y) { return x * y; });
+  Hillshade shade;
+  shade.compute(large, 40, 30);
+  std::vector<std::uint8_t> before;
+  for (int x = 1; x <= 40; ++x)
+    for (int y = 1; y <= 30; ++y)
+      before.push_back(shade.at(x, y));
+  for (const auto& [width, height] : {std::pair{5, 4}, std::pair{40, 4}, std::pair{5, 30}}) {
+    const HeightGrid small = terrain(width, height, [](int, int) { return 7; });
+    shade.update(small, 1, 1, 40, 30);
+    shade.update(small, 30, 20, 40, 30);
+  }
+  std::size_t i = 0;
+  for (int x = 1; x <= 40; ++x)
+    for (int y = 1; y <= 30; ++y)
+      ASSERT_EQ(shade.at(x, y), before[i++]);
+}
+
 TEST(Hillshade, ClearGivesTheMemoryBack) {
   const HeightGrid grid = terrain(5, 4, [](int x, int) { return x; });
   Hillshade shade;

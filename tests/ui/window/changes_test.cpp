@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "core/generators/generators.h"
 #include "tests/files/temp_dir.h"
 #include "tests/support/everything.h"
 #include "tests/support/fake_host.h"
@@ -193,6 +194,28 @@ class ChangesTest : public testing::WindowTest {
     f.importPage().btImport->click();
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen*"));
     QVERIFY(dialogs_.errors.isEmpty());
+  }
+
+  // An operation that made a terrain and failed after it (memory running out while the
+  // flow of the new terrain is computed) still leaves the old file behind: Ctrl+S must not
+  // write the new terrain over it.
+  void aTerrainMadeByAFailedOperationHasNoFile() {
+    TForm1& f = *form_;
+    dialogs_.answers = {path("rzeka.txt")};
+    f.filePage().btSave->click();
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen — rzeka.txt"));
+    TerrainDocument& d = f.document();
+    const std::uint64_t epoch = d.terrain().gridEpoch;
+    const bool made = d.makeTerrain(
+        [&] {
+          GenerateLinear(d.simulation());
+          throw std::bad_alloc();
+        },
+        [&] { return d.terrain().gridEpoch != epoch; });
+    QVERIFY(made);
+    QCOMPARE(dialogs_.errors.size(), 1);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvalen*"));
+    QVERIFY(f.unsavedChanges().path().isEmpty());
   }
 
   // A terrain made or opened while a rain runs: the rain's step ends with it, and the

@@ -122,6 +122,33 @@ void appendGeneral(std::string& out, long double value, char separator) {
   out.append(digits + whole, static_cast<std::size_t>(count - whole));
 }
 
+std::size_t generalLength(long double value) {
+  if (value == 0) return 1;
+  if (std::isnan(value)) return 3;
+  std::size_t sign = 0;
+  if (value < 0) {
+    sign = 1;
+    value = -value;
+  }
+  if (std::isinf(value)) return sign + 3;
+  Decimal d{};
+  if (!scaleQuickly(value, d)) d = scaleExactly(value);
+  int count = kDigits;  // digits written: trailing zeros are not
+  for (std::uint64_t digits = d.digits; count > 1 && digits % 10 == 0; digits /= 10)
+    --count;
+  std::size_t length = 0;
+  if (d.exponent < -4 || d.exponent >= kDigits) {
+    length = 1 + (count > 1 ? static_cast<std::size_t>(count) : 0) + 1 +
+             std::to_string(d.exponent).size();
+  } else if (d.exponent < 0) {
+    length = 2 + static_cast<std::size_t>(-d.exponent - 1) + static_cast<std::size_t>(count);
+  } else {
+    const int whole = d.exponent + 1;
+    length = count <= whole ? static_cast<std::size_t>(whole) : static_cast<std::size_t>(count) + 1;
+  }
+  return sign + length;
+}
+
 std::string formatGeneral(long double value, char separator) {
   std::string out;
   appendGeneral(out, value, separator);

@@ -11,4 +11,8 @@ void appendGeneral(std::string& out, long double value, char separator);
 
 std::string formatGeneral(long double value, char separator);
 
+// The length of what appendGeneral writes for `value`, found without writing it: a log
+// that measures its lines measures millions.
+std::size_t generalLength(long double value);
+
 }  // namespace korvalen

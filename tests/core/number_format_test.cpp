@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -36,7 +37,27 @@ TEST(FormatGeneral, Examples) {
   for (const Case& c : cases) {
     EXPECT_EQ(formatGeneral(c.value, '.'), c.point);
     EXPECT_EQ(formatGeneral(c.value, ','), c.comma);
+    EXPECT_EQ(generalLength(c.value), std::string(c.point).size()) << c.point;
   }
+}
+
+TEST(FormatGeneral, LengthIsWhatIsWrittenForEveryKindOfValue) {
+  const long double values[] = {-0.0L,
+                                1e-300L,
+                                -1e300L,
+                                1e4000L,
+                                9.99999999999999e14L,
+                                12345678901234.5L,
+                                1e-5L,
+                                -0.000123L,
+                                100,
+                                1e16L,
+                                std::numeric_limits<long double>::infinity(),
+                                -std::numeric_limits<long double>::infinity(),
+                                std::numeric_limits<long double>::quiet_NaN(),
+                                std::numeric_limits<long double>::denorm_min()};
+  for (const long double v : values)
+    EXPECT_EQ(generalLength(v), formatGeneral(v, ',').size()) << formatGeneral(v, ',');
 }
 
 // The C library's %.15Lg follows the same rule (15 digits, scientific below 1e-4 and
@@ -59,6 +80,7 @@ TEST(FormatGeneral, AgreesWithTheCLibraryOnRandomProbabilities) {
     if (i % 3 == 0) v = std::exp(static_cast<long double>(-unit(engine) * 30));
     if (i % 11 == 0) v = 1 / static_cast<long double>(1 + i % 97);
     ASSERT_EQ(formatGeneral(v, '.'), reference(v)) << static_cast<double>(v);
+    ASSERT_EQ(generalLength(v), reference(v).size()) << static_cast<double>(v);
   }
 }
 

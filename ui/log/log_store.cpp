@@ -82,9 +82,28 @@ std::size_t digits(long long value) {
   return n;
 }
 
+}  // namespace
+
+std::size_t LogStore::ShareLengths::operator()(long double share) {
+  // The value's bits, those that hold it only: the key a share is remembered by.
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  std::memcpy(&low, &share, sizeof low);
+  if constexpr (kRealBytes > sizeof low)
+    std::memcpy(&high, reinterpret_cast<const char*>(&share) + sizeof low,
+                std::min(kRealBytes - sizeof low, sizeof high));
+  const std::uint64_t mixed = (low ^ (high << 48) ^ (high >> 16)) * 0x9E3779B97F4A7C15ull;
+  Entry& e = entries_[mixed >> (64 - kBits)];
+  if (!e.used || e.low != low || e.high != high)
+    e = {low, high, static_cast<std::uint8_t>(generalLength(share)), true};
+  return e.length;
+}
+
+namespace {
+
 // The Polish line's length, counted rather than written for the lines that come by the
-// million; `scratch` holds the shares' digits, which only writing them tells.
-std::size_t polishLength(const LogMessage& m, std::string& scratch) {
+// million.
+std::size_t polishLength(const LogMessage& m, LogStore::ShareLengths& shareLength) {
   const std::size_t cell = std::string_view("[, ]").size() + digits(m.y) + digits(m.x);
   switch (m.kind) {
     case LogKind::CellVisitedAgain:
@@ -93,11 +112,12 @@ std::size_t polishLength(const LogMessage& m, std::string& scratch) {
       return std::string_view("Droga na stos: ").size() + cell;
     case LogKind::Eroded:
       return std::string_view("Erozja i lawiny: ").size() + cell;
-    case LogKind::PathStep:
-      scratch.clear();
+    case LogKind::PathStep: {
+      std::size_t shares = 0;
       for (const long double share : m.shares)
-        appendGeneral(scratch, share, ',');
-      return std::string_view("Generowanie drogi:  , , , ").size() + cell + scratch.size();
+        shares += shareLength(share);
+      return std::string_view("Generowanie drogi:  , , , ").size() + cell + shares;
+    }
     case LogKind::PathLeftTerrain:
     case LogKind::LandslideCutShort:
     case LogKind::LinesDropped:
@@ -143,7 +163,7 @@ void LogStore::append(const LogMessage& message) {
     std::memcpy(at, &value, bytes);
     at += bytes;
   });
-  longest_ = std::max(longest_, polishLength(message, scratch_));
+  longest_ = std::max(longest_, polishLength(message, shareLengths_));
 }
 
 void LogStore::append(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -80,7 +81,28 @@ class LogStore {
   std::size_t dropped_ = 0;
   std::size_t longest_ = 0;
   char separator_;
-  std::string scratch_;  // a step's shares as words, to count them
+
+ public:
+  // The written length of a walk's shares, remembered for the values met last: a walk
+  // meets few values of them again and again, and finding a length costs a good part of
+  // a step.
+  class ShareLengths {
+   public:
+    std::size_t operator()(long double share);
+
+   private:
+    static constexpr int kBits = 8;
+    struct Entry {
+      std::uint64_t low = 0;
+      std::uint64_t high = 0;
+      std::uint8_t length = 0;
+      bool used = false;
+    };
+    std::array<Entry, std::size_t{1} << kBits> entries_{};
+  };
+
+ private:
+  ShareLengths shareLengths_;
 };
 
 }  // namespace korvalen

@@ -69,6 +69,15 @@ MapPages::MapPages(QWidget& window, QSplitter& splitter, TerrainDocument& docume
   flow_->onResized = [this] { viewport_->followPictures(); };
   connect(&document, &TerrainDocument::terrainReplaced, this,
           [this] { viewport_->followPictures(); });
+  // The scale's top and the sea follow the heights: a new terrain, cells raised (a fill,
+  // or the whole terrain lifted with the sea as a river digs below 0), a step undone.
+  const auto legends = [this] {
+    depthLegend->follow();
+    waterLegend->follow();
+  };
+  connect(&document, &TerrainDocument::terrainReplaced, this, legends);
+  connect(&document, &TerrainDocument::cellsChanged, this, legends);
+  connect(&document, &TerrainDocument::operationEnded, this, legends);
 }
 
 MapPages::~MapPages() = default;
@@ -125,8 +134,6 @@ void MapPages::followChart(std::size_t from) {
 
 void MapPages::publish() {
   Chart1->publish();
-  depthLegend->follow();
-  waterLegend->follow();
   imHeight->update();
   imWater->update();
 }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/network/line_fit.h"
+
+namespace korvalen {
+
+// A cell's downstream cell in a drainage tree, or none: an outlet (the edge, the sea, a
+// pit).
+inline constexpr std::uint32_t kNoReceiver = 0xFFFFFFFFu;
+
+// A drainage tree over cells 0..n-1: each cell's receiver, and what the measures need of
+// each cell. The cells that count as land are those the tree holds; sea cells, which
+// neither drain nor count, are left out by giving them `inTree` 0.
+struct DrainageTree {
+  std::vector<std::uint32_t> receivers;
+  // The cells whose water passes through each cell, itself included; computed from the
+  // receivers when empty.
+  std::vector<std::uint32_t> areas;
+  // Whether each cell is of the tree (land); all are when empty.
+  std::vector<std::uint8_t> inTree;
+  // Whether each cell is marked by a river of the rains; none are when empty.
+  std::vector<std::uint8_t> marked;
+};
+
+struct NetworkSettings {
+  // A cell is a channel when at least this many cells drain through it ("Próg kanału").
+  std::uint32_t channelThreshold = 50;
+  // The drained areas Hack's law is fitted over, in cells; 0 for no upper bound.
+  std::uint64_t hackMinArea = 1;
+  std::uint64_t hackMaxArea = 0;
+  // The drained areas the exceedance's exponent is fitted over; 0 for no upper bound.
+  std::uint64_t exceedanceMinArea = 10;
+  std::uint64_t exceedanceMaxArea = 0;
+};
+
+// The streams of one Strahler order: a stream is a run of channel cells of that order,
+// from its head down to its outlet, where it joins a stream of higher order or leaves.
+struct OrderStreams {
+  int order = 0;
+  std::uint64_t streams = 0;
+  double meanLength = 0;  // cells
+  double meanArea = 0;    // cells drained at the stream's outlet
+};
+
+// A ratio of Horton's, exp of a fitted slope, with the 95 % interval that the slope's
+// interval gives.
+struct HortonRatio {
+  bool valid = false;
+  double ratio = 0, low = 0, high = 0;
+};
+
+// A point of a chart: x and y as they are plotted on logarithmic axes.
+struct ChartPoint {
+  double x, y;
+};
+
+struct NetworkStatistics {
+  std::uint64_t treeCells = 0;
+  std::uint64_t channelCells = 0;  // 0: the threshold passes every cell's area
+  std::uint32_t largestArea = 0;
+  std::vector<OrderStreams> orders;       // order 1 first
+  HortonRatio bifurcation, length, area;  // R_B, R_L, R_A
+  // Hack's law, ln L = ln k + h ln A over the channel cells in its range: h is the slope
+  // and k = exp(intercept). L is the longest way upstream to a cell, in cells.
+  LineFit hack;
+  // The exceedance, ln P(A >= a) = c - beta ln a over its range: beta is -slope.
+  LineFit exceedance;
+  std::vector<ChartPoint> exceedancePoints;  // a, P(A >= a), ten a decade
+  std::vector<ChartPoint> hackPoints;        // A, mean L of the channel cells near A
+  // Channel length (cells) over the tree's cells.
+  double drainageDensity = 0;
+  std::uint64_t markedCells = 0;
+  std::uint64_t markedOnChannels = 0;
+};
+
+// The drained area of every cell of `receivers`' tree. Cells on a cycle (no tree has
+// one) keep what reached them before it.
+std::vector<std::uint32_t> DrainedAreas(const std::vector<std::uint32_t>& receivers);
+
+// Measures the tree's channel network. Takes about 9 bytes a cell besides the tree.
+NetworkStatistics MeasureNetwork(const DrainageTree& tree, const NetworkSettings& settings);
+
+}  // namespace korvalen

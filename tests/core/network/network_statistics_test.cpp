@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "core/network/network_statistics.h"
+
+namespace korvalen {
+namespace {
+
+using Receivers = std::vector<std::uint32_t>;
+constexpr std::uint32_t kOut = kNoReceiver;
+
+NetworkSettings everyCell() {
+  NetworkSettings s;
+  s.channelThreshold = 1;
+  s.exceedanceMinArea = 1;
+  return s;
+}
+
+std::vector<int> ordersOf(const NetworkStatistics& s) {
+  std::vector<int> out;
+  for (const OrderStreams& o : s.orders)
+    out.push_back(static_cast<int>(o.streams));
+  return out;
+}
+
+// A Y: two branches of three cells join a trunk of four. A comb: side cells join a
+// trunk one by one, so that only the first joint raises the order.
+TEST(RiverNetwork, StrahlerOrdersOfAYAndAComb) {
+  //  0 1 2 -> 6 <- 5 4 3; 6 7 8 9 out
+  const Receivers y = {1, 2, 6, 4, 5, 6, 7, 8, 9, kOut};
+  const NetworkStatistics sy = MeasureNetwork({y, {}, {}, {}}, everyCell());
+  ASSERT_EQ(sy.orders.size(), 2u);
+  EXPECT_EQ(ordersOf(sy), (std::vector<int>{2, 1}));
+  EXPECT_DOUBLE_EQ(sy.orders[0].meanLength, 3);
+  EXPECT_DOUBLE_EQ(sy.orders[0].meanArea, 3);
+  EXPECT_DOUBLE_EQ(sy.orders[1].meanLength, 4);
+  EXPECT_DOUBLE_EQ(sy.orders[1].meanArea, 10);
+  EXPECT_EQ(sy.largestArea, 10u);
+
+  // Trunk 0..5 downwards, a side cell 6..10 into trunk cells 1..5.
+  const Receivers comb = {1, 2, 3, 4, 5, kOut, 1, 2, 3, 4, 5};
+  const NetworkStatistics sc = MeasureNetwork({comb, {}, {}, {}}, everyCell());
+  EXPECT_EQ(ordersOf(sc), (std::vector<int>{6, 1}));  // five sides and the trunk's head
+  EXPECT_DOUBLE_EQ(sc.orders[1].meanLength, 5);       // the trunk from its first joint
+}
+
+// A complete binary tree: every joint is of two equal streams, so each order has half
+// the streams of the one below it.
+TEST(RiverNetwork, ACompleteBinaryTreeBifurcatesByTwo) {
+  const int depth = 10;
+  Receivers tree((std::size_t{1} << depth) - 1);
+  tree[0] = kOut;
+  for (std::size_t i = 1; i < tree.size(); ++i)
+    tree[i] = static_cast<std::uint32_t>((i - 1) / 2);
+  const NetworkStatistics s = MeasureNetwork({tree, {}, {}, {}}, everyCell());
+  ASSERT_EQ(s.orders.size(), static_cast<std::size_t>(depth));
+  ASSERT_TRUE(s.bifurcation.valid);
+  EXPECT_NEAR(s.bifurcation.ratio, 2, 1e-12);
+  EXPECT_NEAR(s.bifurcation.low, 2, 1e-9);  // the points lie on the line
+  EXPECT_NEAR(s.length.ratio, 1, 1e-12);
+}
+
+// Columns draining straight down a plane of width x height: a column's cells drain
+// 1, 2, ..., height cells, so P(A >= a) = (height - ceil(a) + 1) / height.
+TEST(RiverNetwork, ExceedanceOfAPlane) {
+  const int width = 7, height = 500;
+  Receivers plane(static_cast<std::size_t>(width * height));
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y)
+      plane[static_cast<std::size_t>(x * height + y)] =
+          y + 1 < height ? static_cast<std::uint32_t>(x * height + y + 1) : kOut;
+  const NetworkStatistics s = MeasureNetwork({plane, {}, {}, {}}, everyCell());
+  ASSERT_FALSE(s.exceedancePoints.empty());
+  for (const ChartPoint& p : s.exceedancePoints) {
+    const double expected = (height - std::ceil(p.x - 1e-9) + 1) / height;
+    EXPECT_NEAR(p.y, expected, 1e-12) << "a = " << p.x;
+  }
+  EXPECT_EQ(s.orders.size(), 1u);
+  EXPECT_EQ(s.orders[0].streams, static_cast<std::uint64_t>(width));
+  EXPECT_DOUBLE_EQ(s.drainageDensity, 1);
+  // Each cell's way up is its area: Hack's law with h = 1, k = 1.
+  EXPECT_NEAR(s.hack.slope, 1, 1e-9);
+  EXPECT_NEAR(s.hack.intercept, 0, 1e-9);
+}
+
+// Scheidegger's random network on a checkerboard: each site drains to one of the two
+// sites below it at random. Its exponents are known exactly, h = 2/3 and beta = 1/3
+// (Takayasu); on a finite grid they approach them as it grows.
+NetworkStatistics scheidegger(int side, unsigned seed) {
+  std::mt19937 random(seed);
+  const auto index = [side](int x, int y) { return static_cast<std::uint32_t>(y * side + x); };
+  Receivers r(static_cast<std::size_t>(side * side), kOut);
+  for (int y = 0; y + 1 < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const int to = (x + (random() % 2 == 0 ? -1 : 1) + side) % side;  // on a cylinder
+      r[index(x, y)] = index(to, y + 1);
+    }
+  std::vector<std::uint8_t> inTree(r.size(), 0);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      inTree[index(x, y)] = (x + y) % 2 == 0;  // the other sites form a network of their own
+  // Well below the largest basins, whose size the grid cuts off.
+  NetworkSettings settings = everyCell();
+  settings.hackMinArea = settings.exceedanceMinArea = 10;
+  settings.hackMaxArea = settings.exceedanceMaxArea = std::max<std::uint64_t>(
+      100, static_cast<std::uint64_t>(side) * static_cast<std::uint64_t>(side) / 10000);
+  return MeasureNetwork({r, {}, inTree, {}}, settings);
+}
+
+TEST(RiverNetwork, ScheideggerExponentsApproachTheirValues) {
+  const NetworkStatistics small = scheidegger(512, 1);
+  const NetworkStatistics large = scheidegger(2048, 1);
+  const double betaSmall = -small.exceedance.slope, betaLarge = -large.exceedance.slope;
+  const double hSmall = small.hack.slope, hLarge = large.hack.slope;
+  EXPECT_NEAR(betaLarge, 1.0 / 3, 0.03);
+  EXPECT_NEAR(hLarge, 2.0 / 3, 0.03);
+  EXPECT_LE(std::abs(betaLarge - 1.0 / 3), std::abs(betaSmall - 1.0 / 3) + 0.01);
+  EXPECT_LE(std::abs(hLarge - 2.0 / 3), std::abs(hSmall - 2.0 / 3) + 0.01);
+  ASSERT_TRUE(large.bifurcation.valid);
+  EXPECT_LT(large.bifurcation.low, large.bifurcation.ratio);
+  EXPECT_GT(large.bifurcation.high, large.bifurcation.ratio);
+}
+
+// A threshold above the largest area leaves no channel: nothing to fit, and no number
+// divided by nothing.
+TEST(RiverNetwork, AThresholdAboveTheLargestAreaGivesAnEmptyNetwork) {
+  const Receivers y = {1, 2, 6, 4, 5, 6, 7, 8, 9, kOut};
+  NetworkSettings settings;
+  settings.channelThreshold = 11;
+  const NetworkStatistics s = MeasureNetwork({y, {}, {}, {}}, settings);
+  EXPECT_EQ(s.channelCells, 0u);
+  EXPECT_EQ(s.largestArea, 10u);
+  EXPECT_TRUE(s.orders.empty());
+  EXPECT_FALSE(s.bifurcation.valid);
+  EXPECT_FALSE(s.hack.valid);
+  EXPECT_EQ(s.drainageDensity, 0);
+  EXPECT_TRUE(std::isfinite(s.exceedance.slope));
+
+  const NetworkStatistics none = MeasureNetwork({}, settings);
+  EXPECT_EQ(none.treeCells, 0u);
+  EXPECT_TRUE(none.exceedancePoints.empty());
+}
+
+// Marks of the rains' rivers: how many lie on the channels.
+TEST(RiverNetwork, CountsTheMarkedCellsOnChannels) {
+  const Receivers y = {1, 2, 6, 4, 5, 6, 7, 8, 9, kOut};
+  DrainageTree tree{y, {}, {}, {}};
+  tree.marked = {1, 0, 0, 0, 0, 1, 1, 0, 0, 1};
+  NetworkSettings settings;
+  settings.channelThreshold = 3;  // cells 2, 5 and the trunk
+  const NetworkStatistics s = MeasureNetwork(tree, settings);
+  EXPECT_EQ(s.channelCells, 6u);
+  EXPECT_EQ(s.markedCells, 4u);
+  EXPECT_EQ(s.markedOnChannels, 3u);
+}
+
+}  // namespace
+}  // namespace korvalen

@@ -227,7 +227,7 @@ std::uint64_t LevelCellHash(std::size_t index) {
   return mix ^ mix >> 32;
 }
 
-void FlowAccumulation::compute(const TerrainState& t) {
+void FlowAccumulation::compute(const TerrainState& t, std::vector<std::uint8_t>* ways) {
   const int w = t.TerrainWidth, h = t.TerrainHeight;
   if (w < 1 || h < 1 || !StorageHoldsTerrain(t, false)) {
     cells_.clear();
@@ -303,6 +303,16 @@ void FlowAccumulation::compute(const TerrainState& t) {
   }
   gather(w);
   if (levelCells > 0) resolveLevelLand(t, acc, levelCells, level_);
+  if (ways != nullptr) {
+    // Before the chains below clear them.
+    static_assert(kToUp == kUp && kToDown == kDown && kToLeft == kLeft && kToRight == kRight);
+    ways->resize(n);
+    std::uint8_t* out = ways->data();
+    for (std::size_t j = 0; j < n; ++j) {
+      const std::uint8_t d = directionOf(acc[j]);
+      out[j] = d <= kRight ? d : kNone;
+    }
+  }
 
   // 2. From every cell that drains and has no donors, down its chain for as long as each
   // cell reached has had all its water. Every cell passes its water on once: directions

@@ -54,9 +54,14 @@ std::uint64_t LevelCellHash(std::size_t index);
 
 class FlowAccumulation {
  public:
+  // Where a cell drains, as `directions` gives it (a byte a cell, in the accumulation's
+  // order).
+  enum Direction : std::uint8_t { kNowhere = 0, kToUp = 1, kToDown = 2, kToLeft = 3, kToRight = 4 };
+
   // For the terrain as it is now, its pending lift included. Should memory run out, the
-  // result is left as it was or empty (0 x 0).
-  void compute(const TerrainState& t);
+  // result is left as it was or empty (0 x 0). With `directions`, it is given where each
+  // cell drains, level land's ways included.
+  void compute(const TerrainState& t, std::vector<std::uint8_t>* directions = nullptr);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -11,18 +11,27 @@ namespace korvalen {
 // pit).
 inline constexpr std::uint32_t kNoReceiver = 0xFFFFFFFFu;
 
-// A drainage tree over cells 0..n-1: each cell's receiver, and what the measures need of
-// each cell. The cells that count as land are those the tree holds; sea cells, which
-// neither drain nor count, are left out by giving them `inTree` 0.
+// A drainage tree over cells 0..n-1, as the measures read it: each cell's receiver, its
+// drained area, whether it is of the tree (land: sea cells neither drain nor count) and
+// whether a river of the rains marked it. This one holds them in arrays, for any tree;
+// the terrain's is read from its flow (terrain_tree.h).
 struct DrainageTree {
   std::vector<std::uint32_t> receivers;
   // The cells whose water passes through each cell, itself included; computed from the
   // receivers when empty.
   std::vector<std::uint32_t> areas;
-  // Whether each cell is of the tree (land); all are when empty.
+  // Whether each cell is of the tree; all are when empty.
   std::vector<std::uint8_t> inTree;
-  // Whether each cell is marked by a river of the rains; none are when empty.
+  // Whether each cell is marked; none are when empty.
   std::vector<std::uint8_t> marked;
+
+  // A cell's donors counted as they pass on: any number of them.
+  using Pending = std::uint32_t;
+  std::size_t size() const { return receivers.size(); }
+  std::uint32_t receiver(std::size_t c) const { return receivers[c]; }
+  std::uint32_t area(std::size_t c) const { return areas[c]; }
+  bool land(std::size_t c) const { return inTree.empty() || inTree[c] != 0; }
+  bool isMarked(std::size_t c) const { return !marked.empty() && marked[c] != 0; }
 };
 
 struct NetworkSettings {
@@ -80,7 +89,8 @@ struct NetworkStatistics {
 // one) keep what reached them before it.
 std::vector<std::uint32_t> DrainedAreas(const std::vector<std::uint32_t>& receivers);
 
-// Measures the tree's channel network. Takes about 9 bytes a cell besides the tree.
-NetworkStatistics MeasureNetwork(const DrainageTree& tree, const NetworkSettings& settings);
+// Measures the tree's channel network. Takes 5 bytes a cell and one a cell for each
+// byte of `Tree::Pending`, besides the tree.
+NetworkStatistics MeasureNetwork(DrainageTree tree, const NetworkSettings& settings);
 
 }  // namespace korvalen

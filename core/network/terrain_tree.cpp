@@ -1,0 +1,41 @@
+#include "core/network/terrain_tree.h"
+
+#include "core/network/network_measure.h"
+#include "core/terrain/height_columns.h"
+
+namespace korvalen {
+
+TerrainTree::TerrainTree(const TerrainState& t, const FlowAccumulation& flow,
+                         std::vector<std::uint8_t>&& directions)
+    : cells_(std::move(directions)),
+      areas_(flow.width() > 0 ? flow.column(1) : nullptr),
+      rows_(static_cast<std::uint32_t>(flow.height())) {
+  const int w = flow.width(), h = flow.height();
+  if (cells_.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+    cells_.clear();
+    return;
+  }
+  HeightColumns columns(t.Heights, h);
+  const std::int32_t sea = t.WaterLevel;
+  for (int x = 1; x <= w; ++x) {
+    const std::int32_t* heights = columns(x);
+    const std::uint8_t* marks = t.RiverFlags.hasColumn(x) ? t.RiverFlags.column(x).data() : nullptr;
+    const bool marksCover = marks != nullptr && t.RiverFlags.entries(x) > h;
+    std::uint8_t* out = cells_.data() + static_cast<std::size_t>(x - 1) * rows_;
+    for (int y = 1; y <= h; ++y) {
+      std::uint8_t& c = out[y - 1];
+      c = static_cast<std::uint8_t>(c | (heights[y] > sea ? kLand : 0) |
+                                    (marksCover && marks[y] != 0 ? kMarked : 0));
+    }
+  }
+}
+
+NetworkStatistics MeasureTerrainNetwork(const TerrainState& t, FlowAccumulation& flow,
+                                        const NetworkSettings& settings) {
+  std::vector<std::uint8_t> directions;
+  flow.compute(t, &directions);
+  const TerrainTree tree(t, flow, std::move(directions));
+  return detail::MeasureTree(tree, settings);
+}
+
+}  // namespace korvalen

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/drainage/flow_accumulation.h"
+#include "core/network/network_statistics.h"
+#include "core/terrain/terrain_state.h"
+
+namespace korvalen {
+
+// The terrain's drainage tree as its flow accumulation found it: each land cell drains to
+// its lowest strictly lower side neighbour (level land across itself), the sea and the
+// edge take water and pass none on. Cells are numbered as the accumulation numbers them,
+// (x - 1) * height + (y - 1). A byte a cell holds where it drains, whether it is land and
+// whether a river of the rains marked it.
+class TerrainTree {
+ public:
+  // The flow's directions, from FlowAccumulation::compute, for `flow` of `t`.
+  TerrainTree(const TerrainState& t, const FlowAccumulation& flow,
+              std::vector<std::uint8_t>&& directions);
+
+  // D4: at most four donors.
+  using Pending = std::uint8_t;
+  std::size_t size() const { return cells_.size(); }
+  std::uint32_t receiver(std::size_t c) const {
+    const auto i = static_cast<std::uint32_t>(c);
+    switch (cells_[c] & kWay) {
+      case FlowAccumulation::kToUp:
+        return i - 1;
+      case FlowAccumulation::kToDown:
+        return i + 1;
+      case FlowAccumulation::kToLeft:
+        return i - rows_;
+      case FlowAccumulation::kToRight:
+        return i + rows_;
+      default:
+        return kNoReceiver;
+    }
+  }
+  std::uint32_t area(std::size_t c) const { return areas_[c]; }
+  bool land(std::size_t c) const { return (cells_[c] & kLand) != 0; }
+  bool isMarked(std::size_t c) const { return (cells_[c] & kMarked) != 0; }
+
+ private:
+  static constexpr std::uint8_t kWay = 7, kLand = 8, kMarked = 16;
+
+  std::vector<std::uint8_t> cells_;
+  const std::uint32_t* areas_;
+  std::uint32_t rows_;
+};
+
+// The statistics of the terrain's channel network from its flow accumulation; the flow is
+// computed again here, with its directions.
+NetworkStatistics MeasureTerrainNetwork(const TerrainState& t, FlowAccumulation& flow,
+                                        const NetworkSettings& settings);
+
+}  // namespace korvalen

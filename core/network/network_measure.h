@@ -3,6 +3,7 @@
 // The measures of a river network, over any kind of drainage tree (see DrainageTree for
 // what a tree gives): included by the files that measure a kind of tree.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -19,13 +20,16 @@ constexpr double kBinsPerDecade = 10;
 // Visits every cell of the tree from its sources downstream, each once all its donors
 // have passed on: `visit(cell)` when its turn comes, then `pass(cell, receiver)`. No
 // queue is kept: a chain goes on down from a source for as long as each cell it reaches
-// has had all its donors, as water does.
+// has had all its donors, as water does. (Chains followed several at a time, each
+// fetching its next cell's memory ahead, were slower here: the tree's byte, the donors'
+// count and the order are small enough to stay near.)
 template <class Tree, class Visit, class Pass>
-void downstream(const Tree& tree, Visit visit, Pass pass) {
+void downstream(const Tree& tree, std::vector<typename Tree::Pending>& pending, Visit visit,
+                Pass pass) {
   using Pending = typename Tree::Pending;
   constexpr Pending kVisited = std::numeric_limits<Pending>::max();
   const std::size_t n = tree.size();
-  std::vector<Pending> pending(n, 0);
+  pending.assign(n, 0);
   for (std::size_t c = 0; c < n; ++c)
     if (const std::uint32_t r = tree.receiver(c); r < n) ++pending[r];
   for (std::size_t start = 0; start < n; ++start) {
@@ -43,9 +47,25 @@ void downstream(const Tree& tree, Visit visit, Pass pass) {
   }
 }
 
-inline std::size_t areaBin(std::uint32_t area) {
+inline std::size_t areaBinByLog(std::uint32_t area) {
   // A little above, so that an area of a power of ten falls in its own bin.
   return static_cast<std::size_t>(std::floor(kBinsPerDecade * std::log10(area) + 1e-9));
+}
+
+// The bin of every small area, looked up: most cells drain only a few others, and a
+// logarithm a cell would cost more than the rest of the measures.
+struct SmallAreaBins {
+  static constexpr std::uint32_t kCount = 4096;
+  std::array<std::uint8_t, kCount> bins{};
+  SmallAreaBins() {
+    for (std::uint32_t a = 1; a < kCount; ++a)
+      bins[a] = static_cast<std::uint8_t>(areaBinByLog(a));
+  }
+};
+
+inline std::size_t areaBin(std::uint32_t area) {
+  static const SmallAreaBins small;
+  return area < SmallAreaBins::kCount ? small.bins[area] : areaBinByLog(area);
 }
 
 inline double binEdge(std::size_t bin) {
@@ -69,7 +89,8 @@ inline bool inRange(std::uint64_t area, std::uint64_t low, std::uint64_t high) {
 }
 
 template <class Tree>
-NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings) {
+NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
+                              NetworkScratch<typename Tree::Pending>& scratch) {
   const std::size_t n = tree.size();
   const auto inTree = [&](std::size_t c) { return tree.land(c); };
   const std::uint32_t threshold = std::max<std::uint32_t>(settings.channelThreshold, 1);
@@ -78,10 +99,12 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings)
   // The longest way up to each cell (in cells) and each channel cell's Strahler order:
   // while a cell waits for its donors, its byte holds the highest order among them, and
   // its top bit whether two had it.
-  std::vector<std::uint32_t> longest(n, 0);
-  std::vector<std::uint8_t> order(n, 0);
+  std::vector<std::uint32_t>& longest = scratch.longest;
+  std::vector<std::uint8_t>& order = scratch.order;
+  longest.assign(n, 0);
+  order.assign(n, 0);
   downstream(
-      tree,
+      tree, scratch.pending,
       [&](std::size_t c) {
         longest[c] += 1;
         if (!channel(c)) {

@@ -89,8 +89,16 @@ struct NetworkStatistics {
 // one) keep what reached them before it.
 std::vector<std::uint32_t> DrainedAreas(const std::vector<std::uint32_t>& receivers);
 
-// Measures the tree's channel network. Takes 5 bytes a cell and one a cell for each
-// byte of `Tree::Pending`, besides the tree.
+// Working memory of the measures, 5 bytes a cell and those of a donor count, kept from one
+// measure to the next: fresh memory costs a page fault a page, more than the work on it.
+template <class Pending>
+struct NetworkScratch {
+  std::vector<Pending> pending;
+  std::vector<std::uint32_t> longest;  // the longest way up to each cell, in cells
+  std::vector<std::uint8_t> order;     // Strahler order
+};
+
+// Measures the tree's channel network.
 NetworkStatistics MeasureNetwork(DrainageTree tree, const NetworkSettings& settings);
 
 }  // namespace korvalen

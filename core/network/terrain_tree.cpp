@@ -30,12 +30,17 @@ TerrainTree::TerrainTree(const TerrainState& t, const FlowAccumulation& flow,
   }
 }
 
+NetworkStatistics MeasureNetwork(const TerrainTree& tree, const NetworkSettings& settings,
+                                 NetworkScratch<TerrainTree::Pending>& scratch) {
+  return detail::MeasureTree(tree, settings, scratch);
+}
+
 NetworkStatistics MeasureTerrainNetwork(const TerrainState& t, FlowAccumulation& flow,
                                         const NetworkSettings& settings) {
   std::vector<std::uint8_t> directions;
   flow.compute(t, &directions);
-  const TerrainTree tree(t, flow, std::move(directions));
-  return detail::MeasureTree(tree, settings);
+  NetworkScratch<TerrainTree::Pending> scratch;
+  return MeasureNetwork(TerrainTree(t, flow, std::move(directions)), settings, scratch);
 }
 
 }  // namespace korvalen

@@ -50,8 +50,12 @@ class TerrainTree {
   std::uint32_t rows_;
 };
 
-// The statistics of the terrain's channel network from its flow accumulation; the flow is
-// computed again here, with its directions.
+// The statistics of the channel network of a terrain's tree, in working memory kept by the
+// caller.
+NetworkStatistics MeasureNetwork(const TerrainTree& tree, const NetworkSettings& settings,
+                                 NetworkScratch<TerrainTree::Pending>& scratch);
+
+// The same from the terrain: its flow is computed again here, with its directions.
 NetworkStatistics MeasureTerrainNetwork(const TerrainState& t, FlowAccumulation& flow,
                                         const NetworkSettings& settings);
 

@@ -16,6 +16,7 @@
 #include "batch/progress.h"
 #include "core/drainage/depression_fill.h"
 #include "core/generators/generators.h"
+#include "core/network/terrain_tree.h"
 #include "core/random_source.h"
 #include "core/rivers/rain.h"
 #include "core/stop_request.h"
@@ -24,6 +25,7 @@
 #include "files/file_errors.h"
 #include "files/height_raster.h"
 #include "files/heightmap_import.h"
+#include "files/network_json.h"
 #include "files/river_file.h"
 
 namespace korvalen::batch {
@@ -45,7 +47,9 @@ const QString kUnexpected =
 class Batch {
  public:
   Batch(const Options& options, Progress& progress, const std::atomic<bool>* interrupted)
-      : options_(options), progress_(progress), interrupted_(interrupted) {}
+      : options_(options), progress_(progress), interrupted_(interrupted) {
+    if (!options.statsSummary.empty()) numbers_.resize(static_cast<std::size_t>(options.runs));
+  }
 
   Outcome run();
 
@@ -75,6 +79,8 @@ class Batch {
   std::mutex failing_;
   std::string failure_;
   std::string notes_;
+  // The network's numbers of each run, for the summary: each run writes its own.
+  std::vector<std::vector<NetworkNumber>> numbers_;
 };
 
 std::optional<Outcome> Batch::checkFiles() {
@@ -92,6 +98,14 @@ std::optional<Outcome> Batch::checkFiles() {
   }
   for (int number = 1; number <= options_.runs; ++number) {
     if (auto error = TryFiles(FilesOfRun(options_.outputs, number))) {
+      fail(0, *error);
+      return Outcome{kExitBadInput, failure_, {}};
+    }
+  }
+  if (!options_.statsSummary.empty()) {
+    RunFiles summary;
+    summary.stats = QFile::decodeName(options_.statsSummary.c_str());
+    if (auto error = TryFiles(summary)) {
       fail(0, *error);
       return Outcome{kExitBadInput, failure_, {}};
     }
@@ -118,6 +132,13 @@ Outcome Batch::run() {
             "korvalen-batch: przerwano; przebiegi, które nie dobiegły końca, niczego nie "
             "zapisały.\n",
             notes_};
+  if (!options_.statsSummary.empty()) {
+    const QByteArray text = JsonText(NetworkSummaryJson(numbers_));
+    if (auto error = WriteWholeFile(QFile::decodeName(options_.statsSummary.c_str()), text)) {
+      fail(0, *error);
+      return {kExitBadInput, failure_, notes_};
+    }
+  }
   return {0, {}, notes_};
 }
 
@@ -251,7 +272,17 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
   }
   if (const LineFile* failed = writeFailed()) return failed->failure();
   if (stopping()) return std::nullopt;  // the files are given up with their owners
-  const Written written = WriteFiles(run.sim, files, lines, [this] { return stopping(); });
+  QByteArray stats;
+  if (options_.measuresNetwork()) {
+    // The network of the terrain as the rains left it, as the window's flow map shows it.
+    NetworkSettings settings;
+    settings.channelThreshold = options_.channelThreshold;
+    FlowAccumulation flow;
+    const NetworkStatistics network = MeasureTerrainNetwork(run.sim.terrain, flow, settings);
+    if (!files.stats.isEmpty()) stats = JsonText(NetworkJson(network, settings));
+    if (!numbers_.empty()) numbers_[static_cast<std::size_t>(number - 1)] = NetworkNumbers(network);
+  }
+  const Written written = WriteFiles(run.sim, files, stats, lines, [this] { return stopping(); });
   if (written.placed) completed_.fetch_add(1, std::memory_order_relaxed);
   return written.error;
 }

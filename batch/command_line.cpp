@@ -264,8 +264,13 @@ Options Reader::values() const {
       badInput("--height-scale", quoted(text) + " nie jest liczbą większą od 0 (np. 10 lub 0.5).");
     options.heightScale = scale;
   }
-  options.outputs = {output(o_.save),   output(o_.depthMap), output(o_.waterMap),
-                     output(o_.basins), output(o_.log),      output(o_.heights)};
+  options.outputs = {output(o_.save), output(o_.depthMap), output(o_.waterMap), output(o_.basins),
+                     output(o_.log),  output(o_.heights),  output(o_.stats)};
+  options.statsSummary = output(o_.statsSummary);
+  if (o_.channelThreshold->count() > 0)
+    options.channelThreshold = static_cast<std::uint32_t>(
+        integerOf("--channel-threshold", o_.channelThreshold->results().front(), 1,
+                  std::int64_t{kMaxTerrainSide} * kMaxTerrainSide));
   if (const std::string name = output(o_.heights);
       !name.empty() && !HeightsFormatKnown(QString::fromStdString(name)))
     badInput("--export-heights",
@@ -325,11 +330,16 @@ void Reader::checkOutputs(const Options& options) const {
       {o_.save, &options.outputs.save},         {o_.depthMap, &options.outputs.depthMap},
       {o_.waterMap, &options.outputs.waterMap}, {o_.basins, &options.outputs.basins},
       {o_.log, &options.outputs.log},           {o_.heights, &options.outputs.heights},
+      {o_.stats, &options.outputs.stats},       {o_.statsSummary, &options.statsSummary},
   };
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const auto& [option, name] = outputs[i];
     if (name->empty()) continue;
-    if (options.runs > 1 && name->find(kRunMark) == std::string::npos)
+    // The summary is one file for all the runs.
+    if (name == &options.statsSummary) {
+      if (name->find(kRunMark) != std::string::npos)
+        usage(option->get_name() + ": jeden plik dla wszystkich przebiegów, bez {run}.");
+    } else if (options.runs > 1 && name->find(kRunMark) == std::string::npos)
       usage(option->get_name() + ": przy --runs " + std::to_string(options.runs) +
             " nazwa musi zawierać {run}, aby każdy przebieg miał swój plik.");
     for (std::size_t j = 0; j < i; ++j) {

@@ -1,5 +1,8 @@
 #include "batch/option_table.h"
 
+#include "core/network/network_statistics.h"
+#include "core/terrain/terrain_state.h"
+
 #include <memory>
 
 #include "batch/help_text.h"
@@ -154,6 +157,19 @@ OptionSet AddOptions(CLI::App& app) {
                     "wysokości terenu po deszczach: .tif lub .tiff (GeoTIFF, dokładnie), .asc "
                     "(siatka ESRI ASCII, dokładnie) albo .png (16-bitowy, przeskalowany tak, że "
                     "najwyższy punkt skali to 65535)");
+  o.stats = value("--stats", "PLIK", kOutputs,
+                  "statystyki sieci rzecznej po deszczach jako JSON: rzędy Strahlera, "
+                  "współczynniki Hortona, prawo Hacka, rozkład powierzchni zlewni, gęstość "
+                  "sieci i udział komórek rzek leżących na kanałach");
+  o.statsSummary = value("--stats-summary", "PLIK", kOutputs,
+                         "przy --runs: średnia, odchylenie standardowe, minimum i maksimum "
+                         "każdej statystyki sieci po wszystkich przebiegach, jako JSON");
+  o.channelThreshold =
+      value("--channel-threshold", "N", kOutputs,
+            "próg kanału: komórka należy do sieci rzecznej, gdy spływa przez "
+            "nią co najmniej N komórek (1.." +
+                std::to_string(kMaxTerrainSide * kMaxTerrainSide) + ", domyślnie " +
+                std::to_string(NetworkSettings{}.channelThreshold) + ")");
   o.runs = value("--runs", "K", kRuns,
                  "K niezależnych przebiegów na tym samym terenie, z ziarnami S, S+1, …, S+K−1; "
                  "każda nazwa wyniku musi wtedy zawierać {run}, zastępowane numerem przebiegu "

@@ -33,6 +33,9 @@ struct OptionSet {
   CLI::Option* basins = nullptr;
   CLI::Option* log = nullptr;
   CLI::Option* heights = nullptr;  // --export-heights
+  CLI::Option* stats = nullptr;
+  CLI::Option* statsSummary = nullptr;
+  CLI::Option* channelThreshold = nullptr;
   CLI::Option* runs = nullptr;
   CLI::Option* jobs = nullptr;
   CLI::Option* quiet = nullptr;

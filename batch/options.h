@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/drainage/depression_fill.h"
+#include "core/network/network_statistics.h"
 #include "core/parameters.h"
 
 namespace korvalen::batch {
@@ -25,7 +26,7 @@ struct RainStep {
 // Names of the files a run writes, empty for none. With several runs each name holds
 // "{run}", which becomes the run's number.
 struct OutputNames {
-  std::string save, depthMap, waterMap, basins, log, heights;
+  std::string save, depthMap, waterMap, basins, log, heights, stats;
 };
 
 // A command line that was read and checked as far as it can be without the terrain.
@@ -44,7 +45,14 @@ struct Options {
   int runs = 1;
   int jobs = 1;
   OutputNames outputs;
+  // The summary of the network statistics over the runs, as JSON; empty for none.
+  std::string statsSummary;
+  // A cell is a channel of the river network when this many cells drain through it.
+  std::uint32_t channelThreshold = NetworkSettings{}.channelThreshold;
   bool quiet = false;
+
+  // Whether the river network is measured after each run's rains.
+  bool measuresNetwork() const { return !outputs.stats.empty() || !statsSummary.empty(); }
 
   std::optional<int>& param(Param p) { return params[static_cast<std::size_t>(p)]; }
   const std::optional<int>& param(Param p) const { return params[static_cast<std::size_t>(p)]; }

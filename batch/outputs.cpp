@@ -48,16 +48,16 @@ RunFiles FilesOfRun(const OutputNames& names, int run) {
   const auto of = [run](const std::string& name) {
     return name.empty() ? QString() : fileName(name, run);
   };
-  return {of(names.save),   of(names.depthMap), of(names.waterMap),
-          of(names.basins), of(names.log),      of(names.heights)};
+  return {of(names.save), of(names.depthMap), of(names.waterMap), of(names.basins),
+          of(names.log),  of(names.heights),  of(names.stats)};
 }
 
 std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs) {
   const auto eachFile = [&](auto visit) {
     for (int run = 1; run <= runs; ++run) {
       const RunFiles files = FilesOfRun(names, run);
-      for (const QString& path :
-           {files.save, files.depthMap, files.waterMap, files.basins, files.log, files.heights}) {
+      for (const QString& path : {files.save, files.depthMap, files.waterMap, files.basins,
+                                  files.log, files.heights, files.stats}) {
         if (!path.isEmpty() && visit(run, path, fileReached(path))) return;
       }
     }
@@ -99,8 +99,8 @@ const char* MapFormat(const std::string& name) {
 }
 
 std::optional<QString> TryFiles(const RunFiles& files) {
-  for (const QString& path :
-       {files.save, files.depthMap, files.waterMap, files.basins, files.log, files.heights}) {
+  for (const QString& path : {files.save, files.depthMap, files.waterMap, files.basins, files.log,
+                              files.heights, files.stats}) {
     if (path.isEmpty()) continue;
     TargetFile file(path);
     if (!file.open()) return saveFailure(path, file.failure());
@@ -109,8 +109,8 @@ std::optional<QString> TryFiles(const RunFiles& files) {
   return std::nullopt;
 }
 
-Written WriteFiles(Simulation& sim, const RunFiles& files, const std::vector<LineFile*>& lines,
-                   const std::function<bool()>& stop) {
+Written WriteFiles(Simulation& sim, const RunFiles& files, const QByteArray& stats,
+                   const std::vector<LineFile*>& lines, const std::function<bool()>& stop) {
   // Every file is written whole beside its old one first; only then are they put in
   // place, one rename after another, so that a failed write changes no file at all.
   std::vector<std::unique_ptr<TargetFile>> written;
@@ -149,6 +149,12 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const std::vector<Lin
     if (sim.terrain.geo)
       if (auto error = StageWorldFiles(*sim.terrain.geo, *path, beside)) return giveUp(error);
   }
+  if (!files.stats.isEmpty()) {
+    TargetFile* file = open(files.stats);
+    if (file == nullptr) return giveUp(notOpened);
+    if (file->write(stats.constData(), stats.size()) != stats.size())
+      return giveUp(saveFailure(files.stats, file->failure()));
+  }
   std::unique_ptr<StagedFile> heights;
   if (!files.heights.isEmpty()) {
     if (auto error = StageHeights(sim, files.heights, heights)) return giveUp(error);
@@ -182,6 +188,17 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const std::vector<Lin
   }
   if (auto cause = beside.place()) return renameFailed(*cause);
   return Written{true, std::nullopt};
+}
+
+std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& content) {
+  TargetFile file(path);
+  if (!file.open() || file.write(content.constData(), content.size()) != content.size() ||
+      !file.finish()) {
+    const QString cause = file.failure();
+    file.cancelWriting();
+    return saveFailure(path, cause);
+  }
+  return std::nullopt;
 }
 
 }  // namespace korvalen::batch

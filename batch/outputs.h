@@ -15,7 +15,7 @@ class LineFile;
 
 // The files of one run, "{run}" replaced; empty for none.
 struct RunFiles {
-  QString save, depthMap, waterMap, basins, log, heights;
+  QString save, depthMap, waterMap, basins, log, heights, stats;
 };
 
 inline constexpr std::string_view kRunMark = "{run}";
@@ -50,10 +50,15 @@ struct Written {
   std::optional<QString> error;  // in Polish
 };
 
-// Writes the river file and the maps beside their old files and ends the files written
-// line by line (`lines`), then puts them all in place, unless `stop` says by then that
-// the run is to end. A write that fails, or the stop, gives up every one of them.
-Written WriteFiles(Simulation& sim, const RunFiles& files, const std::vector<LineFile*>& lines,
-                   const std::function<bool()>& stop);
+// Writes the river file, the maps and the network's statistics (`stats`, JSON) beside
+// their old files and ends the files written line by line (`lines`), then puts them all
+// in place, unless `stop` says by then that the run is to end. A write that fails, or the
+// stop, gives up every one of them.
+Written WriteFiles(Simulation& sim, const RunFiles& files, const QByteArray& stats,
+                   const std::vector<LineFile*>& lines, const std::function<bool()>& stop);
+
+// Writes one file whole in place of its old one, or leaves the old one as it was; the
+// failure in Polish.
+std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& content);
 
 }  // namespace korvalen::batch

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -217,6 +221,34 @@ TEST(Ensemble, RunsAreTheSingleRunsOfTheirSeedsWhateverTheThreads) {
   EXPECT_NE(readAll(folder.qpath("j1-rzeka-2.txt")), readAll(folder.qpath("j1-rzeka-3.txt")));
 }
 
+// The network's statistics of each run, and their summary over the runs: one number of
+// each run's file is among the summary's, which takes every run.
+TEST(Ensemble, NetworkStatisticsOfEachRunAndTheirSummary) {
+  Folder folder;
+  ASSERT_EQ(
+      runCommand({"--generate", "trigonometric", "--width", "60", "--height", "50", "--rain", "20",
+                  "--runs", "3", "-j", "2", "--channel-threshold", "8", "--stats",
+                  folder.path("sieć-{run}.json"), "--stats-summary", folder.path("razem.json")})
+          .status,
+      0);
+  std::vector<double> channels;
+  for (int run = 1; run <= 3; ++run) {
+    const QJsonObject stats =
+        QJsonDocument::fromJson(readAll(folder.qpath(QStringLiteral("sieć-%1.json").arg(run))))
+            .object();
+    EXPECT_EQ(stats["settings"].toObject()["channel_threshold"].toDouble(), 8);
+    EXPECT_GT(stats["orders"].toArray().size(), 0);
+    channels.push_back(stats["channel_cells"].toDouble());
+  }
+  const QJsonObject summary = QJsonDocument::fromJson(readAll(folder.qpath("razem.json"))).object();
+  EXPECT_EQ(summary["runs"].toDouble(), 3);
+  const QJsonObject cells = summary["statistics"].toObject()["channel_cells"].toObject();
+  EXPECT_EQ(cells["runs"].toDouble(), 3);
+  EXPECT_EQ(cells["min"].toDouble(), *std::min_element(channels.begin(), channels.end()));
+  EXPECT_EQ(cells["max"].toDouble(), *std::max_element(channels.begin(), channels.end()));
+  EXPECT_DOUBLE_EQ(cells["mean"].toDouble(), (channels[0] + channels[1] + channels[2]) / 3);
+}
+
 // Heights out as a GeoTIFF and in again: the same terrain, written the same way.
 TEST(Heights, ATerrainComesBackThroughAGeoTiff) {
   Folder folder;
@@ -360,7 +392,7 @@ TEST_F(InterruptedWrite, FilesWrittenButNotPlacedAreGivenUp) {
   files.save = folder.qpath("rzeka.txt");
   files.waterMap = folder.qpath("woda.png");
   files.log = folder.qpath("dziennik.txt");
-  const batch::Written written = batch::WriteFiles(sim, files, {&log}, [] { return true; });
+  const batch::Written written = batch::WriteFiles(sim, files, {}, {&log}, [] { return true; });
   EXPECT_FALSE(written.placed);
   EXPECT_FALSE(written.error.has_value());
   EXPECT_EQ(folder.entries(), QStringList{"rzeka.txt"});
@@ -374,7 +406,7 @@ TEST_F(InterruptedWrite, SaveCutShortIsGivenUpAsInterrupted) {
   batch::RunFiles files;
   files.save = folder.qpath("rzeka.txt");
   const batch::Written written =
-      batch::WriteFiles(sim, files, {}, [&] { return Closing(sim.terrain); });
+      batch::WriteFiles(sim, files, {}, {}, [&] { return Closing(sim.terrain); });
   EXPECT_FALSE(written.placed);
   EXPECT_FALSE(written.error.has_value()) << written.error->toStdString();
   EXPECT_EQ(folder.entries(), QStringList{"rzeka.txt"});

@@ -923,6 +923,169 @@ depressions</translation>
     </message>
 </context>
 <context>
+    <name>korvalen::NetworkPage</name>
+    <message>
+        <source>Mierzę sieć rzeczną...</source>
+        <translation>Measuring the river network...</translation>
+    </message>
+    <message>
+        <source>Sieć jeszcze nie zmierzona.</source>
+        <translation>The network has not been measured yet.</translation>
+    </message>
+    <message>
+        <source>Brak kanałów: próg kanału przekracza największy spływ (%1).</source>
+        <translation>No channels: the channel threshold is above the largest flow (%1).</translation>
+    </message>
+    <message>
+        <source>Kanały: komórki, przez które spływa co najmniej %1 komórek.</source>
+        <translation>Channels: cells through which at least %1 cells drain.</translation>
+    </message>
+    <message>
+        <source>Miara</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Wartość (przedział 95 %)</source>
+        <translation>Value (95 % interval)</translation>
+    </message>
+    <message>
+        <source>Wartości opublikowane</source>
+        <translation>Published values</translation>
+    </message>
+    <message>
+        <source>Komórki lądu</source>
+        <translation>Land cells</translation>
+    </message>
+    <message>
+        <source>Komórki kanałów</source>
+        <translation>Channel cells</translation>
+    </message>
+    <message>
+        <source>Gęstość sieci</source>
+        <translation>Drainage density</translation>
+    </message>
+    <message>
+        <source>Rzędy Strahlera</source>
+        <translation>Strahler orders</translation>
+    </message>
+    <message>
+        <source>Współczynnik bifurkacji R_B</source>
+        <translation>Bifurcation ratio R_B</translation>
+    </message>
+    <message>
+        <source>3,5–4 (rzeki), 4 (sieci losowe)</source>
+        <translation>3.5–4 (rivers), 4 (random networks)</translation>
+    </message>
+    <message>
+        <source>Współczynnik długości R_L</source>
+        <translation>Length ratio R_L</translation>
+    </message>
+    <message>
+        <source>Współczynnik powierzchni R_A</source>
+        <translation>Area ratio R_A</translation>
+    </message>
+    <message>
+        <source>Wykładnik Hacka h</source>
+        <translation>Hack&apos;s exponent h</translation>
+    </message>
+    <message>
+        <source>0,57 (rzeki), 2/3 (Scheidegger)</source>
+        <translation>0.57 (rivers), 2/3 (Scheidegger)</translation>
+    </message>
+    <message>
+        <source>Wykładnik rozkładu powierzchni β</source>
+        <translation>Exponent of the area distribution β</translation>
+    </message>
+    <message>
+        <source>0,43 (rzeki), 1/3 (Scheidegger)</source>
+        <translation>0.43 (rivers), 1/3 (Scheidegger)</translation>
+    </message>
+    <message>
+        <source>Komórki rzek na kanałach</source>
+        <translation>River cells on channels</translation>
+    </message>
+    <message>
+        <source>%1 z %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Rząd %1</source>
+        <translation>Order %1</translation>
+    </message>
+    <message>
+        <source>strumienie: %1, średnia długość: %2, średnia powierzchnia: %3</source>
+        <translation>streams: %1, mean length: %2, mean area: %3</translation>
+    </message>
+    <message>
+        <source>Prawo Hacka</source>
+        <translation>Hack&apos;s law</translation>
+    </message>
+    <message>
+        <source>Powierzchnia zlewni A (komórki)</source>
+        <translation>Drained area A (cells)</translation>
+    </message>
+    <message>
+        <source>Najdłuższa droga L (komórki)</source>
+        <translation>Longest way L (cells)</translation>
+    </message>
+    <message>
+        <source>Rozkład powierzchni zlewni</source>
+        <translation>Distribution of drained area</translation>
+    </message>
+    <message>
+        <source>a (komórki)</source>
+        <translation>a (cells)</translation>
+    </message>
+    <message>
+        <source>P(A ≥ a)</source>
+        <translation>P(A ≥ a)</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać pliku %1: %2</source>
+        <translation>Could not save the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Przelicz</source>
+        <translation>Recompute</translation>
+    </message>
+    <message>
+        <source>Mierzy sieć rzeczną terenu, jaki jest teraz: rzędy Strahlera, współczynniki Hortona, prawo Hacka i rozkład powierzchni zlewni.</source>
+        <translation>Measures the river network of the terrain as it is now: Strahler orders, Horton&apos;s ratios, Hack&apos;s law and the distribution of drained area.</translation>
+    </message>
+    <message>
+        <source>Próg kanału:</source>
+        <translation>Channel threshold:</translation>
+    </message>
+    <message>
+        <source>Komórka należy do sieci rzecznej, gdy spływa przez nią co najmniej tyle komórek.</source>
+        <translation>A cell belongs to the river network when at least this many cells drain through it.</translation>
+    </message>
+    <message>
+        <source>Eksportuj</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Zapisuje miary sieci jako JSON albo, dla nazwy kończącej się na .csv, jako CSV.</source>
+        <translation>Saves the network&apos;s measures as JSON or, for a name ending in .csv, as CSV.</translation>
+    </message>
+    <message>
+        <source>Eksportuj sieć rzeczną</source>
+        <translation>Export the river network</translation>
+    </message>
+    <message>
+        <source>Pliki JSON|*.json|Pliki CSV|*.csv</source>
+        <translation>JSON files|*.json|CSV files|*.csv</translation>
+    </message>
+    <message>
+        <source>Miary sieci rzecznej</source>
+        <translation>River network measures</translation>
+    </message>
+    <message>
+        <source>Sieć rzeczna</source>
+        <translation>River network</translation>
+    </message>
+</context>
+<context>
     <name>korvalen::QtDialogs</name>
     <message>
         <source>Zapisz</source>

@@ -36,11 +36,13 @@ NetworkStatistics MeasureNetwork(const TerrainTree& tree, const NetworkSettings&
 }
 
 NetworkStatistics MeasureTerrainNetwork(const TerrainState& t, FlowAccumulation& flow,
-                                        const NetworkSettings& settings) {
+                                        const NetworkSettings& settings,
+                                        NetworkScratch<TerrainTree::Pending>* scratch) {
   std::vector<std::uint8_t> directions;
   flow.compute(t, &directions);
-  NetworkScratch<TerrainTree::Pending> scratch;
-  return MeasureNetwork(TerrainTree(t, flow, std::move(directions)), settings, scratch);
+  NetworkScratch<TerrainTree::Pending> own;
+  return MeasureNetwork(TerrainTree(t, flow, std::move(directions)), settings,
+                        scratch != nullptr ? *scratch : own);
 }
 
 }  // namespace korvalen

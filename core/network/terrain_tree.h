@@ -55,8 +55,10 @@ class TerrainTree {
 NetworkStatistics MeasureNetwork(const TerrainTree& tree, const NetworkSettings& settings,
                                  NetworkScratch<TerrainTree::Pending>& scratch);
 
-// The same from the terrain: its flow is computed again here, with its directions.
+// The same from the terrain: its flow is computed again here, with its directions; the
+// working memory is kept in `scratch` when one is given.
 NetworkStatistics MeasureTerrainNetwork(const TerrainState& t, FlowAccumulation& flow,
-                                        const NetworkSettings& settings);
+                                        const NetworkSettings& settings,
+                                        NetworkScratch<TerrainTree::Pending>* scratch = nullptr);
 
 }  // namespace korvalen

@@ -15,12 +15,13 @@
 #include "ui/maps/map_view.h"
 #include "ui/maps/map_viewport.h"
 #include "ui/pages/flow_page.h"
+#include "ui/pages/network_page.h"
 #include "ui/window/status_bar.h"
 
 namespace korvalen {
 
 MapPages::MapPages(QWidget& window, QSplitter& splitter, TerrainDocument& document,
-                   StatusBar& status)
+                   StatusBar& status, Dialogs& dialogs)
     : QObject(&window), window_(window), document_(document), status_(status) {
   PageControl1 = new QTabWidget(&splitter);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -62,6 +63,10 @@ MapPages::MapPages(QWidget& window, QSplitter& splitter, TerrainDocument& docume
   flowMap->onPress = [this](int px, int py) {
     if (onPress) onPress(px, py);
   };
+  // The last of the map pages, so that none moves.
+  network_ = std::make_unique<NetworkPage>(
+      NetworkPage::Window{window, *PageControl1, document, dialogs,
+                          [this](const QString& text) { status_.showTransient(text); }});
   PageControl1->setCurrentWidget(tabWater);
 
   viewport_ = std::make_unique<MapViewport>(std::vector<MapViewport::Map>{

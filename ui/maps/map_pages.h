@@ -13,11 +13,13 @@ class QWidget;
 namespace korvalen {
 
 class BasinChart;
+class Dialogs;
 class FlowPage;
 class MapLegend;
 class MapPicture;
 class MapView;
 class MapViewport;
+class NetworkPage;
 class StatusBar;
 class TerrainDocument;
 
@@ -28,7 +30,8 @@ class TerrainDocument;
 class MapPages : public QObject {
   Q_OBJECT
  public:
-  MapPages(QWidget& window, QSplitter& splitter, TerrainDocument& document, StatusBar& status);
+  MapPages(QWidget& window, QSplitter& splitter, TerrainDocument& document, StatusBar& status,
+           Dialogs& dialogs);
   ~MapPages() override;
 
   // Repaints the maps, the legends and the chart now rather than at the next frame.
@@ -37,6 +40,7 @@ class MapPages : public QObject {
   void retranslate();
 
   FlowPage& flowPage() { return *flow_; }
+  NetworkPage& networkPage() { return *network_; }
   MapViewport& viewport() { return *viewport_; }
 
   // A press on a map at pixel (px, py).
@@ -66,6 +70,7 @@ class MapPages : public QObject {
   TerrainDocument& document_;
   StatusBar& status_;
   std::unique_ptr<FlowPage> flow_;
+  std::unique_ptr<NetworkPage> network_;
   std::unique_ptr<MapViewport> viewport_;
 };
 

@@ -79,7 +79,7 @@ TForm1::TForm1(RandomSource& random, Dialogs& dialogs, QWidget* parent)
   splitter_->setOpaqueResize(true);  // the log follows the pointer while dragged
   outer->addWidget(splitter_, 1);
   outer->addWidget(status_.edStat);
-  maps_ = std::make_unique<MapPages>(*this, *splitter_, document_, status_);
+  maps_ = std::make_unique<MapPages>(*this, *splitter_, document_, status_, dialogs_);
   log_ = std::make_unique<LogPanel>(*splitter_, document_.log());
   buildPages();
   resize(542, 333);

@@ -96,11 +96,11 @@ class FlowPageTest : public testing::WindowTest {
   void init() { openWindow(); }
   void cleanup() { form_.reset(); }
 
-  void theLastTabOfTheMaps() {
+  void theTabAfterTheChart() {
     QTabWidget& tabs = *form_->mapPages().PageControl1;
-    QCOMPARE(tabs.indexOf(page().tabFlow), tabs.count() - 1);
+    QCOMPARE(tabs.indexOf(page().tabFlow), 3);  // after the chart, before the network
     QCOMPARE(tabs.indexOf(form_->mapPages().TabSheet1), 2);
-    QCOMPARE(tabs.tabText(tabs.count() - 1), QStringLiteral("Spływ"));
+    QCOMPARE(tabs.tabText(3), QStringLiteral("Spływ"));
     QCOMPARE(page().btFlow->text(), QStringLiteral("Przelicz"));
     QCOMPARE(page().btFlow->accessibleName(), QStringLiteral("Przelicz"));
     QVERIFY(!page().btFlow->toolTip().isEmpty());

@@ -1,0 +1,107 @@
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/network/terrain_tree.h"
+#include "tests/files/temp_dir.h"
+#include "tests/support/window_parts.h"
+#include "tests/ui/window_test.h"
+#include "ui/pages/network_page.h"
+
+using namespace korvalen;
+
+class NetworkPageTest : public testing::WindowTest {
+  Q_OBJECT
+
+  NetworkPage& page() { return form_->mapPages().networkPage(); }
+
+  void showPage() {
+    form_->resize(900, 650);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->mapPages().PageControl1->setCurrentWidget(page().tabNetwork);
+  }
+
+  QString cell(int row, int column) { return page().edNetwork->item(row, column)->text(); }
+
+ private slots:
+  void init() { openWindow(); }
+  void cleanup() { form_.reset(); }
+
+  // The last map page; "Przelicz" measures the terrain as "MeasureTerrainNetwork" does
+  // and shows the numbers beside the published ones.
+  void measuresTheTerrainOnRequest() {
+    QTabWidget& tabs = *form_->mapPages().PageControl1;
+    QCOMPARE(tabs.indexOf(page().tabNetwork), tabs.count() - 1);
+    QCOMPARE(tabs.tabText(tabs.count() - 1), QStringLiteral("Sieć rzeczna"));
+    showPage();
+    QCOMPARE(page().edNetworkState->text(), QStringLiteral("Sieć jeszcze nie zmierzona."));
+    form_->simulatorPage().btRain->click();
+    page().edThreshold->setValue(20);
+    page().btNetwork->click();
+    QVERIFY(page().current());
+    FlowAccumulation flow;
+    NetworkSettings settings;
+    settings.channelThreshold = 20;
+    const NetworkStatistics expected = MeasureTerrainNetwork(form_->terrain(), flow, settings);
+    QCOMPARE(page().statistics().channelCells, expected.channelCells);
+    QCOMPARE(page().statistics().markedCells, expected.markedCells);
+    QVERIFY(page().statistics().markedCells > 0);
+    QCOMPARE(cell(1, 0), QStringLiteral("Komórki kanałów"));
+    QCOMPARE(cell(1, 1), QString::number(expected.channelCells));
+    QCOMPARE(cell(4, 2), QStringLiteral("3,5–4 (rzeki), 4 (sieci losowe)"));
+    QCOMPARE(page().edNetworkState->text(),
+             QStringLiteral("Kanały: komórki, przez które spływa co najmniej 20 komórek."));
+  }
+
+  // A threshold above every cell's flow leaves no channel: the page says so, with nothing
+  // to fit and no number divided by nothing.
+  void aThresholdAboveTheLargestFlowSaysThereAreNoChannels() {
+    showPage();
+    page().edThreshold->setValue(page().edThreshold->maximum());
+    page().btNetwork->click();
+    QCOMPARE(page().statistics().channelCells, 0u);
+    QVERIFY(page().edNetworkState->text().startsWith(QStringLiteral("Brak kanałów")));
+    QCOMPARE(cell(4, 1), QStringLiteral("—"));
+  }
+
+  // Seen and measured once, the page measures again a moment after the terrain changed.
+  void followsTheTerrainWhileSeen() {
+    showPage();
+    page().btNetwork->click();
+    QVERIFY(page().current());
+    form_->simulatorPage().btRain->click();
+    QVERIFY(!page().current());
+    QTRY_VERIFY_WITH_TIMEOUT(page().current(), 5000);
+  }
+
+  // The numbers as JSON, with the threshold they were measured with, or as CSV.
+  void exportsJsonAndCsv() {
+    showPage();
+    page().btNetwork->click();
+    const QTemporaryDir dir;
+    dialogs_.answers = {dir.filePath(QStringLiteral("sieć.json")),
+                        dir.filePath(QStringLiteral("sieć.csv"))};
+    page().btExportNetwork->click();
+    page().btExportNetwork->click();
+    QVERIFY(dialogs_.errors.isEmpty());
+    const QJsonObject json =
+        QJsonDocument::fromJson(testing::readAll(dir.filePath(QStringLiteral("sieć.json"))))
+            .object();
+    QCOMPARE(json["settings"].toObject()["channel_threshold"].toDouble(),
+             static_cast<double>(page().settings().channelThreshold));
+    QCOMPARE(json["channel_cells"].toDouble(),
+             static_cast<double>(page().statistics().channelCells));
+    QVERIFY(
+        testing::readAll(dir.filePath(QStringLiteral("sieć.csv"))).startsWith("miara,wartosc\n"));
+  }
+};
+
+QTEST_MAIN(NetworkPageTest)
+#include "network_page_test.moc"

@@ -1,0 +1,323 @@
+#include "ui/pages/network_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
+#include <QtCharts/QScatterSeries>
+#include <cmath>
+
+#include "files/decimal_separator.h"
+#include "files/file_errors.h"
+#include "files/network_json.h"
+#include "files/target_file.h"
+#include "ui/common/named.h"
+#include "ui/common/page_controls.h"
+#include "ui/document/terrain_document.h"
+
+namespace korvalen {
+
+namespace {
+
+// How often at most the page, while seen, measures the terrain again after it changed.
+constexpr int kFollowMs = 1000;
+
+QString real(double value, int digits = 3) {
+  if (!std::isfinite(value)) return QStringLiteral("—");
+  return QString::number(value, 'g', digits)
+      .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+}
+
+QString withInterval(bool valid, double value, double low, double high) {
+  if (!valid) return QStringLiteral("—");
+  if (!std::isfinite(low) || !std::isfinite(high)) return real(value);
+  return QStringLiteral("%1 (%2 – %3)").arg(real(value), real(low), real(high));
+}
+
+QChartView* logLogChart(QWidget* parent, const char* name) {
+  auto* chart = new QChart;
+  chart->legend()->hide();
+  auto* view = named(new QChartView(chart, parent), name);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumSize(220, 160);
+  return view;
+}
+
+// The points and the fitted line y = exp(intercept) x^slope over the points' x.
+void plot(QChartView& view, const std::vector<ChartPoint>& points, const LineFit& fit,
+          const QString& title, const QString& xTitle, const QString& yTitle) {
+  QChart* chart = view.chart();
+  chart->removeAllSeries();
+  for (QAbstractAxis* axis : chart->axes())
+    chart->removeAxis(axis);
+  chart->setTitle(title);
+  auto* dots = new QScatterSeries;
+  dots->setMarkerSize(6);
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  bool any = false;
+  for (const ChartPoint& p : points) {
+    if (!(p.x > 0 && p.y > 0)) continue;
+    dots->append(p.x, p.y);
+    minX = any ? std::min(minX, p.x) : p.x;
+    maxX = any ? std::max(maxX, p.x) : p.x;
+    minY = any ? std::min(minY, p.y) : p.y;
+    maxY = any ? std::max(maxY, p.y) : p.y;
+    any = true;
+  }
+  chart->addSeries(dots);
+  auto* x = new QLogValueAxis;
+  auto* y = new QLogValueAxis;
+  x->setTitleText(xTitle);
+  y->setTitleText(yTitle);
+  x->setLabelFormat(QStringLiteral("%g"));
+  y->setLabelFormat(QStringLiteral("%g"));
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  dots->attachAxis(x);
+  dots->attachAxis(y);
+  if (!any) return;
+  x->setRange(minX / 1.5, maxX * 1.5);
+  y->setRange(minY / 1.5, maxY * 1.5);
+  if (fit.valid) {
+    auto* line = new QLineSeries;
+    for (const double at : {minX, maxX})
+      line->append(at, std::exp(fit.intercept) * std::pow(at, fit.slope));
+    chart->addSeries(line);
+    line->attachAxis(x);
+    line->attachAxis(y);
+  }
+}
+
+}  // namespace
+
+NetworkPage::NetworkPage(Window window) : QObject(&window.window), w_(std::move(window)) {
+  tabNetwork = named(new QWidget, "tabNetwork");
+  auto* layout = new QVBoxLayout(tabNetwork);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* bar = named(new QWidget(tabNetwork), "NetworkBar");
+  auto* barLayout = new QHBoxLayout(bar);
+  barLayout->setContentsMargins(3, 3, 3, 3);
+  btNetwork = MakeButton(bar, "btNetwork", {});
+  barLayout->addWidget(btNetwork);
+  barLayout->addSpacing(6);
+  LabelThreshold = named(new QLabel(bar), "LabelThreshold");
+  barLayout->addWidget(LabelThreshold);
+  edThreshold = named(new QSpinBox(bar), "edThreshold");
+  edThreshold->setRange(1, 16'000'000);
+  edThreshold->setValue(static_cast<int>(NetworkSettings{}.channelThreshold));
+  LabelThreshold->setBuddy(edThreshold);
+  barLayout->addWidget(edThreshold);
+  barLayout->addSpacing(6);
+  btExportNetwork = MakeButton(bar, "btExportNetwork", {});
+  barLayout->addWidget(btExportNetwork);
+  barLayout->addSpacing(6);
+  edNetworkState = named(new QLabel(bar), "edNetworkState");
+  barLayout->addWidget(edNetworkState, 1);
+  layout->addWidget(bar);
+
+  auto* row = new QHBoxLayout;
+  edNetwork = named(new QTableWidget(0, 3, tabNetwork), "edNetwork");
+  edNetwork->verticalHeader()->hide();
+  edNetwork->horizontalHeader()->setStretchLastSection(true);
+  edNetwork->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  row->addWidget(edNetwork, 3);
+  auto* charts = new QVBoxLayout;
+  chartHack = logLogChart(tabNetwork, "chartHack");
+  chartExceedance = logLogChart(tabNetwork, "chartExceedance");
+  charts->addWidget(chartHack);
+  charts->addWidget(chartExceedance);
+  row->addLayout(charts, 2);
+  layout->addLayout(row, 1);
+  w_.pages.addTab(tabNetwork, QString());
+
+  soon_ = new QTimer(this);
+  soon_->setSingleShot(true);
+  soon_->setInterval(kFollowMs);
+  connect(soon_, &QTimer::timeout, this, [this] {
+    if (seen() && computed_ && !current()) w_.document.run([this] { compute(); });
+  });
+  TerrainDocument& d = w_.document;
+  connect(&d, &TerrainDocument::historyChanged, this, &NetworkPage::changed);
+  connect(&d, &TerrainDocument::terrainReplaced, this, &NetworkPage::changed);
+  connect(&d, &TerrainDocument::flowOwed, this, &NetworkPage::changed);
+  connect(btNetwork, &QPushButton::clicked, this,
+          [this] { w_.document.run([this] { compute(); }); });
+  connect(btExportNetwork, &QPushButton::clicked, this, &NetworkPage::exportNetwork);
+  tabNetwork->installEventFilter(this);
+  retranslate();
+}
+
+NetworkPage::~NetworkPage() = default;
+
+NetworkSettings NetworkPage::settings() const {
+  NetworkSettings s;
+  s.channelThreshold = static_cast<std::uint32_t>(edThreshold->value());
+  return s;
+}
+
+bool NetworkPage::seen() const {
+  return tabNetwork->isVisible();
+}
+
+bool NetworkPage::current() const {
+  const TerrainDocument& d = w_.document;
+  return computed_ && epoch_ == d.simulation().terrain.gridEpoch &&
+         version_ == d.history().version() && walkSteps_ == d.simulation().walkSteps &&
+         measured_.channelThreshold == settings().channelThreshold;
+}
+
+void NetworkPage::changed() {
+  if (!soon_->isActive() && seen() && computed_ && !w_.document.history().busy()) soon_->start();
+}
+
+bool NetworkPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tabNetwork) {
+    if (event->type() == QEvent::Show && computed_ && !current()) soon_->start();
+    if (event->type() == QEvent::LanguageChange) retranslate();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void NetworkPage::compute() {
+  TerrainDocument& d = w_.document;
+  const TerrainState& t = d.simulation().terrain;
+  if (w_.showStatus) w_.showStatus(tr("Mierzę sieć rzeczną..."));
+  measured_ = settings();
+  computed_ = false;  // until it is done
+  stats_ = MeasureTerrainNetwork(t, flow_, measured_, &scratch_);
+  epoch_ = t.gridEpoch;
+  version_ = d.history().version();
+  walkSteps_ = d.simulation().walkSteps;
+  computed_ = true;
+  if (w_.showStatus) w_.showStatus(QString());
+  showStatistics();
+  showCharts();
+}
+
+void NetworkPage::showStatistics() {
+  if (!computed_) {
+    edNetworkState->setText(tr("Sieć jeszcze nie zmierzona."));
+  } else if (stats_.channelCells == 0) {
+    edNetworkState->setText(
+        tr("Brak kanałów: próg kanału przekracza największy spływ (%1).").arg(stats_.largestArea));
+  } else {
+    edNetworkState->setText(tr("Kanały: komórki, przez które spływa co najmniej %1 komórek.")
+                                .arg(measured_.channelThreshold));
+  }
+  edNetworkState->setAccessibleName(edNetworkState->text());
+  edNetwork->setHorizontalHeaderLabels(
+      {tr("Miara"), tr("Wartość (przedział 95 %)"), tr("Wartości opublikowane")});
+  struct Row {
+    QString measure, value, published;
+  };
+  std::vector<Row> rows;
+  if (computed_) {
+    const NetworkStatistics& s = stats_;
+    const auto exponent = [](const LineFit& f, double sign) {
+      return withInterval(f.valid, sign * f.slope, std::min(sign * f.slopeLow, sign * f.slopeHigh),
+                          std::max(sign * f.slopeLow, sign * f.slopeHigh));
+    };
+    rows = {
+        {tr("Komórki lądu"), QString::number(s.treeCells), {}},
+        {tr("Komórki kanałów"), QString::number(s.channelCells), {}},
+        {tr("Gęstość sieci"), real(s.treeCells > 0 ? s.drainageDensity : NAN), {}},
+        {tr("Rzędy Strahlera"), QString::number(s.orders.size()), {}},
+        {tr("Współczynnik bifurkacji R_B"),
+         withInterval(s.bifurcation.valid, s.bifurcation.ratio, s.bifurcation.low,
+                      s.bifurcation.high),
+         tr("3,5–4 (rzeki), 4 (sieci losowe)")},
+        {tr("Współczynnik długości R_L"),
+         withInterval(s.length.valid, s.length.ratio, s.length.low, s.length.high),
+         {}},
+        {tr("Współczynnik powierzchni R_A"),
+         withInterval(s.area.valid, s.area.ratio, s.area.low, s.area.high),
+         {}},
+        {tr("Wykładnik Hacka h"), exponent(s.hack, 1), tr("0,57 (rzeki), 2/3 (Scheidegger)")},
+        {tr("Wykładnik rozkładu powierzchni β"), exponent(s.exceedance, -1),
+         tr("0,43 (rzeki), 1/3 (Scheidegger)")},
+        {tr("Komórki rzek na kanałach"),
+         s.markedCells == 0 ? QStringLiteral("—")
+                            : tr("%1 z %2").arg(s.markedOnChannels).arg(s.markedCells),
+         {}},
+    };
+    for (const OrderStreams& o : s.orders)
+      rows.push_back({tr("Rząd %1").arg(o.order),
+                      tr("strumienie: %1, średnia długość: %2, średnia powierzchnia: %3")
+                          .arg(o.streams)
+                          .arg(real(o.meanLength), real(o.meanArea)),
+                      {}});
+  }
+  edNetwork->setRowCount(static_cast<int>(rows.size()));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int r = static_cast<int>(i);
+    edNetwork->setItem(r, 0, new QTableWidgetItem(rows[i].measure));
+    edNetwork->setItem(r, 1, new QTableWidgetItem(rows[i].value));
+    edNetwork->setItem(r, 2, new QTableWidgetItem(rows[i].published));
+  }
+  edNetwork->resizeColumnsToContents();
+}
+
+void NetworkPage::showCharts() {
+  plot(*chartHack, stats_.hackPoints, stats_.hack, tr("Prawo Hacka"),
+       tr("Powierzchnia zlewni A (komórki)"), tr("Najdłuższa droga L (komórki)"));
+  plot(*chartExceedance, stats_.exceedancePoints, stats_.exceedance,
+       tr("Rozkład powierzchni zlewni"), tr("a (komórki)"), tr("P(A ≥ a)"));
+}
+
+void NetworkPage::exportNetwork() {
+  if (!computed_) w_.document.run([this] { compute(); });
+  if (!computed_) return;
+  const QString path = w_.dialogs.saveFile(&w_.window, SaveNetworkDialog);
+  if (path.isEmpty()) return;
+  QByteArray text;
+  if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+    // A row a number, named as in the JSON.
+    text = "miara,wartosc\n";
+    for (const NetworkNumber& n : NetworkNumbers(stats_))
+      text += QByteArray(n.name) + ',' +
+              (std::isfinite(n.value) ? QByteArray::number(n.value, 'g', 17) : QByteArray()) + '\n';
+  } else {
+    text = JsonText(NetworkJson(stats_, measured_));
+  }
+  TargetFile file(path);
+  if (!file.open() || file.write(text) != text.size() || !file.finish()) {
+    const QString cause = file.failure();
+    file.cancelWriting();
+    w_.dialogs.showError(&w_.window,
+                         tr("Nie można zapisać pliku %1: %2").arg(quotedPath(path), cause));
+  }
+}
+
+void NetworkPage::retranslate() {
+  SetPageButtonTexts(btNetwork, tr("Przelicz"),
+                     tr("Mierzy sieć rzeczną terenu, jaki jest teraz: rzędy Strahlera, "
+                        "współczynniki Hortona, prawo Hacka i rozkład powierzchni zlewni."));
+  SetCaption(LabelThreshold, tr("Próg kanału:"));
+  edThreshold->setToolTip(
+      tr("Komórka należy do sieci rzecznej, gdy spływa przez nią co najmniej "
+         "tyle komórek."));
+  SetPageButtonTexts(btExportNetwork, tr("Eksportuj"),
+                     tr("Zapisuje miary sieci jako JSON albo, dla nazwy kończącej się na .csv, "
+                        "jako CSV."));
+  SaveNetworkDialog.title = tr("Eksportuj sieć rzeczną");
+  SaveNetworkDialog.filter = tr("Pliki JSON|*.json|Pliki CSV|*.csv");
+  edNetwork->setAccessibleName(tr("Miary sieci rzecznej"));
+  chartHack->setAccessibleName(tr("Prawo Hacka"));
+  chartExceedance->setAccessibleName(tr("Rozkład powierzchni zlewni"));
+  w_.pages.setTabText(w_.pages.indexOf(tabNetwork), tr("Sieć rzeczna"));
+  showStatistics();
+  if (computed_) showCharts();
+}
+
+}  // namespace korvalen

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "core/drainage/flow_accumulation.h"
+#include "core/network/terrain_tree.h"
+#include "ui/common/dialogs.h"
+
+class QChartView;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QWidget;
+
+namespace korvalen {
+
+class TerrainDocument;
+
+// The map page "Sieć rzeczna": the channel network of the terrain (the cells through which
+// at least "Próg kanału" cells drain, by steepest descent as on the flow map) measured as
+// the field measures rivers: Strahler orders and Horton's ratios, Hack's law, the
+// exceedance of drained area, drainage density and how many of the rains' river cells
+// lie on the channels; the numbers in a table beside the published values, Hack's law and
+// the exceedance on log-log charts with their fitted lines. Computed on "Przelicz" and,
+// while the page is seen, again a moment after the terrain changes; "Eksportuj" writes
+// the numbers as JSON or CSV. The window owns it; its widgets belong to the page.
+class NetworkPage : public QObject {
+  Q_OBJECT
+ public:
+  struct Window {
+    QWidget& window;
+    QTabWidget& pages;  // the map pages: this one comes last
+    TerrainDocument& document;
+    Dialogs& dialogs;
+    // Shows `text` on the status line at once; an empty text brings back the operations'.
+    std::function<void(const QString& text)> showStatus;
+  };
+  explicit NetworkPage(Window window);
+  ~NetworkPage() override;
+
+  // "Przelicz": measures the network of the terrain as it is now.
+  void compute();
+  // Sets the page's texts in the language of the moment, as a change of language does.
+  void retranslate();
+
+  const NetworkStatistics& statistics() const { return stats_; }
+  NetworkSettings settings() const;
+  // Whether the numbers shown are of the terrain as it is now.
+  bool current() const;
+
+  QWidget* tabNetwork;
+  QPushButton* btNetwork;
+  QLabel* LabelThreshold;
+  QSpinBox* edThreshold;
+  QPushButton* btExportNetwork;
+  QLabel* edNetworkState;  // what the numbers are of, or why there are none
+  QTableWidget* edNetwork;
+  QChartView* chartHack;
+  QChartView* chartExceedance;
+  FileDialog SaveNetworkDialog{{}, {}, QStringLiteral(".json"), {}};
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool seen() const;
+  void changed();
+  void showStatistics();
+  void showCharts();
+  void exportNetwork();
+
+  Window w_;
+  FlowAccumulation flow_;
+  NetworkScratch<TerrainTree::Pending> scratch_;
+  NetworkStatistics stats_;
+  NetworkSettings measured_;
+  bool computed_ = false;
+  // The terrain as last measured.
+  std::uint64_t epoch_ = 0;
+  std::uint64_t version_ = 0;
+  std::uint64_t walkSteps_ = 0;
+  QTimer* soon_;
+};
+
+}  // namespace korvalen

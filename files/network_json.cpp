@@ -77,9 +77,9 @@ QJsonObject NetworkJson(const NetworkStatistics& s, const NetworkSettings& setti
       {QStringLiteral("settings"),
        QJsonObject{
            {QStringLiteral("channel_threshold"), static_cast<double>(settings.channelThreshold)},
-           {QStringLiteral("hack_area_range"), range(settings.hackMinArea, settings.hackMaxArea)},
+           {QStringLiteral("hack_area_range"), range(s.hackRange.low, s.hackRange.high)},
            {QStringLiteral("exceedance_area_range"),
-            range(settings.exceedanceMinArea, settings.exceedanceMaxArea)}}},
+            range(s.exceedanceRange.low, s.exceedanceRange.high)}}},
       {QStringLiteral("land_cells"), static_cast<double>(s.treeCells)},
       {QStringLiteral("channel_cells"), static_cast<double>(s.channelCells)},
       {QStringLiteral("largest_area"), static_cast<double>(s.largestArea)},

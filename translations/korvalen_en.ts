@@ -973,10 +973,6 @@ depressions</translation>
         <translation>Bifurcation ratio R_B</translation>
     </message>
     <message>
-        <source>3,5–4 (rzeki), 4 (sieci losowe)</source>
-        <translation>3.5–4 (rivers), 4 (random networks)</translation>
-    </message>
-    <message>
         <source>Współczynnik długości R_L</source>
         <translation>Length ratio R_L</translation>
     </message>
@@ -989,16 +985,8 @@ depressions</translation>
         <translation>Hack&apos;s exponent h</translation>
     </message>
     <message>
-        <source>0,57 (rzeki), 2/3 (Scheidegger)</source>
-        <translation>0.57 (rivers), 2/3 (Scheidegger)</translation>
-    </message>
-    <message>
         <source>Wykładnik rozkładu powierzchni β</source>
         <translation>Exponent of the area distribution β</translation>
-    </message>
-    <message>
-        <source>0,43 (rzeki), 1/3 (Scheidegger)</source>
-        <translation>0.43 (rivers), 1/3 (Scheidegger)</translation>
     </message>
     <message>
         <source>Komórki rzek na kanałach</source>
@@ -1083,6 +1071,22 @@ depressions</translation>
     <message>
         <source>Sieć rzeczna</source>
         <translation>River network</translation>
+    </message>
+    <message>
+        <source>%1–%2 (rzeki), %3 (sieci losowe)</source>
+        <translation>%1–%2 (rivers), %3 (random networks)</translation>
+    </message>
+    <message>
+        <source>%1 (rzeki), %2 (Scheidegger)</source>
+        <translation>%1 (rivers), %2 (Scheidegger)</translation>
+    </message>
+    <message>
+        <source>Zakres dopasowania prawa Hacka (komórki)</source>
+        <translation>Range of Hack&apos;s law fit (cells)</translation>
+    </message>
+    <message>
+        <source>Zakres dopasowania rozkładu powierzchni (komórki)</source>
+        <translation>Range of the area distribution fit (cells)</translation>
     </message>
 </context>
 <context>

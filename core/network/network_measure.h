@@ -85,7 +85,7 @@ inline HortonRatio ratioOf(const LineFit& fit, bool falling) {
 }
 
 inline bool inRange(std::uint64_t area, std::uint64_t low, std::uint64_t high) {
-  return area >= low && (high == 0 || area <= high);
+  return area >= low && area <= high;
 }
 
 template <class Tree>
@@ -127,6 +127,13 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
       });
 
   NetworkStatistics s;
+  for (std::size_t c = 0; c < n; ++c)
+    if (inTree(c)) s.largestArea = std::max(s.largestArea, tree.area(c));
+  const auto bounded = [&](std::uint64_t low, std::uint64_t high, std::uint64_t share) {
+    return AreaRange{low, high != 0 ? high : std::max<std::uint64_t>(low, s.largestArea / share)};
+  };
+  s.hackRange = bounded(settings.hackMinArea, settings.hackMaxArea, 10);
+  s.exceedanceRange = bounded(settings.exceedanceMinArea, settings.exceedanceMaxArea, 100);
   std::vector<std::uint64_t> cellsOf, streamsOf;
   std::vector<double> outletAreaOf;
   std::vector<std::uint64_t> exceedanceBins;
@@ -137,7 +144,6 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
     if (!inTree(c)) continue;
     ++s.treeCells;
     const std::uint32_t a = tree.area(c);
-    s.largestArea = std::max(s.largestArea, a);
     if (a > 0) {
       const std::size_t bin = areaBin(a);
       if (bin >= exceedanceBins.size()) exceedanceBins.resize(bin + 1, 0);
@@ -160,16 +166,16 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
       ++streamsOf[o];
       outletAreaOf[o] += a;
     }
-    if (inRange(a, settings.hackMinArea, settings.hackMaxArea)) {
-      hack.add(std::log(static_cast<double>(a)), std::log(static_cast<double>(longest[c])));
-      const std::size_t bin = areaBin(a);
-      if (bin >= hackSum.size()) {
-        hackSum.resize(bin + 1, 0);
-        hackCount.resize(bin + 1, 0);
-      }
-      hackSum[bin] += longest[c];
-      ++hackCount[bin];
+    const double logLength = std::log(static_cast<double>(longest[c]));
+    if (inRange(a, s.hackRange.low, s.hackRange.high))
+      hack.add(std::log(static_cast<double>(a)), logLength);
+    const std::size_t bin = areaBin(a);
+    if (bin >= hackSum.size()) {
+      hackSum.resize(bin + 1, 0);
+      hackCount.resize(bin + 1, 0);
     }
+    hackSum[bin] += logLength;
+    ++hackCount[bin];
   }
   if (s.treeCells > 0)
     s.drainageDensity = static_cast<double>(s.channelCells) / static_cast<double>(s.treeCells);
@@ -191,7 +197,8 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
   s.hack = hack.fit();
   for (std::size_t bin = 0; bin < hackCount.size(); ++bin)
     if (hackCount[bin] > 0)
-      s.hackPoints.push_back({binEdge(bin), hackSum[bin] / static_cast<double>(hackCount[bin])});
+      s.hackPoints.push_back(
+          {binEdge(bin), std::exp(hackSum[bin] / static_cast<double>(hackCount[bin]))});
 
   // P(A >= a) at each bin's lower edge: the cells of that bin and of every bin above.
   LineFitter exceedance;
@@ -204,7 +211,7 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
     const double p = static_cast<double>(atLeast) / static_cast<double>(s.treeCells);
     points.push_back({a, p});
     const auto whole = static_cast<std::uint64_t>(std::ceil(a - 1e-9));
-    if (inRange(whole, settings.exceedanceMinArea, settings.exceedanceMaxArea))
+    if (inRange(whole, s.exceedanceRange.low, s.exceedanceRange.high))
       exceedance.add(std::log(a), std::log(p));
   }
   std::reverse(points.begin(), points.end());

@@ -37,10 +37,12 @@ struct DrainageTree {
 struct NetworkSettings {
   // A cell is a channel when at least this many cells drain through it ("Próg kanału").
   std::uint32_t channelThreshold = 50;
-  // The drained areas Hack's law is fitted over, in cells; 0 for no upper bound.
+  // The drained areas Hack's law is fitted over, in cells: 0 for a tenth of the largest
+  // area as the upper bound, below which the grid's edges do not yet cut the basins short.
   std::uint64_t hackMinArea = 1;
   std::uint64_t hackMaxArea = 0;
-  // The drained areas the exceedance's exponent is fitted over; 0 for no upper bound.
+  // The drained areas the exceedance's exponent is fitted over: 0 for a hundredth of the
+  // largest area as the upper bound, below the largest basins' cut-off.
   std::uint64_t exceedanceMinArea = 10;
   std::uint64_t exceedanceMaxArea = 0;
 };
@@ -66,6 +68,11 @@ struct ChartPoint {
   double x, y;
 };
 
+// Drained areas from `low` to `high`, both included, in cells.
+struct AreaRange {
+  std::uint64_t low = 0, high = 0;
+};
+
 struct NetworkStatistics {
   std::uint64_t treeCells = 0;
   std::uint64_t channelCells = 0;  // 0: the threshold passes every cell's area
@@ -75,10 +82,13 @@ struct NetworkStatistics {
   // Hack's law, ln L = ln k + h ln A over the channel cells in its range: h is the slope
   // and k = exp(intercept). L is the longest way upstream to a cell, in cells.
   LineFit hack;
+  AreaRange hackRange;  // as fitted
   // The exceedance, ln P(A >= a) = c - beta ln a over its range: beta is -slope.
   LineFit exceedance;
+  AreaRange exceedanceRange;                 // as fitted
   std::vector<ChartPoint> exceedancePoints;  // a, P(A >= a), ten a decade
-  std::vector<ChartPoint> hackPoints;        // A, mean L of the channel cells near A
+  // A, and the geometric mean of L over the channel cells near A, as the fit takes them.
+  std::vector<ChartPoint> hackPoints;
   // Channel length (cells) over the tree's cells.
   double drainageDensity = 0;
   std::uint64_t markedCells = 0;

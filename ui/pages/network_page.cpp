@@ -228,6 +228,9 @@ void NetworkPage::showStatistics() {
       return withInterval(f.valid, sign * f.slope, std::min(sign * f.slopeLow, sign * f.slopeHigh),
                           std::max(sign * f.slopeLow, sign * f.slopeHigh));
     };
+    const auto range = [](const AreaRange& r) {
+      return QStringLiteral("%1–%2").arg(r.low).arg(r.high);
+    };
     rows = {
         {tr("Komórki lądu"), QString::number(s.treeCells), {}},
         {tr("Komórki kanałów"), QString::number(s.channelCells), {}},
@@ -236,21 +239,25 @@ void NetworkPage::showStatistics() {
         {tr("Współczynnik bifurkacji R_B"),
          withInterval(s.bifurcation.valid, s.bifurcation.ratio, s.bifurcation.low,
                       s.bifurcation.high),
-         tr("3,5–4 (rzeki), 4 (sieci losowe)")},
+         tr("%1–%2 (rzeki), %3 (sieci losowe)").arg(real(3.5), real(4), real(4))},
         {tr("Współczynnik długości R_L"),
          withInterval(s.length.valid, s.length.ratio, s.length.low, s.length.high),
          {}},
         {tr("Współczynnik powierzchni R_A"),
          withInterval(s.area.valid, s.area.ratio, s.area.low, s.area.high),
          {}},
-        {tr("Wykładnik Hacka h"), exponent(s.hack, 1), tr("0,57 (rzeki), 2/3 (Scheidegger)")},
+        {tr("Wykładnik Hacka h"), exponent(s.hack, 1),
+         tr("%1 (rzeki), %2 (Scheidegger)").arg(real(0.57), QStringLiteral("2/3"))},
         {tr("Wykładnik rozkładu powierzchni β"), exponent(s.exceedance, -1),
-         tr("0,43 (rzeki), 1/3 (Scheidegger)")},
+         tr("%1 (rzeki), %2 (Scheidegger)").arg(real(0.43), QStringLiteral("1/3"))},
         {tr("Komórki rzek na kanałach"),
          s.markedCells == 0 ? QStringLiteral("—")
                             : tr("%1 z %2").arg(s.markedOnChannels).arg(s.markedCells),
          {}},
     };
+    rows.push_back({tr("Zakres dopasowania prawa Hacka (komórki)"), range(s.hackRange), {}});
+    rows.push_back(
+        {tr("Zakres dopasowania rozkładu powierzchni (komórki)"), range(s.exceedanceRange), {}});
     for (const OrderStreams& o : s.orders)
       rows.push_back({tr("Rząd %1").arg(o.order),
                       tr("strumienie: %1, średnia długość: %2, średnia powierzchnia: %3")

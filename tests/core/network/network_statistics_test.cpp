@@ -83,6 +83,10 @@ TEST(RiverNetwork, ExceedanceOfAPlane) {
   EXPECT_EQ(s.orders.size(), 1u);
   EXPECT_EQ(s.orders[0].streams, static_cast<std::uint64_t>(width));
   EXPECT_DOUBLE_EQ(s.drainageDensity, 1);
+  // Without upper bounds the fits stop at a tenth (Hack) and a hundredth (exceedance) of
+  // the largest area, before the grid cuts the basins short.
+  EXPECT_EQ(s.hackRange.high, 50u);
+  EXPECT_EQ(s.exceedanceRange.high, 5u);
   // Each cell's way up is its area: Hack's law with h = 1, k = 1.
   EXPECT_NEAR(s.hack.slope, 1, 1e-9);
   EXPECT_NEAR(s.hack.intercept, 0, 1e-9);

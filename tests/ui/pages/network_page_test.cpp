@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "core/network/terrain_tree.h"
+#include "files/decimal_separator.h"
 #include "tests/files/temp_dir.h"
 #include "tests/support/window_parts.h"
 #include "tests/ui/window_test.h"
@@ -55,7 +56,9 @@ class NetworkPageTest : public testing::WindowTest {
     QVERIFY(page().statistics().markedCells > 0);
     QCOMPARE(cell(1, 0), QStringLiteral("Komórki kanałów"));
     QCOMPARE(cell(1, 1), QString::number(expected.channelCells));
-    QCOMPARE(cell(4, 2), QStringLiteral("3,5–4 (rzeki), 4 (sieci losowe)"));
+    const QString published = QStringLiteral("3") + QLatin1Char(DecimalSeparator()) +
+                              QStringLiteral("5–4 (rzeki), 4 (sieci losowe)");
+    QCOMPARE(cell(4, 2), published);
     QCOMPARE(page().edNetworkState->text(),
              QStringLiteral("Kanały: komórki, przez które spływa co najmniej 20 komórek."));
   }

@@ -147,6 +147,16 @@ void HelpWindow::retranslate() {
          "ponowieniu; po deszczach „Przelicz” uwzględnia to, co wykopała erozja. Po płaskim "
          "terenie woda płynie ku niższemu i z dala od wyższego, bez zmiany wysokości, więc "
          "teren z wypełnionymi zagłębieniami odprowadza wodę wszędzie.</li></ul>"),
+      tr("<h2>Sieć rzeczna</h2>"
+         "<p>Strona map „Sieć rzeczna” mierzy sieć kanałów terenu tak, jak mierzy się sieci "
+         "rzek: kanałem jest komórka, przez którą spływa co najmniej „Próg kanału” komórek "
+         "(tak jak na mapie spływu). Tabela podaje rzędy Strahlera, współczynniki Hortona "
+         "R_B, R_L i R_A, wykładnik h prawa Hacka (najdłuższa droga L rośnie jak A^h), "
+         "wykładnik β rozkładu powierzchni zlewni (P(A ≥ a) maleje jak a^−β), gęstość sieci "
+         "i to, ile komórek rzek z deszczy leży na kanałach, z przedziałami 95 % i wartościami "
+         "opublikowanymi obok: sieci losowe Scheideggera mają h = 2/3 i β = 1/3, prawdziwe "
+         "rzeki h ≈ 0,57 i β ≈ 0,43, a R_B między 3,5 a 4. „Przelicz” mierzy teren, jaki jest "
+         "teraz; „Eksportuj” zapisuje miary jako JSON albo CSV.</p>"),
       tr("<h2>Mysz i klawisze</h2><ul>"
          "<li>Kliknięcie mapy wywołuje deszcz w tym miejscu, gdy zaznaczone jest „Kliknięcie "
          "generuje deszcz” (strona „Symulator”).</li>"

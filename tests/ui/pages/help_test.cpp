@@ -59,13 +59,13 @@ class HelpTest : public QObject {
     const QString text = o.help->edHelp->toPlainText();
     for (const char* page :
          {"Plik", "Generator", "Symulator", "Import", "Eksport", "Dodatkowe", "Edycja", "Widok",
-          "Losowanie", "Pomoc", "Głębokość", "Woda", "Statystyki"})
+          "Losowanie", "Pomoc", "Głębokość", "Woda", "Statystyki", "Sieć rzeczna"})
       QVERIFY2(text.contains(QString::fromUtf8(page)), page);
     // Headings, for a screen reader to jump between the sections.
     int headings = 0;
     for (QTextBlock b = o.help->edHelp->document()->begin(); b.isValid(); b = b.next())
       headings += b.blockFormat().headingLevel() > 0 ? 1 : 0;
-    QCOMPARE(headings, 5);
+    QCOMPARE(headings, 6);
   }
 
   void escapeAndTheButtonClose() {

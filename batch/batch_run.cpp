@@ -15,6 +15,7 @@
 #include "batch/outputs.h"
 #include "batch/progress.h"
 #include "core/drainage/depression_fill.h"
+#include "core/drainage/flow_map.h"
 #include "core/generators/generators.h"
 #include "core/network/terrain_tree.h"
 #include "core/random_source.h"
@@ -272,17 +273,30 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
   }
   if (const LineFile* failed = writeFailed()) return failed->failure();
   if (stopping()) return std::nullopt;  // the files are given up with their owners
-  QByteArray stats;
-  if (options_.measuresNetwork()) {
-    // The network of the terrain as the rains left it, as the window's flow map shows it.
-    NetworkSettings settings;
-    settings.channelThreshold = options_.channelThreshold;
-    FlowAccumulation flow;
-    const NetworkStatistics network = MeasureTerrainNetwork(run.sim.terrain, flow, settings);
-    if (!files.stats.isEmpty()) stats = JsonText(NetworkJson(network, settings));
-    if (!numbers_.empty()) numbers_[static_cast<std::size_t>(number - 1)] = NetworkNumbers(network);
+  RunProducts products;
+  FlowAccumulation flow;
+  MapPicture flowMap;
+  if (options_.computesFlow()) {
+    // The flow and the network of the terrain as the rains left it, as the window's pages
+    // show them.
+    if (options_.measuresNetwork()) {
+      NetworkSettings settings;
+      settings.channelThreshold = options_.channelThreshold;
+      const NetworkStatistics network = MeasureTerrainNetwork(run.sim.terrain, flow, settings);
+      if (!files.stats.isEmpty()) products.stats = JsonText(NetworkJson(network, settings));
+      if (!numbers_.empty())
+        numbers_[static_cast<std::size_t>(number - 1)] = NetworkNumbers(network);
+    } else {
+      flow.compute(run.sim.terrain);
+    }
+    products.flow = &flow;
+    if (!files.flowMap.isEmpty()) {
+      FlowMap().paint(flow, run.sim.terrain, flowMap);
+      products.flowMap = &flowMap;
+    }
   }
-  const Written written = WriteFiles(run.sim, files, stats, lines, [this] { return stopping(); });
+  const Written written =
+      WriteFiles(run.sim, files, products, lines, [this] { return stopping(); });
   if (written.placed) completed_.fetch_add(1, std::memory_order_relaxed);
   return written.error;
 }

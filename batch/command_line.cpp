@@ -264,8 +264,12 @@ Options Reader::values() const {
       badInput("--height-scale", quoted(text) + " nie jest liczbą większą od 0 (np. 10 lub 0.5).");
     options.heightScale = scale;
   }
-  options.outputs = {output(o_.save), output(o_.depthMap), output(o_.waterMap), output(o_.basins),
-                     output(o_.log),  output(o_.heights),  output(o_.stats)};
+  options.outputs = {output(o_.save),   output(o_.depthMap), output(o_.waterMap),
+                     output(o_.basins), output(o_.log),      output(o_.heights),
+                     output(o_.stats),  output(o_.flowMap),  output(o_.flow)};
+  if (const std::string name = output(o_.flow);
+      !name.empty() && !FlowRasterFormatKnown(QString::fromStdString(name)))
+    badInput("--flow", "nazwa " + quoted(name) + " nie kończy się na .tif ani .tiff.");
   options.statsSummary = output(o_.statsSummary);
   if (o_.channelThreshold->count() > 0)
     options.channelThreshold = static_cast<std::uint32_t>(
@@ -275,7 +279,7 @@ Options Reader::values() const {
       !name.empty() && !HeightsFormatKnown(QString::fromStdString(name)))
     badInput("--export-heights",
              "nazwa " + quoted(name) + " nie kończy się na .tif, .tiff, .asc ani .png.");
-  for (CLI::Option* option : {o_.depthMap, o_.waterMap}) {
+  for (CLI::Option* option : {o_.depthMap, o_.waterMap, o_.flowMap}) {
     const std::string name = output(option);
     if (!name.empty() && MapFormat(name) == nullptr)
       badInput(option->get_name(),
@@ -331,6 +335,7 @@ void Reader::checkOutputs(const Options& options) const {
       {o_.waterMap, &options.outputs.waterMap}, {o_.basins, &options.outputs.basins},
       {o_.log, &options.outputs.log},           {o_.heights, &options.outputs.heights},
       {o_.stats, &options.outputs.stats},       {o_.statsSummary, &options.statsSummary},
+      {o_.flowMap, &options.outputs.flowMap},   {o_.flow, &options.outputs.flow},
   };
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const auto& [option, name] = outputs[i];

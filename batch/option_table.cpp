@@ -161,6 +161,12 @@ OptionSet AddOptions(CLI::App& app) {
                   "statystyki sieci rzecznej po deszczach jako JSON: rzędy Strahlera, "
                   "współczynniki Hortona, prawo Hacka, rozkład powierzchni zlewni, gęstość "
                   "sieci i udział komórek rzek leżących na kanałach");
+  o.flowMap = value("--flow-map", "PLIK", kOutputs,
+                    "mapa spływu po deszczach jako obraz (.bmp, .png, .jpg, .tif lub .webp), "
+                    "taka jak na stronie „Spływ”");
+  o.flow = value("--flow", "PLIK", kOutputs,
+                 "spływ po deszczach (ile komórek spływa przez każdą komórkę) jako GeoTIFF "
+                 "32-bitowych liczb całkowitych (.tif lub .tiff)");
   o.statsSummary = value("--stats-summary", "PLIK", kOutputs,
                          "przy --runs: średnia, odchylenie standardowe, minimum i maksimum "
                          "każdej statystyki sieci po wszystkich przebiegach, jako JSON");

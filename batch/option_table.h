@@ -34,6 +34,8 @@ struct OptionSet {
   CLI::Option* log = nullptr;
   CLI::Option* heights = nullptr;  // --export-heights
   CLI::Option* stats = nullptr;
+  CLI::Option* flowMap = nullptr;
+  CLI::Option* flow = nullptr;
   CLI::Option* statsSummary = nullptr;
   CLI::Option* channelThreshold = nullptr;
   CLI::Option* runs = nullptr;

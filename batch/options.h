@@ -26,7 +26,7 @@ struct RainStep {
 // Names of the files a run writes, empty for none. With several runs each name holds
 // "{run}", which becomes the run's number.
 struct OutputNames {
-  std::string save, depthMap, waterMap, basins, log, heights, stats;
+  std::string save, depthMap, waterMap, basins, log, heights, stats, flowMap, flow;
 };
 
 // A command line that was read and checked as far as it can be without the terrain.
@@ -53,6 +53,10 @@ struct Options {
 
   // Whether the river network is measured after each run's rains.
   bool measuresNetwork() const { return !outputs.stats.empty() || !statsSummary.empty(); }
+  // Whether the flow of the terrain is computed after each run's rains.
+  bool computesFlow() const {
+    return measuresNetwork() || !outputs.flowMap.empty() || !outputs.flow.empty();
+  }
 
   std::optional<int>& param(Param p) { return params[static_cast<std::size_t>(p)]; }
   const std::optional<int>& param(Param p) const { return params[static_cast<std::size_t>(p)]; }

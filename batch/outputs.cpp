@@ -48,16 +48,18 @@ RunFiles FilesOfRun(const OutputNames& names, int run) {
   const auto of = [run](const std::string& name) {
     return name.empty() ? QString() : fileName(name, run);
   };
-  return {of(names.save), of(names.depthMap), of(names.waterMap), of(names.basins),
-          of(names.log),  of(names.heights),  of(names.stats)};
+  return {of(names.save),   of(names.depthMap), of(names.waterMap),
+          of(names.basins), of(names.log),      of(names.heights),
+          of(names.stats),  of(names.flowMap),  of(names.flow)};
 }
 
 std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs) {
   const auto eachFile = [&](auto visit) {
     for (int run = 1; run <= runs; ++run) {
       const RunFiles files = FilesOfRun(names, run);
-      for (const QString& path : {files.save, files.depthMap, files.waterMap, files.basins,
-                                  files.log, files.heights, files.stats}) {
+      for (const QString& path :
+           {files.save, files.depthMap, files.waterMap, files.basins, files.log, files.heights,
+            files.stats, files.flowMap, files.flow}) {
         if (!path.isEmpty() && visit(run, path, fileReached(path))) return;
       }
     }
@@ -100,7 +102,7 @@ const char* MapFormat(const std::string& name) {
 
 std::optional<QString> TryFiles(const RunFiles& files) {
   for (const QString& path : {files.save, files.depthMap, files.waterMap, files.basins, files.log,
-                              files.heights, files.stats}) {
+                              files.heights, files.stats, files.flowMap, files.flow}) {
     if (path.isEmpty()) continue;
     TargetFile file(path);
     if (!file.open()) return saveFailure(path, file.failure());
@@ -109,7 +111,7 @@ std::optional<QString> TryFiles(const RunFiles& files) {
   return std::nullopt;
 }
 
-Written WriteFiles(Simulation& sim, const RunFiles& files, const QByteArray& stats,
+Written WriteFiles(Simulation& sim, const RunFiles& files, const RunProducts& products,
                    const std::vector<LineFile*>& lines, const std::function<bool()>& stop) {
   // Every file is written whole beside its old one first; only then are they put in
   // place, one rename after another, so that a failed write changes no file at all.
@@ -141,8 +143,10 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const QByteArray& sta
   // A terrain with a place on Earth tells it beside its maps.
   StagedGroup beside;
   for (const auto& [path, map] :
-       {std::pair{&files.depthMap, &sim.imHeight}, std::pair{&files.waterMap, &sim.imWater}}) {
-    if (path->isEmpty()) continue;
+       {std::pair<const QString*, const MapPicture*>{&files.depthMap, &sim.imHeight},
+        std::pair<const QString*, const MapPicture*>{&files.waterMap, &sim.imWater},
+        std::pair<const QString*, const MapPicture*>{&files.flowMap, products.flowMap}}) {
+    if (path->isEmpty() || map == nullptr) continue;
     TargetFile* file = open(*path);
     if (file == nullptr) return giveUp(notOpened);
     if (auto error = WriteMap(*map, *file, MapFormat(path->toStdString()))) return giveUp(error);
@@ -152,12 +156,18 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const QByteArray& sta
   if (!files.stats.isEmpty()) {
     TargetFile* file = open(files.stats);
     if (file == nullptr) return giveUp(notOpened);
+    const QByteArray& stats = products.stats;
     if (file->write(stats.constData(), stats.size()) != stats.size())
       return giveUp(saveFailure(files.stats, file->failure()));
   }
   std::unique_ptr<StagedFile> heights;
   if (!files.heights.isEmpty()) {
     if (auto error = StageHeights(sim, files.heights, heights)) return giveUp(error);
+  }
+  std::unique_ptr<StagedFile> flow;
+  if (!files.flow.isEmpty() && products.flow != nullptr) {
+    if (auto error = StageFlowRaster(sim.terrain, *products.flow, files.flow, flow))
+      return giveUp(error);
   }
   for (LineFile* file : lines) {
     if (!file->flushAll()) return giveUp(file->failure());
@@ -181,6 +191,10 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const QByteArray& sta
     if (auto cause = heights->place())
       return renameFailed(HeightsExportFailure(files.heights, *cause));
     placed << quotedPath(files.heights);
+  }
+  if (flow) {
+    if (auto cause = flow->place()) return renameFailed(saveFailure(files.flow, *cause));
+    placed << quotedPath(files.flow);
   }
   for (LineFile* file : lines) {
     if (!file->finish()) return renameFailed(file->failure());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/options.h"
+#include "core/drainage/flow_accumulation.h"
 #include "core/simulation.h"
 
 namespace korvalen::batch {
@@ -15,7 +16,14 @@ class LineFile;
 
 // The files of one run, "{run}" replaced; empty for none.
 struct RunFiles {
-  QString save, depthMap, waterMap, basins, log, heights, stats;
+  QString save, depthMap, waterMap, basins, log, heights, stats, flowMap, flow;
+};
+
+// What a run made besides its simulation, for the files that want it.
+struct RunProducts {
+  QByteArray stats;  // the network's statistics as JSON
+  const FlowAccumulation* flow = nullptr;
+  const MapPicture* flowMap = nullptr;
 };
 
 inline constexpr std::string_view kRunMark = "{run}";
@@ -50,11 +58,11 @@ struct Written {
   std::optional<QString> error;  // in Polish
 };
 
-// Writes the river file, the maps and the network's statistics (`stats`, JSON) beside
+// Writes the river file, the maps, the flow and the network's statistics beside
 // their old files and ends the files written line by line (`lines`), then puts them all
 // in place, unless `stop` says by then that the run is to end. A write that fails, or the
 // stop, gives up every one of them.
-Written WriteFiles(Simulation& sim, const RunFiles& files, const QByteArray& stats,
+Written WriteFiles(Simulation& sim, const RunFiles& files, const RunProducts& products,
                    const std::vector<LineFile*>& lines, const std::function<bool()>& stop);
 
 // Writes one file whole in place of its old one, or leaves the old one as it was; the

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/drainage/flow_accumulation.h"
 #include "core/simulation.h"
 #include "files/staged_file.h"
 
@@ -47,6 +48,15 @@ bool HeightsFormatKnown(const QString& path);
 // files. Returns an error in the program's language naming the file, or nothing.
 std::optional<QString> StageHeights(const Simulation& sim, const QString& path,
                                     std::unique_ptr<StagedFile>& staged);
+
+// Whether `path` names a raster the flow can be written to: a GeoTIFF (.tif, .tiff).
+bool FlowRasterFormatKnown(const QString& path);
+
+// The flow accumulation of `t` (how many cells drain through each cell) as a GeoTIFF of
+// 32-bit unsigned integers with the terrain's place, written beside `path` and left in
+// `staged` to be put in place with other files. The error names the file.
+std::optional<QString> StageFlowRaster(const TerrainState& t, const FlowAccumulation& flow,
+                                       const QString& path, std::unique_ptr<StagedFile>& staged);
 
 // The message for a heights file that could not be put in place.
 QString HeightsExportFailure(const QString& path, const QString& cause);

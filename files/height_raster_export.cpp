@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "files/file_errors.h"
@@ -46,14 +47,17 @@ void fillRows(const TerrainState& t, int top, int count, std::vector<std::int32_
   }
 }
 
-// The raster written by GDAL beside the target, to be renamed over it once placed.
-std::optional<QString> writeRaster(const Simulation& sim, SiblingFile& file, HeightFormat format) {
-  const TerrainState& t = sim.terrain;
+// A raster of the terrain's size and place written by GDAL beside the target, to be
+// renamed over it once placed: `fill(top, count, rows)` gives rows top..top + count - 1,
+// west to east, of `type`; `describe` adds what else the raster says of itself.
+template <class Value, class Fill>
+std::optional<QString> writeGrid(const TerrainState& t, SiblingFile& file, bool tiff,
+                                 GDALDataType type, Fill fill,
+                                 const std::function<void(GDALDatasetH)>& describe) {
   if (file.failure()) return file.failure();
   GdalSession session;
   const int width = t.TerrainWidth;
   const int height = t.TerrainHeight;
-  const bool tiff = format == HeightFormat::GeoTiff;
   GDALDriverH driver = GDALGetDriverByName(tiff ? "GTiff" : "AAIGrid");
   GDALDriverH memory = GDALGetDriverByName("MEM");
   if (driver == nullptr || memory == nullptr)
@@ -61,9 +65,9 @@ std::optional<QString> writeRaster(const Simulation& sim, SiblingFile& file, Hei
                                        "ta biblioteka GDAL nie zapisuje tego formatu.");
   const QByteArray name = QFile::encodeName(file.path());
   // GeoTIFF is written as it is made; the ASCII grid can only be copied from a raster.
-  GDALDatasetH dataset =
-      tiff ? GDALCreate(driver, name.constData(), width, height, 1, GDT_Int32, nullptr)
-           : GDALCreate(memory, "", width, height, 1, GDT_Int32, nullptr);
+  GDALDatasetH dataset = tiff
+                             ? GDALCreate(driver, name.constData(), width, height, 1, type, nullptr)
+                             : GDALCreate(memory, "", width, height, 1, type, nullptr);
   if (dataset == nullptr) return file.writeFailure();
   // The terrain's place on Earth; without one, north up, one unit a cell, so that other
   // programs show rows from the top. The ASCII grid's coordinate system goes beside it
@@ -72,17 +76,15 @@ std::optional<QString> writeRaster(const Simulation& sim, SiblingFile& file, Hei
   GDALSetGeoTransform(dataset, transform.data());
   if (t.geo && tiff && !t.geo->coordinateSystem.empty())
     GDALSetProjection(dataset, t.geo->coordinateSystem.c_str());
-  GDALSetMetadataItem(dataset, "KORVALEN_MAX_HEIGHT", std::to_string(t.MaxHeight).c_str(), nullptr);
-  GDALSetMetadataItem(dataset, "KORVALEN_WATER_LEVEL", std::to_string(t.WaterLevel).c_str(),
-                      nullptr);
+  if (describe) describe(dataset);
   GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
-  std::vector<std::int32_t> rows(static_cast<std::size_t>(width) * kRowsAtOnce);
+  std::vector<Value> rows(static_cast<std::size_t>(width) * kRowsAtOnce);
   bool written = true;
   for (int top = 1; top <= height && written; top += kRowsAtOnce) {
     const int count = std::min(kRowsAtOnce, height - top + 1);
-    fillRows(t, top, count, rows);
+    fill(top, count, rows);
     written = GDALRasterIO(band, GF_Write, 0, top - 1, width, count, rows.data(), width, count,
-                           GDT_Int32, 0, 0) == CE_None;
+                           type, 0, 0) == CE_None;
   }
   if (written && !tiff) {
     GDALDatasetH copy =
@@ -93,6 +95,20 @@ std::optional<QString> writeRaster(const Simulation& sim, SiblingFile& file, Hei
   GDALClose(dataset);  // a GeoTIFF's last bytes are written here
   if (!written || session.failed()) return file.writeFailure();
   return std::nullopt;
+}
+
+// The heights as a raster of 32-bit integers, with the top of the scale and the sea level.
+std::optional<QString> writeRaster(const Simulation& sim, SiblingFile& file, HeightFormat format) {
+  const TerrainState& t = sim.terrain;
+  return writeGrid<std::int32_t>(
+      t, file, format == HeightFormat::GeoTiff, GDT_Int32,
+      [&t](int top, int count, std::vector<std::int32_t>& rows) { fillRows(t, top, count, rows); },
+      [&t](GDALDatasetH dataset) {
+        GDALSetMetadataItem(dataset, "KORVALEN_MAX_HEIGHT", std::to_string(t.MaxHeight).c_str(),
+                            nullptr);
+        GDALSetMetadataItem(dataset, "KORVALEN_WATER_LEVEL", std::to_string(t.WaterLevel).c_str(),
+                            nullptr);
+      });
 }
 
 // Heights scaled so that MaxHeight is 65535; below 0 black, above MaxHeight white.
@@ -174,6 +190,40 @@ std::optional<QString> ExportHeights(const Simulation& sim, const QString& path)
   std::unique_ptr<StagedFile> staged;
   if (auto error = StageHeights(sim, path, staged)) return error;
   if (auto cause = staged->place()) return HeightsExportFailure(path, *cause);
+  return std::nullopt;
+}
+
+bool FlowRasterFormatKnown(const QString& path) {
+  return formatOf(path) == HeightFormat::GeoTiff;
+}
+
+std::optional<QString> StageFlowRaster(const TerrainState& t, const FlowAccumulation& flow,
+                                       const QString& path, std::unique_ptr<StagedFile>& staged) {
+  const auto failure = [&path](const QString& cause) {
+    return QCoreApplication::translate("HeightRaster",
+                                       "Nie można wyeksportować spływu do pliku %1: %2")
+        .arg(quotedPath(path), cause);
+  };
+  if (!FlowRasterFormatKnown(path))
+    return failure(QCoreApplication::translate(
+        "HeightRaster", "nazwa musi kończyć się na .tif lub .tiff (GeoTIFF)."));
+  if (flow.width() != t.TerrainWidth || flow.height() != t.TerrainHeight)
+    return failure(QCoreApplication::translate("HeightRaster", "za mało pamięci."));
+  auto file = std::make_unique<SiblingFile>(path);
+  const int width = t.TerrainWidth;
+  if (auto error = writeGrid<std::uint32_t>(
+          t, *file, true, GDT_UInt32,
+          [&](int top, int count, std::vector<std::uint32_t>& rows) {
+            for (int x = 1; x <= width; ++x)
+              for (int y = top; y < top + count; ++y)
+                rows[static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x - 1)] = flow.at(x, y);
+          },
+          {}))
+    return failure(*error);
+  auto group = std::make_unique<StagedGroup>();
+  group->add(std::move(file));
+  staged = std::move(group);
   return std::nullopt;
 }
 

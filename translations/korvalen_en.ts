@@ -267,6 +267,14 @@
         <source>siatka ESRI ASCII nie zapisze położenia terenu o komórkach obróconych albo niekwadratowych; zapisz wysokości jako GeoTIFF (.tif).</source>
         <translation>an ESRI ASCII grid cannot hold the place of a terrain whose cells are turned or not square; save the heights as a GeoTIFF (.tif).</translation>
     </message>
+    <message>
+        <source>Nie można wyeksportować spływu do pliku %1: %2</source>
+        <translation>Could not export the flow to the file %1: %2</translation>
+    </message>
+    <message>
+        <source>nazwa musi kończyć się na .tif lub .tiff (GeoTIFF).</source>
+        <translation>the name must end in .tif or .tiff (GeoTIFF).</translation>
+    </message>
 </context>
 <context>
     <name>ImageExport</name>

@@ -7,15 +7,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include "batch/line_file.h"
 #include "batch/outputs.h"
 #include "core/drainage/depression_fill.h"
+#include "core/drainage/flow_map.h"
 #include "core/generators/generators.h"
 #include "core/random_source.h"
 #include "core/rivers/rain.h"
 #include "core/stop_request.h"
 #include "files/decimal_separator.h"
+#include "files/height_raster.h"
 #include "files/river_file.h"
 #include "tests/batch/run_command.h"
 #include "tests/files/temp_dir.h"
@@ -247,6 +250,36 @@ TEST(Ensemble, NetworkStatisticsOfEachRunAndTheirSummary) {
   EXPECT_EQ(cells["min"].toDouble(), *std::min_element(channels.begin(), channels.end()));
   EXPECT_EQ(cells["max"].toDouble(), *std::max_element(channels.begin(), channels.end()));
   EXPECT_DOUBLE_EQ(cells["mean"].toDouble(), (channels[0] + channels[1] + channels[2]) / 3);
+}
+
+// The flow after the rains, as a raster of its counts and as the flow map's picture: those
+// of the terrain the run saved.
+TEST(Flow, TheRasterAndTheMapAreTheSavedTerrainsFlow) {
+  Folder folder;
+  ASSERT_EQ(runCommand({"--generate", "fractal", "--width", "50", "--height", "40", "--level", "10",
+                        "--rain", "15", "--save", folder.path("rzeka.txt"), "--flow",
+                        folder.path("spływ.tif"), "--flow-map", folder.path("spływ.png")})
+                .status,
+            0);
+  testing::Rig saved;
+  ASSERT_FALSE(OpenRiverFile(saved.sim, folder.qpath("rzeka.txt")));
+  FlowAccumulation flow;
+  flow.compute(saved.t);
+  testing::Rig raster;
+  ASSERT_FALSE(ImportHeights(raster.sim, folder.qpath("spływ.tif")));
+  ASSERT_EQ(raster.t.TerrainWidth, 50);
+  ASSERT_EQ(raster.t.TerrainHeight, 40);
+  MapPicture map;
+  FlowMap().paint(flow, saved.t, map);
+  const QImage picture(folder.qpath("spływ.png"));
+  ASSERT_EQ(picture.size(), QSize(50, 40));
+  for (int x = 1; x <= 50; ++x)
+    for (int y = 1; y <= 40; ++y) {
+      ASSERT_EQ(static_cast<std::uint32_t>(raster.t.Heights(x, y)), flow.at(x, y));
+      const MapColor c = map.pixel(x - 1, y - 1);
+      ASSERT_EQ(picture.pixel(x - 1, y - 1) & 0xFFFFFFu,
+                qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFFu);
+    }
 }
 
 // Heights out as a GeoTIFF and in again: the same terrain, written the same way.

@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"UnknownGenerator", {"--generate", "spiral"}, 1, "--generate"},
         Refused{"UnknownFillShape", {"--fill-depressions", "deep"}, 1, "--fill-depressions"},
         Refused{"ChannelThresholdZero", {"--channel-threshold", "0"}, 1, "--channel-threshold"},
+        Refused{"FlowNotATiff", {"--flow", "@s.png"}, 1, "--flow"},
         Refused{"SummaryPerRun",
                 {"--runs", "2", "--stats-summary", "@s{run}.json"},
                 2,

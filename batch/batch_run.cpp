@@ -280,8 +280,7 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
     // The flow and the network of the terrain as the rains left it, as the window's pages
     // show them.
     if (options_.measuresNetwork()) {
-      NetworkSettings settings;
-      settings.channelThreshold = options_.channelThreshold;
+      const NetworkSettings& settings = options_.network;
       const NetworkStatistics network = MeasureTerrainNetwork(run.sim.terrain, flow, settings);
       if (!files.stats.isEmpty()) products.stats = JsonText(NetworkJson(network, settings));
       if (!numbers_.empty())

@@ -272,9 +272,24 @@ Options Reader::values() const {
     badInput("--flow", "nazwa " + quoted(name) + " nie kończy się na .tif ani .tiff.");
   options.statsSummary = output(o_.statsSummary);
   if (o_.channelThreshold->count() > 0)
-    options.channelThreshold = static_cast<std::uint32_t>(
+    options.network.channelThreshold = static_cast<std::uint32_t>(
         integerOf("--channel-threshold", o_.channelThreshold->results().front(), 1,
                   std::int64_t{kMaxTerrainSide} * kMaxTerrainSide));
+  const auto range = [&](CLI::Option* option, std::uint64_t& low, std::uint64_t& high) {
+    if (option->count() == 0) return;
+    const std::string& text = option->results().front();
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+      badInput(option->get_name(), quoted(text) + " nie ma postaci OD,DO (np. 10,1000).");
+    const long long most = std::int64_t{kMaxTerrainSide} * kMaxTerrainSide;
+    low = static_cast<std::uint64_t>(integerOf(option->get_name(), text.substr(0, comma), 1, most));
+    high =
+        static_cast<std::uint64_t>(integerOf(option->get_name(), text.substr(comma + 1), 0, most));
+    if (high != 0 && high < low)
+      badInput(option->get_name(), quoted(text) + ": DO jest mniejsze niż OD.");
+  };
+  range(o_.hackRange, options.network.hackMinArea, options.network.hackMaxArea);
+  range(o_.exceedanceRange, options.network.exceedanceMinArea, options.network.exceedanceMaxArea);
   if (const std::string name = output(o_.heights);
       !name.empty() && !HeightsFormatKnown(QString::fromStdString(name)))
     badInput("--export-heights",

@@ -176,6 +176,12 @@ OptionSet AddOptions(CLI::App& app) {
             "nią co najmniej N komórek (1.." +
                 std::to_string(kMaxTerrainSide * kMaxTerrainSide) + ", domyślnie " +
                 std::to_string(NetworkSettings{}.channelThreshold) + ")");
+  o.hackRange = value("--hack-range", "OD,DO", kOutputs,
+                      "powierzchnie zlewni (w komórkach), w których dopasowuje się prawo Hacka; "
+                      "DO równe 0: jedna dziesiąta największej (domyślnie 1,0)");
+  o.exceedanceRange = value("--exceedance-range", "OD,DO", kOutputs,
+                            "powierzchnie zlewni (w komórkach), w których dopasowuje się wykładnik "
+                            "ich rozkładu; DO równe 0: jedna setna największej (domyślnie 10,0)");
   o.runs = value("--runs", "K", kRuns,
                  "K niezależnych przebiegów na tym samym terenie, z ziarnami S, S+1, …, S+K−1; "
                  "każda nazwa wyniku musi wtedy zawierać {run}, zastępowane numerem przebiegu "

@@ -38,6 +38,8 @@ struct OptionSet {
   CLI::Option* flow = nullptr;
   CLI::Option* statsSummary = nullptr;
   CLI::Option* channelThreshold = nullptr;
+  CLI::Option* hackRange = nullptr;
+  CLI::Option* exceedanceRange = nullptr;
   CLI::Option* runs = nullptr;
   CLI::Option* jobs = nullptr;
   CLI::Option* quiet = nullptr;

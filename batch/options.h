@@ -47,8 +47,8 @@ struct Options {
   OutputNames outputs;
   // The summary of the network statistics over the runs, as JSON; empty for none.
   std::string statsSummary;
-  // A cell is a channel of the river network when this many cells drain through it.
-  std::uint32_t channelThreshold = NetworkSettings{}.channelThreshold;
+  // How the river network is measured: the channel threshold and the fits' area ranges.
+  NetworkSettings network;
   bool quiet = false;
 
   // Whether the river network is measured after each run's rains.

@@ -228,18 +228,36 @@ TEST(Ensemble, RunsAreTheSingleRunsOfTheirSeedsWhateverTheThreads) {
 // each run's file is among the summary's, which takes every run.
 TEST(Ensemble, NetworkStatisticsOfEachRunAndTheirSummary) {
   Folder folder;
-  ASSERT_EQ(
-      runCommand({"--generate", "trigonometric", "--width", "60", "--height", "50", "--rain", "20",
-                  "--runs", "3", "-j", "2", "--channel-threshold", "8", "--stats",
-                  folder.path("sieć-{run}.json"), "--stats-summary", folder.path("razem.json")})
-          .status,
-      0);
+  ASSERT_EQ(runCommand({"--generate",
+                        "trigonometric",
+                        "--width",
+                        "60",
+                        "--height",
+                        "50",
+                        "--rain",
+                        "20",
+                        "--runs",
+                        "3",
+                        "-j",
+                        "2",
+                        "--channel-threshold",
+                        "8",
+                        "--exceedance-range",
+                        "2,40",
+                        "--stats",
+                        folder.path("sieć-{run}.json"),
+                        "--stats-summary",
+                        folder.path("razem.json")})
+                .status,
+            0);
   std::vector<double> channels;
   for (int run = 1; run <= 3; ++run) {
     const QJsonObject stats =
         QJsonDocument::fromJson(readAll(folder.qpath(QStringLiteral("sieć-%1.json").arg(run))))
             .object();
     EXPECT_EQ(stats["settings"].toObject()["channel_threshold"].toDouble(), 8);
+    EXPECT_EQ(stats["settings"].toObject()["exceedance_area_range"].toArray(),
+              (QJsonArray{2.0, 40.0}));
     EXPECT_GT(stats["orders"].toArray().size(), 0);
     channels.push_back(stats["channel_cells"].toDouble());
   }

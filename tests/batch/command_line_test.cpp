@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"UnknownFillShape", {"--fill-depressions", "deep"}, 1, "--fill-depressions"},
         Refused{"ChannelThresholdZero", {"--channel-threshold", "0"}, 1, "--channel-threshold"},
         Refused{"FlowNotATiff", {"--flow", "@s.png"}, 1, "--flow"},
+        Refused{"HackRangeNotAPair", {"--hack-range", "10"}, 1, "--hack-range"},
+        Refused{
+            "ExceedanceRangeBackwards", {"--exceedance-range", "100,10"}, 1, "--exceedance-range"},
         Refused{"SummaryPerRun",
                 {"--runs", "2", "--stats-summary", "@s{run}.json"},
                 2,

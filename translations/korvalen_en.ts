@@ -1100,6 +1100,30 @@ depressions</translation>
         <source>Zakres dopasowania rozkładu powierzchni (komórki)</source>
         <translation>Range of the area distribution fit (cells)</translation>
     </message>
+    <message>
+        <source>Prawo Hacka od:</source>
+        <translation>Hack&apos;s law from:</translation>
+    </message>
+    <message>
+        <source>Prawo Hacka do</source>
+        <translation>Hack&apos;s law to</translation>
+    </message>
+    <message>
+        <source>Rozkład od:</source>
+        <translation>Distribution from:</translation>
+    </message>
+    <message>
+        <source>Rozkład do</source>
+        <translation>Distribution to</translation>
+    </message>
+    <message>
+        <source>Największa powierzchnia zlewni (w komórkach), jaką bierze dopasowanie; 0: jej część największej, poniżej której brzeg terenu nie ucina jeszcze zlewni.</source>
+        <translation>The largest drained area (in cells) the fit takes; 0: its share of the largest one, below which the terrain&apos;s edge does not yet cut basins short.</translation>
+    </message>
+    <message>
+        <source>Najmniejsza powierzchnia zlewni (w komórkach), jaką bierze dopasowanie.</source>
+        <translation>The smallest drained area (in cells) the fit takes.</translation>
+    </message>
 </context>
 <context>
     <name>korvalen::QtDialogs</name>

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,6 +32,12 @@ namespace {
 
 // How often at most the page, while seen, measures the terrain again after it changed.
 constexpr int kFollowMs = 1000;
+
+bool sameSettings(const NetworkSettings& a, const NetworkSettings& b) {
+  return a.channelThreshold == b.channelThreshold && a.hackMinArea == b.hackMinArea &&
+         a.hackMaxArea == b.hackMaxArea && a.exceedanceMinArea == b.exceedanceMinArea &&
+         a.exceedanceMaxArea == b.exceedanceMaxArea;
+}
 
 QString real(double value, int digits = 3) {
   if (!std::isfinite(value)) return QStringLiteral("—");
@@ -101,11 +108,21 @@ void plot(QChartView& view, const std::vector<ChartPoint>& points, const LineFit
 }  // namespace
 
 NetworkPage::NetworkPage(Window window) : QObject(&window.window), w_(std::move(window)) {
+  // The page scrolls rather than asking the window for more room than its start size:
+  // its fields and charts need more than the maps do.
   tabNetwork = named(new QWidget, "tabNetwork");
-  auto* layout = new QVBoxLayout(tabNetwork);
+  auto* outer = new QVBoxLayout(tabNetwork);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = named(new QScrollArea(tabNetwork), "ScrollBoxNetwork");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  outer->addWidget(scroll);
+  auto* content = new QWidget;
+  scroll->setWidget(content);
+  auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* bar = named(new QWidget(tabNetwork), "NetworkBar");
+  auto* bar = named(new QWidget(content), "NetworkBar");
   auto* barLayout = new QHBoxLayout(bar);
   barLayout->setContentsMargins(3, 3, 3, 3);
   btNetwork = MakeButton(bar, "btNetwork", {});
@@ -119,6 +136,26 @@ NetworkPage::NetworkPage(Window window) : QObject(&window.window), w_(std::move(
   LabelThreshold->setBuddy(edThreshold);
   barLayout->addWidget(edThreshold);
   barLayout->addSpacing(6);
+  const NetworkSettings defaults;
+  const auto range = [&](const char* label, const char* from, const char* to, QLabel*& caption,
+                         QSpinBox*& low, QSpinBox*& high, std::uint64_t start) {
+    caption = named(new QLabel(bar), label);
+    barLayout->addWidget(caption);
+    low = named(new QSpinBox(bar), from);
+    low->setRange(1, 16'000'000);
+    low->setValue(static_cast<int>(start));
+    caption->setBuddy(low);
+    barLayout->addWidget(low);
+    high = named(new QSpinBox(bar), to);
+    high->setRange(0, 16'000'000);
+    high->setValue(0);
+    barLayout->addWidget(high);
+    barLayout->addSpacing(6);
+  };
+  range("LabelHackRange", "edHackFrom", "edHackTo", LabelHackRange, edHackFrom, edHackTo,
+        defaults.hackMinArea);
+  range("LabelExceedanceRange", "edExceedanceFrom", "edExceedanceTo", LabelExceedanceRange,
+        edExceedanceFrom, edExceedanceTo, defaults.exceedanceMinArea);
   btExportNetwork = MakeButton(bar, "btExportNetwork", {});
   barLayout->addWidget(btExportNetwork);
   barLayout->addSpacing(6);
@@ -127,14 +164,14 @@ NetworkPage::NetworkPage(Window window) : QObject(&window.window), w_(std::move(
   layout->addWidget(bar);
 
   auto* row = new QHBoxLayout;
-  edNetwork = named(new QTableWidget(0, 3, tabNetwork), "edNetwork");
+  edNetwork = named(new QTableWidget(0, 3, content), "edNetwork");
   edNetwork->verticalHeader()->hide();
   edNetwork->horizontalHeader()->setStretchLastSection(true);
   edNetwork->setEditTriggers(QAbstractItemView::NoEditTriggers);
   row->addWidget(edNetwork, 3);
   auto* charts = new QVBoxLayout;
-  chartHack = logLogChart(tabNetwork, "chartHack");
-  chartExceedance = logLogChart(tabNetwork, "chartExceedance");
+  chartHack = logLogChart(content, "chartHack");
+  chartExceedance = logLogChart(content, "chartExceedance");
   charts->addWidget(chartHack);
   charts->addWidget(chartExceedance);
   row->addLayout(charts, 2);
@@ -163,6 +200,10 @@ NetworkPage::~NetworkPage() = default;
 NetworkSettings NetworkPage::settings() const {
   NetworkSettings s;
   s.channelThreshold = static_cast<std::uint32_t>(edThreshold->value());
+  s.hackMinArea = static_cast<std::uint64_t>(edHackFrom->value());
+  s.hackMaxArea = static_cast<std::uint64_t>(edHackTo->value());
+  s.exceedanceMinArea = static_cast<std::uint64_t>(edExceedanceFrom->value());
+  s.exceedanceMaxArea = static_cast<std::uint64_t>(edExceedanceTo->value());
   return s;
 }
 
@@ -174,7 +215,7 @@ bool NetworkPage::current() const {
   const TerrainDocument& d = w_.document;
   return computed_ && epoch_ == d.simulation().terrain.gridEpoch &&
          version_ == d.history().version() && walkSteps_ == d.simulation().walkSteps &&
-         measured_.channelThreshold == settings().channelThreshold;
+         sameSettings(measured_, settings());
 }
 
 void NetworkPage::changed() {
@@ -314,6 +355,20 @@ void NetworkPage::retranslate() {
   edThreshold->setToolTip(
       tr("Komórka należy do sieci rzecznej, gdy spływa przez nią co najmniej "
          "tyle komórek."));
+  SetCaption(LabelHackRange, tr("Prawo Hacka od:"));
+  edHackTo->setAccessibleName(tr("Prawo Hacka do"));
+  SetCaption(LabelExceedanceRange, tr("Rozkład od:"));
+  edExceedanceTo->setAccessibleName(tr("Rozkład do"));
+  const QString to =
+      tr("Największa powierzchnia zlewni (w komórkach), jaką bierze dopasowanie; 0: "
+         "jej część największej, poniżej której brzeg terenu nie ucina jeszcze "
+         "zlewni.");
+  edHackFrom->setToolTip(
+      tr("Najmniejsza powierzchnia zlewni (w komórkach), jaką bierze "
+         "dopasowanie."));
+  edExceedanceFrom->setToolTip(edHackFrom->toolTip());
+  edHackTo->setToolTip(to);
+  edExceedanceTo->setToolTip(to);
   SetPageButtonTexts(btExportNetwork, tr("Eksportuj"),
                      tr("Zapisuje miary sieci jako JSON albo, dla nazwy kończącej się na .csv, "
                         "jako CSV."));

@@ -58,6 +58,11 @@ class NetworkPage : public QObject {
   QPushButton* btNetwork;
   QLabel* LabelThreshold;
   QSpinBox* edThreshold;
+  // The drained areas each fit takes, from and to; "to" 0 for its share of the largest.
+  QLabel* LabelHackRange;
+  QSpinBox *edHackFrom, *edHackTo;
+  QLabel* LabelExceedanceRange;
+  QSpinBox *edExceedanceFrom, *edExceedanceTo;
   QPushButton* btExportNetwork;
   QLabel* edNetworkState;  // what the numbers are of, or why there are none
   QTableWidget* edNetwork;

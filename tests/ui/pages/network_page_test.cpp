@@ -41,6 +41,9 @@ class NetworkPageTest : public testing::WindowTest {
     QTabWidget& tabs = *form_->mapPages().PageControl1;
     QCOMPARE(tabs.indexOf(page().tabNetwork), tabs.count() - 1);
     QCOMPARE(tabs.tabText(tabs.count() - 1), QStringLiteral("Sieć rzeczna"));
+    // Its fields and charts scroll: the window keeps its start size.
+    QVERIFY(page().tabNetwork->minimumSizeHint().width() < 200);
+    QVERIFY(page().tabNetwork->minimumSizeHint().height() < 200);
     showPage();
     QCOMPARE(page().edNetworkState->text(), QStringLiteral("Sieć jeszcze nie zmierzona."));
     form_->simulatorPage().btRain->click();

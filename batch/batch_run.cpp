@@ -85,9 +85,11 @@ class Batch {
 };
 
 std::optional<Outcome> Batch::checkFiles() {
-  if (const std::optional<SharedFile> shared = FindSharedFile(options_.outputs, options_.runs)) {
+  if (const std::optional<SharedFile> shared =
+          FindSharedFile(options_.outputs, options_.runs, options_.statsSummary)) {
     const QString who =
-        shared->first == shared->second
+        shared->first == 0 ? QStringLiteral("--stats-summary i przebieg %1").arg(shared->second)
+        : shared->first == shared->second
             ? QStringLiteral("dwa wyniki")
             : QStringLiteral("przebiegi %1 i %2").arg(shared->first).arg(shared->second);
     return Outcome{kExitBadUsage,

@@ -53,8 +53,13 @@ RunFiles FilesOfRun(const OutputNames& names, int run) {
           of(names.stats),  of(names.flowMap),  of(names.flow)};
 }
 
-std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs) {
+std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs,
+                                         const std::string& summary) {
   const auto eachFile = [&](auto visit) {
+    if (!summary.empty()) {
+      const QString path = fileName(summary, 0);
+      if (visit(0, path, fileReached(path))) return;
+    }
     for (int run = 1; run <= runs; ++run) {
       const RunFiles files = FilesOfRun(names, run);
       for (const QString& path :

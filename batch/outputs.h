@@ -37,9 +37,11 @@ struct SharedFile {
   QString path;
 };
 
-// The first file that two outputs of the runs 1..runs would write, or nothing. A hash
-// per name is all that is kept of them, so that a million runs take tens of megabytes.
-std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs);
+// The first file that two outputs of the runs 1..runs would write, or nothing; `summary`,
+// written once for all the runs, counts as run 0's. A hash per name is all that is kept
+// of them, so that a million runs take tens of megabytes.
+std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs,
+                                         const std::string& summary = {});
 
 // The picture format a map is written in, told by the name's extension as the window
 // tells it (png, jpg/jpeg, tif/tiff, webp where the picture writer has them, bmp), or

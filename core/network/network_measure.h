@@ -137,7 +137,7 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
   std::vector<std::uint64_t> cellsOf, streamsOf;
   std::vector<double> outletAreaOf;
   std::vector<std::uint64_t> exceedanceBins;
-  std::vector<double> hackSum;
+  std::vector<double> hackSum, hackAreaSum;  // of ln L and ln A, a bin of area at a time
   std::vector<std::uint64_t> hackCount;
   LineFitter hack;
   for (std::size_t c = 0; c < n; ++c) {
@@ -167,14 +167,16 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
       outletAreaOf[o] += a;
     }
     const double logLength = std::log(static_cast<double>(longest[c]));
-    if (inRange(a, s.hackRange.low, s.hackRange.high))
-      hack.add(std::log(static_cast<double>(a)), logLength);
+    const double logArea = std::log(static_cast<double>(a));
+    if (inRange(a, s.hackRange.low, s.hackRange.high)) hack.add(logArea, logLength);
     const std::size_t bin = areaBin(a);
     if (bin >= hackSum.size()) {
       hackSum.resize(bin + 1, 0);
+      hackAreaSum.resize(bin + 1, 0);
       hackCount.resize(bin + 1, 0);
     }
     hackSum[bin] += logLength;
+    hackAreaSum[bin] += logArea;
     ++hackCount[bin];
   }
   if (s.treeCells > 0)
@@ -197,8 +199,8 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
   s.hack = hack.fit();
   for (std::size_t bin = 0; bin < hackCount.size(); ++bin)
     if (hackCount[bin] > 0)
-      s.hackPoints.push_back(
-          {binEdge(bin), std::exp(hackSum[bin] / static_cast<double>(hackCount[bin]))});
+      s.hackPoints.push_back({std::exp(hackAreaSum[bin] / static_cast<double>(hackCount[bin])),
+                              std::exp(hackSum[bin] / static_cast<double>(hackCount[bin]))});
 
   // P(A >= a) at each bin's lower edge: the cells of that bin and of every bin above.
   LineFitter exceedance;

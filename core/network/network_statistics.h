@@ -87,7 +87,8 @@ struct NetworkStatistics {
   LineFit exceedance;
   AreaRange exceedanceRange;                 // as fitted
   std::vector<ChartPoint> exceedancePoints;  // a, P(A >= a), ten a decade
-  // A, and the geometric mean of L over the channel cells near A, as the fit takes them.
+  // The geometric means of A and of L over the channel cells of each tenth of a decade of
+  // area, as the fit takes them.
   std::vector<ChartPoint> hackPoints;
   // Channel length (cells) over the tree's cells.
   double drainageDensity = 0;

@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"UnknownFillShape", {"--fill-depressions", "deep"}, 1, "--fill-depressions"},
         Refused{"ChannelThresholdZero", {"--channel-threshold", "0"}, 1, "--channel-threshold"},
         Refused{"FlowNotATiff", {"--flow", "@s.png"}, 1, "--flow"},
+        Refused{"SummaryOverARunsFile",
+                {"--runs", "2", "--save", "@r{run}.txt", "--stats-summary", "@./r2.txt"},
+                2,
+                "--stats-summary i przebieg 2"},
         Refused{"HackRangeNotAPair", {"--hack-range", "10"}, 1, "--hack-range"},
         Refused{
             "ExceedanceRangeBackwards", {"--exceedance-range", "100,10"}, 1, "--exceedance-range"},

@@ -182,7 +182,9 @@ NetworkPage::NetworkPage(Window window) : QObject(&window.window), w_(std::move(
   soon_->setSingleShot(true);
   soon_->setInterval(kFollowMs);
   connect(soon_, &QTimer::timeout, this, [this] {
-    if (seen() && computed_ && !current()) w_.document.run([this] { compute(); });
+    // Not while an operation runs: it ends with a change of its own, and this follows it.
+    if (seen() && computed_ && !current() && !w_.document.busy())
+      w_.document.run([this] { compute(); });
   });
   TerrainDocument& d = w_.document;
   connect(&d, &TerrainDocument::historyChanged, this, &NetworkPage::changed);
@@ -219,7 +221,7 @@ bool NetworkPage::current() const {
 }
 
 void NetworkPage::changed() {
-  if (!soon_->isActive() && seen() && computed_ && !w_.document.history().busy()) soon_->start();
+  if (!soon_->isActive() && seen() && computed_ && !w_.document.busy()) soon_->start();
 }
 
 bool NetworkPage::eventFilter(QObject* watched, QEvent* event) {
@@ -324,7 +326,8 @@ void NetworkPage::showCharts() {
 }
 
 void NetworkPage::exportNetwork() {
-  if (!computed_) w_.document.run([this] { compute(); });
+  // The numbers of the terrain as it is now, whatever the page last showed.
+  if (!current()) w_.document.run([this] { compute(); });
   if (!computed_) return;
   const QString path = w_.dialogs.saveFile(&w_.window, SaveNetworkDialog);
   if (path.isEmpty()) return;

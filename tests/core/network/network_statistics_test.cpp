@@ -41,12 +41,61 @@ TEST(RiverNetwork, StrahlerOrdersOfAYAndAComb) {
   EXPECT_DOUBLE_EQ(sy.orders[1].meanLength, 4);
   EXPECT_DOUBLE_EQ(sy.orders[1].meanArea, 10);
   EXPECT_EQ(sy.largestArea, 10u);
+  // Two orders: each ratio is that of the second to the first, streams falling.
+  EXPECT_NEAR(sy.bifurcation.ratio, 2, 1e-12);
+  EXPECT_NEAR(sy.length.ratio, 4.0 / 3, 1e-12);
+  EXPECT_NEAR(sy.area.ratio, 10.0 / 3, 1e-12);
 
   // Trunk 0..5 downwards, a side cell 6..10 into trunk cells 1..5.
   const Receivers comb = {1, 2, 3, 4, 5, kOut, 1, 2, 3, 4, 5};
   const NetworkStatistics sc = MeasureNetwork({comb, {}, {}, {}}, everyCell());
   EXPECT_EQ(ordersOf(sc), (std::vector<int>{6, 1}));  // five sides and the trunk's head
   EXPECT_DOUBLE_EQ(sc.orders[1].meanLength, 5);       // the trunk from its first joint
+}
+
+// A cell with three donors takes the highest order among them, one higher only when two
+// of them have it, whichever comes first.
+TEST(RiverNetwork, AJointOfThreeRaisesTheOrderOnlyForTwoOfTheHighest) {
+  // 0 and 1 join at 3 (order 2); the outlet 6 takes 2 (a source), 3 and 5 (from 4).
+  const Receivers oneHighest = {3, 3, 6, 6, 5, 6, kOut};
+  EXPECT_EQ(ordersOf(MeasureNetwork({oneHighest, {}, {}, {}}, everyCell())),
+            (std::vector<int>{4, 1}));
+  // 0 and 1 join at 2, 3 and 4 at 5: two order-2 streams and a source meet at 6.
+  const Receivers twoHighest = {2, 2, 6, 5, 5, 6, kOut, 6};
+  const NetworkStatistics s = MeasureNetwork({twoHighest, {}, {}, {}}, everyCell());
+  ASSERT_EQ(s.orders.size(), 3u);
+  EXPECT_EQ(ordersOf(s), (std::vector<int>{5, 2, 1}));
+}
+
+// The fit and its interval against the textbook formulas, on points off a line.
+TEST(LineFit, SlopeInterceptAndIntervalAreTheTextbooks) {
+  const std::vector<std::pair<double, double>> points = {
+      {1e6 + 1, 2.1}, {1e6 + 2, 3.9}, {1e6 + 3, 6.2}, {1e6 + 4, 7.8}, {1e6 + 5, 10.1}};
+  LineFitter fitter;
+  double mx = 0, my = 0;
+  for (const auto& [x, y] : points) {
+    fitter.add(x, y);
+    mx += x / 5;
+    my += y / 5;
+  }
+  double sxx = 0, sxy = 0, sse = 0;
+  for (const auto& [x, y] : points) {
+    sxx += (x - mx) * (x - mx);
+    sxy += (x - mx) * (y - my);
+  }
+  const double slope = sxy / sxx, intercept = my - slope * mx;
+  for (const auto& [x, y] : points)
+    sse += (y - intercept - slope * x) * (y - intercept - slope * x);
+  const double half = 3.182 * std::sqrt(sse / 3 / sxx);  // t(0.975, 3 degrees)
+  const LineFit f = fitter.fit();
+  ASSERT_TRUE(f.valid);
+  EXPECT_NEAR(f.slope, slope, 1e-9);
+  EXPECT_NEAR(f.intercept, intercept, 1e-3);
+  EXPECT_NEAR(f.slopeLow, slope - half, 1e-9);
+  EXPECT_NEAR(f.slopeHigh, slope + half, 1e-9);
+  LineFitter one;
+  one.add(1, 1);
+  EXPECT_FALSE(one.fit().valid);
 }
 
 // A complete binary tree: every joint is of two equal streams, so each order has half
@@ -90,6 +139,10 @@ TEST(RiverNetwork, ExceedanceOfAPlane) {
   // Each cell's way up is its area: Hack's law with h = 1, k = 1.
   EXPECT_NEAR(s.hack.slope, 1, 1e-9);
   EXPECT_NEAR(s.hack.intercept, 0, 1e-9);
+  // The chart's points lie on that line: the means of A and L over each bin.
+  ASSERT_FALSE(s.hackPoints.empty());
+  for (const ChartPoint& p : s.hackPoints)
+    EXPECT_NEAR(p.y, p.x, 1e-9 * p.x);
 }
 
 // Scheidegger's random network on a checkerboard: each site drains to one of the two

@@ -632,6 +632,14 @@ depressions</translation>
         <source>Obliczam spływ...</source>
         <translation>Computing flow...</translation>
     </message>
+    <message>
+        <source>Rzędy Strahlera</source>
+        <translation>Strahler orders</translation>
+    </message>
+    <message>
+        <source>Rysuje kanały sieci rzecznej w kolorach ich rzędów Strahlera, tak jak je ostatnio zmierzono na stronie „Sieć rzeczna”.</source>
+        <translation>Draws the channels of the river network in the colours of their Strahler orders, as last measured on the page “River network”.</translation>
+    </message>
 </context>
 <context>
     <name>korvalen::GeneratorPage</name>
@@ -901,6 +909,10 @@ depressions</translation>
     <message>
         <source>Legenda mapy spływu</source>
         <translation>Flow map legend</translation>
+    </message>
+    <message>
+        <source>rząd %1</source>
+        <translation>order %1</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "ui/document/flow_cache.h"
 
 #include "core/history/undo_history.h"
+#include "core/network/order_map.h"
 #include "core/simulation.h"
 
 namespace korvalen {
@@ -36,6 +37,17 @@ bool FlowCache::followMarks() {
   version_ = history_.version();
   walkSteps_ = sim_.walkSteps;
   return map_.followMarks(flow_, sim_.terrain, picture_);
+}
+
+void FlowCache::repaint() {
+  if (sim_.terrain.gridEpoch != epoch_) return;  // of another grid: computed when shown
+  map_.paint(flow_, sim_.terrain, picture_);
+  version_ = history_.version();
+  walkSteps_ = sim_.walkSteps;
+}
+
+void FlowCache::paintOrders(const std::vector<std::uint8_t>& orders) {
+  PaintOrders(picture_, orders, flow_.width(), flow_.height());
 }
 
 }  // namespace korvalen

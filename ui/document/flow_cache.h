@@ -32,6 +32,11 @@ class FlowCache {
   // Draws the marks as the terrain has them now, when the flow is of this grid; true
   // when the map changed.
   bool followMarks();
+  // Draws the map anew from the flow as computed, without computing it again: what was
+  // drawn over it goes.
+  void repaint();
+  // Draws the channels of `orders` over the map in their orders' colours.
+  void paintOrders(const std::vector<std::uint8_t>& orders);
 
   const FlowAccumulation& accumulation() const { return flow_; }
   const MapPicture& picture() const { return picture_; }

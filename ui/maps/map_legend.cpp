@@ -1,5 +1,7 @@
 #include "ui/maps/map_legend.h"
 
+#include "core/network/order_map.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <algorithm>
@@ -30,7 +32,7 @@ struct Swatch {
   QString text;
 };
 
-std::vector<Swatch> swatchesOf(MapLegend::Kind kind, const TerrainState& terrain) {
+std::vector<Swatch> swatchesOf(MapLegend::Kind kind, const TerrainState& terrain, int orders) {
   switch (kind) {
     case MapLegend::Kind::Depth:
       return {{DepthSeaColor, MapLegend::tr("morze")}};
@@ -44,8 +46,11 @@ std::vector<Swatch> swatchesOf(MapLegend::Kind kind, const TerrainState& terrain
   // them all.
   const auto middle =
       static_cast<std::int32_t>((std::int64_t{terrain.WaterLevel} + terrain.MaxHeight) / 2);
-  return {{WaterSeaColor, MapLegend::tr("morze")},
-          {Shader(terrain).river(middle), MapLegend::tr("rzeka")}};
+  std::vector<Swatch> swatches = {{WaterSeaColor, MapLegend::tr("morze")},
+                                  {Shader(terrain).river(middle), MapLegend::tr("rzeka")}};
+  for (int order = 1; order <= orders; ++order)
+    swatches.push_back({StrahlerColour(order), MapLegend::tr("rząd %1").arg(order)});
+  return swatches;
 }
 
 std::vector<QString> captionsOf(MapLegend::Kind kind) {
@@ -200,7 +205,7 @@ MapLegend::Layout MapLegend::layOut(int barLength) const {
   int y = kMargin;
   l.title = QRect(kMargin, y, inner, line);
   y += line + kGap;
-  for (std::size_t i = 0; i < swatchesOf(kind_, terrain_).size(); ++i) {
+  for (std::size_t i = 0; i < swatchesOf(kind_, terrain_, orders_).size(); ++i) {
     l.swatches.emplace_back(kMargin, y, inner, line);
     y += line + 2;
   }
@@ -229,7 +234,7 @@ QRect MapLegend::landBar() const {
 int MapLegend::naturalWidth() const {
   const QFontMetrics fm = fontMetrics();
   int widest = QFontMetrics(titleFont(font())).horizontalAdvance(titleText());
-  for (const Swatch& s : swatchesOf(kind_, terrain_))
+  for (const Swatch& s : swatchesOf(kind_, terrain_, orders_))
     widest = std::max(widest, fm.height() + kGap + fm.horizontalAdvance(s.text));
   for (const QString& caption : captionsOf(kind_))
     widest = std::max(widest, fm.horizontalAdvance(caption));
@@ -260,7 +265,7 @@ void MapLegend::paintEvent(QPaintEvent*) {
   p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter, titleText());
   p.setFont(font());
 
-  const std::vector<Swatch> swatches = swatchesOf(kind_, terrain_);
+  const std::vector<Swatch> swatches = swatchesOf(kind_, terrain_, orders_);
   for (std::size_t i = 0; i < swatches.size(); ++i) {
     const QRect row = l.swatches[i];
     const QRect swatch(row.left() + 1, row.top() + 2, line - 4, line - 4);
@@ -301,6 +306,13 @@ void MapLegend::paintEvent(QPaintEvent*) {
       p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString::number(values[i].first));
     }
   }
+}
+
+void MapLegend::setOrders(int count) {
+  if (count == orders_) return;
+  orders_ = count;
+  updateGeometry();
+  update();
 }
 
 }  // namespace korvalen

@@ -30,6 +30,8 @@ class MapLegend : public QWidget {
   // was last drawn. Costs a few comparisons otherwise, so the window may call it at each
   // of its repaints.
   void follow();
+  // The flow map shows the channels of `count` Strahler orders over it (0: none).
+  void setOrders(int count);
 
   // The heights written along the bars, lowest first: the sea level, MaxHeight and
   // three evenly between, any that coincide written once.
@@ -71,6 +73,7 @@ class MapLegend : public QWidget {
   std::int32_t drawnMax_;
   std::int32_t drawnLevel_;
   std::uint32_t drawnFlow_ = 0;
+  int orders_ = 0;
 };
 
 }  // namespace korvalen

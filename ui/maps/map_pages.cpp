@@ -67,6 +67,10 @@ MapPages::MapPages(QWidget& window, QSplitter& splitter, TerrainDocument& docume
   network_ = std::make_unique<NetworkPage>(
       NetworkPage::Window{window, *PageControl1, document, dialogs,
                           [this](const QString& text) { status_.showTransient(text); }});
+  flow_->setOrders({&network_->orders(),
+                    [this] { return static_cast<int>(network_->statistics().orders.size()); },
+                    [this] { return network_->current(); }});
+  connect(network_.get(), &NetworkPage::measured, flow_.get(), &FlowPage::ordersChanged);
   PageControl1->setCurrentWidget(tabWater);
 
   viewport_ = std::make_unique<MapViewport>(std::vector<MapViewport::Map>{

@@ -1,5 +1,6 @@
 #include "ui/pages/flow_page.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,9 @@ FlowPage::FlowPage(Window window) : QObject(&window.window), w_(std::move(window
   edFlow = new QLabel(bar);
   edFlow->setObjectName(QStringLiteral("edFlow"));
   barLayout->addWidget(edFlow, 1);
+  edOrders = new QCheckBox(bar);
+  edOrders->setObjectName(QStringLiteral("edOrders"));
+  barLayout->addWidget(edOrders);
   layout->addWidget(bar);
 
   auto* row = new QHBoxLayout;
@@ -77,6 +81,8 @@ FlowPage::FlowPage(Window window) : QObject(&window.window), w_(std::move(window
   connect(&d, &TerrainDocument::historyChanged, this, &FlowPage::changed);
   connect(&d, &TerrainDocument::terrainReplaced, this, &FlowPage::changed);
   connect(btFlow, &QPushButton::clicked, this, [this] { w_.document.run([this] { compute(); }); });
+  connect(edOrders, &QCheckBox::toggled, this,
+          [this] { w_.document.run([this] { drawOrders(); }); });
   tabFlow->installEventFilter(this);
   retranslate();
 }
@@ -89,6 +95,11 @@ void FlowPage::retranslate() {
                         "każdą komórkę, gdy woda płynie do najniższego niższego sąsiada. Nowy "
                         "teren jest przeliczany sam; zmiany deszczu - po naciśnięciu."));
   imFlow->setAccessibleName(tr("Spływ"));
+  edOrders->setText(tr("Rzędy Strahlera"));
+  edOrders->setAccessibleName(edOrders->text());
+  edOrders->setToolTip(
+      tr("Rysuje kanały sieci rzecznej w kolorach ich rzędów Strahlera, tak jak "
+         "je ostatnio zmierzono na stronie „Sieć rzeczna”."));
   w_.pages.setTabText(w_.pages.indexOf(tabFlow), tr("Spływ"));
   showResult();
 }
@@ -160,6 +171,11 @@ void FlowPage::compute() {
     imFlow->followPicture();
     if (onResized) onResized();
   }
+  if (edOrders->isChecked()) {
+    drawOrders();
+  } else {
+    legendFlow->setOrders(0);
+  }
   legendFlow->follow();
   showResult();
   imFlow->update();
@@ -177,6 +193,24 @@ void FlowPage::follow() {
 const MapPicture& FlowPage::currentPicture() {
   follow();
   return picture();
+}
+
+void FlowPage::ordersChanged() {
+  if (edOrders->isChecked()) drawOrders();
+}
+
+void FlowPage::drawOrders() {
+  FlowCache& cache = w_.document.flow();
+  if (cache.mustCompute()) {
+    compute();  // draws the orders too
+    return;
+  }
+  cache.repaint();
+  const bool shown =
+      edOrders->isChecked() && orders_.orders != nullptr && orders_.current && orders_.current();
+  if (shown) cache.paintOrders(*orders_.orders);
+  legendFlow->setOrders(shown ? orders_.count() : 0);
+  imFlow->update();
 }
 
 }  // namespace korvalen

@@ -6,6 +6,7 @@
 #include "core/drainage/flow_accumulation.h"
 #include "core/terrain/map_picture.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -66,9 +67,21 @@ class FlowPage : public QObject {
   // Sets the page's texts in the language of the moment, as a change of language does.
   void retranslate();
 
+  // Where the channels' orders come from, for "Rzędy Strahlera": the orders, how many
+  // there are, and whether they are of the terrain as it is now; the page draws them again
+  // when told the network was measured (ordersChanged()).
+  struct Orders {
+    const std::vector<std::uint8_t>* orders = nullptr;
+    std::function<int()> count;
+    std::function<bool()> current;
+  };
+  void setOrders(Orders orders) { orders_ = std::move(orders); }
+  void ordersChanged();
+
   QWidget* tabFlow;
   QPushButton* btFlow;
-  QLabel* edFlow;  // the largest accumulation
+  QCheckBox* edOrders;  // the channels in their Strahler orders' colours
+  QLabel* edFlow;       // the largest accumulation
   QScrollArea* ScrollBox3;
   MapView* imFlow;
   MapLegend* legendFlow;
@@ -82,7 +95,11 @@ class FlowPage : public QObject {
   // The document changed: the page follows it soon, while it is seen.
   void changed();
 
+  // Draws the map anew with the orders over it or without, as "Rzędy Strahlera" says.
+  void drawOrders();
+
   Window w_;
+  Orders orders_;
   QTimer* soon_;  // at most one follow in its interval
 };
 

@@ -246,6 +246,7 @@ void NetworkPage::compute() {
   if (w_.showStatus) w_.showStatus(QString());
   showStatistics();
   showCharts();
+  emit measured();
 }
 
 void NetworkPage::showStatistics() {

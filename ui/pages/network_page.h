@@ -50,6 +50,9 @@ class NetworkPage : public QObject {
   void retranslate();
 
   const NetworkStatistics& statistics() const { return stats_; }
+  // Each cell's Strahler order as last measured, 0 off the channels, (x - 1) * height +
+  // (y - 1); of the terrain as it is now while current().
+  const std::vector<std::uint8_t>& orders() const { return scratch_.order; }
   NetworkSettings settings() const;
   // Whether the numbers shown are of the terrain as it is now.
   bool current() const;
@@ -72,6 +75,10 @@ class NetworkPage : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ signals:
+  // The network was measured anew.
+  void measured();
 
  private:
   bool seen() const;

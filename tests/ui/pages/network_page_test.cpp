@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -7,12 +8,16 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
+#include "core/network/order_map.h"
 #include "core/network/terrain_tree.h"
 #include "files/decimal_separator.h"
 #include "tests/files/temp_dir.h"
 #include "tests/support/window_parts.h"
 #include "tests/ui/window_test.h"
+#include "ui/maps/map_legend.h"
+#include "ui/pages/flow_page.h"
 #include "ui/pages/network_page.h"
 
 using namespace korvalen;
@@ -85,6 +90,37 @@ class NetworkPageTest : public testing::WindowTest {
     form_->simulatorPage().btRain->click();
     QVERIFY(!page().current());
     QTRY_VERIFY_WITH_TIMEOUT(page().current(), 5000);
+  }
+
+  // "Rzędy Strahlera" on the flow page draws each channel cell that no river marks in its
+  // order's colour, with a swatch an order in the legend; unticked, the flow comes back.
+  void theFlowMapShowsTheOrders() {
+    showPage();
+    page().edThreshold->setValue(20);
+    page().btNetwork->click();
+    FlowPage& flow = form_->flowPage();
+    form_->mapPages().PageControl1->setCurrentWidget(flow.tabFlow);
+    flow.btFlow->click();
+    const MapPicture& picture = flow.picture();
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(picture.bits());
+    const std::vector<std::uint32_t> plain(pixels, pixels + picture.byteCount() / 4);
+    flow.edOrders->setChecked(true);
+    const TerrainState& t = form_->terrain();
+    const std::vector<std::uint8_t>& orders = page().orders();
+    int drawn = 0;
+    for (int x = 1; x <= t.TerrainWidth; ++x)
+      for (int y = 1; y <= t.TerrainHeight; ++y) {
+        const std::uint8_t order =
+            orders[static_cast<std::size_t>((x - 1) * t.TerrainHeight + y - 1)];
+        if (order == 0 || t.RiverFlags(x, y) != 0) continue;
+        QCOMPARE(picture.pixel(x - 1, y - 1), StrahlerColour(order));
+        ++drawn;
+      }
+    QVERIFY(drawn > 0);
+    QVERIFY(flow.legendFlow->sizeHint().height() > 0);
+    flow.edOrders->setChecked(false);
+    QVERIFY(std::equal(plain.begin(), plain.end(),
+                       reinterpret_cast<const std::uint32_t*>(picture.bits())));
   }
 
   // The numbers as JSON, with the threshold they were measured with, or as CSV.

@@ -1,0 +1,30 @@
+#include "core/network/order_map.h"
+
+#include <algorithm>
+#include <array>
+
+namespace korvalen {
+
+MapColor StrahlerColour(int order) {
+  // 0x00BBGGRR.
+  static constexpr std::array<MapColor, 8> kColours = {0x80FFFF, 0x40E0FF, 0x00B0FF, 0x0080FF,
+                                                       0x0050F0, 0x0020D0, 0x0000A0, 0x000070};
+  const int i = std::clamp(order, 1, static_cast<int>(kColours.size())) - 1;
+  return kColours[static_cast<std::size_t>(i)];
+}
+
+void PaintOrders(MapPicture& picture, const std::vector<std::uint8_t>& orders, int width,
+                 int height) {
+  if (picture.width() != width || picture.height() != height ||
+      orders.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return;
+  for (int x = 1; x <= width; ++x) {
+    const std::uint8_t* column =
+        orders.data() + static_cast<std::size_t>(x - 1) * static_cast<std::size_t>(height);
+    for (int y = 1; y <= height; ++y)
+      if (const std::uint8_t order = column[y - 1]; order != 0)
+        picture.setPixel(x - 1, y - 1, StrahlerColour(order));
+  }
+}
+
+}  // namespace korvalen

@@ -7,8 +7,8 @@ namespace korvalen {
 
 MapColor StrahlerColour(int order) {
   // 0x00BBGGRR.
-  static constexpr std::array<MapColor, 8> kColours = {0x80FFFF, 0x40E0FF, 0x00B0FF, 0x0080FF,
-                                                       0x0050F0, 0x0020D0, 0x0000A0, 0x000070};
+  static constexpr std::array<MapColor, 7> kColours = {0x00A0FF, 0x003CE6, 0x3C00C8, 0x960096,
+                                                       0x780050, 0x3C001E, 0x000000};
   const int i = std::clamp(order, 1, static_cast<int>(kColours.size())) - 1;
   return kColours[static_cast<std::size_t>(i)];
 }

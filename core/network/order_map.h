@@ -9,8 +9,8 @@
 namespace korvalen {
 
 // The colour of the channels of Strahler order `order` (1 and up) drawn over the flow map:
-// from light yellow for the headwaters through orange to deep red, the highest orders
-// darkest, so that they stand out from the flow's blues.
+// from orange for the headwaters through red and purple to black, the highest orders
+// darkest, so that they stand out from the flow's cream and blues.
 MapColor StrahlerColour(int order);
 
 // Draws each channel cell of `orders` (a byte a cell, (x - 1) * height + (y - 1), 0 for

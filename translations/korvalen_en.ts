@@ -1136,6 +1136,14 @@ depressions</translation>
         <source>Najmniejsza powierzchnia zlewni (w komórkach), jaką bierze dopasowanie.</source>
         <translation>The smallest drained area (in cells) the fit takes.</translation>
     </message>
+    <message>
+        <source>z wypełnionymi zagłębieniami</source>
+        <translation>with depressions filled</translation>
+    </message>
+    <message>
+        <source>Mierzy sieć terenu, jaki byłby po „Wypełnij zagłębienia”, nie zmieniając samego terenu: zagłębienia i jeziora nie rozcinają wtedy sieci.</source>
+        <translation>Measures the network of the terrain as it would be after “Fill depressions”, leaving the terrain itself as it is: depressions and lakes then do not cut the network apart.</translation>
+    </message>
 </context>
 <context>
     <name>korvalen::QtDialogs</name>

@@ -1,5 +1,6 @@
 #include "ui/pages/network_page.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QtCharts/QScatterSeries>
 #include <cmath>
 
+#include "core/drainage/depression_fill.h"
 #include "files/decimal_separator.h"
 #include "files/file_errors.h"
 #include "files/network_json.h"
@@ -135,6 +137,8 @@ NetworkPage::NetworkPage(Window window) : QObject(&window.window), w_(std::move(
   edThreshold->setValue(static_cast<int>(NetworkSettings{}.channelThreshold));
   LabelThreshold->setBuddy(edThreshold);
   barLayout->addWidget(edThreshold);
+  edFilled = named(new QCheckBox(bar), "edFilled");
+  barLayout->addWidget(edFilled);
   barLayout->addSpacing(6);
   const NetworkSettings defaults;
   const auto range = [&](const char* label, const char* from, const char* to, QLabel*& caption,
@@ -217,7 +221,7 @@ bool NetworkPage::current() const {
   const TerrainDocument& d = w_.document;
   return computed_ && epoch_ == d.simulation().terrain.gridEpoch &&
          version_ == d.history().version() && walkSteps_ == d.simulation().walkSteps &&
-         sameSettings(measured_, settings());
+         sameSettings(measured_, settings()) && measuredFilled_ == edFilled->isChecked();
 }
 
 void NetworkPage::changed() {
@@ -237,8 +241,16 @@ void NetworkPage::compute() {
   const TerrainState& t = d.simulation().terrain;
   if (w_.showStatus) w_.showStatus(tr("Mierzę sieć rzeczną..."));
   measured_ = settings();
+  measuredFilled_ = edFilled->isChecked();
   computed_ = false;  // until it is done
-  stats_ = MeasureTerrainNetwork(t, flow_, measured_, &scratch_);
+  if (measuredFilled_) {
+    // A copy, filled as "Wypełnij zagłębienia" fills: the terrain itself stays as it is.
+    TerrainState filled = t;
+    FillDepressions(filled);
+    stats_ = MeasureTerrainNetwork(filled, flow_, measured_, &scratch_);
+  } else {
+    stats_ = MeasureTerrainNetwork(t, flow_, measured_, &scratch_);
+  }
   epoch_ = t.gridEpoch;
   version_ = d.history().version();
   walkSteps_ = d.simulation().walkSteps;
@@ -359,6 +371,9 @@ void NetworkPage::retranslate() {
   edThreshold->setToolTip(
       tr("Komórka należy do sieci rzecznej, gdy spływa przez nią co najmniej "
          "tyle komórek."));
+  SetCheckTexts(edFilled, tr("z wypełnionymi zagłębieniami"),
+                tr("Mierzy sieć terenu, jaki byłby po „Wypełnij zagłębienia”, nie zmieniając "
+                   "samego terenu: zagłębienia i jeziora nie rozcinają wtedy sieci."));
   SetCaption(LabelHackRange, tr("Prawo Hacka od:"));
   edHackTo->setAccessibleName(tr("Prawo Hacka do"));
   SetCaption(LabelExceedanceRange, tr("Rozkład od:"));

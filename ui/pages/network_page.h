@@ -10,6 +10,7 @@
 #include "ui/common/dialogs.h"
 
 class QChartView;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -61,6 +62,8 @@ class NetworkPage : public QObject {
   QPushButton* btNetwork;
   QLabel* LabelThreshold;
   QSpinBox* edThreshold;
+  // Measures the terrain as if its depressions were filled, leaving it as it is.
+  QCheckBox* edFilled;
   // The drained areas each fit takes, from and to; "to" 0 for its share of the largest.
   QLabel* LabelHackRange;
   QSpinBox *edHackFrom, *edHackTo;
@@ -92,6 +95,7 @@ class NetworkPage : public QObject {
   NetworkScratch<TerrainTree::Pending> scratch_;
   NetworkStatistics stats_;
   NetworkSettings measured_;
+  bool measuredFilled_ = false;
   bool computed_ = false;
   // The terrain as last measured.
   std::uint64_t epoch_ = 0;

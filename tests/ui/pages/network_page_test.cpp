@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "core/drainage/depression_fill.h"
 #include "core/network/order_map.h"
 #include "core/network/terrain_tree.h"
 #include "files/decimal_separator.h"
@@ -80,6 +82,31 @@ class NetworkPageTest : public testing::WindowTest {
     QCOMPARE(page().statistics().channelCells, 0u);
     QVERIFY(page().edNetworkState->text().startsWith(QStringLiteral("Brak kanałów")));
     QCOMPARE(cell(4, 1), QStringLiteral("—"));
+  }
+
+  // "z wypełnionymi zagłębieniami" measures a filled copy: the numbers of the filled
+  // terrain, and the terrain itself as it was.
+  void measuresAFilledCopyLeavingTheTerrain() {
+    showPage();
+    form_->generatorPage().edGen->setCurrentIndex(3);
+    form_->generatorPage().btGen->click();
+    const TerrainState before = form_->terrain();
+    page().edFilled->setChecked(true);
+    page().btNetwork->click();
+    TerrainState filled = form_->terrain();
+    FillDepressions(filled);
+    FlowAccumulation flow;
+    const NetworkStatistics expected = MeasureTerrainNetwork(filled, flow, page().settings());
+    QCOMPARE(page().statistics().channelCells, expected.channelCells);
+    QCOMPARE(page().statistics().largestArea, expected.largestArea);
+    const NetworkStatistics unfilled = MeasureTerrainNetwork(before, flow, page().settings());
+    QVERIFY(unfilled.largestArea != expected.largestArea);  // the fill joined basins
+    for (int x = 1; x <= before.TerrainWidth; x += 7)
+      for (int y = 1; y <= before.TerrainHeight; y += 5)
+        QCOMPARE(form_->terrain().Heights(x, y), before.Heights(x, y));
+    QVERIFY(page().current());
+    page().edFilled->setChecked(false);
+    QVERIFY(!page().current());
   }
 
   // Seen and measured once, the page measures again a moment after the terrain changed.

@@ -63,6 +63,20 @@ struct SmallAreaBins {
   }
 };
 
+// The logarithm of a whole number, looked up for the small ones, which most cells' areas
+// and ways are.
+inline double logOf(std::uint32_t n) {
+  struct Table {
+    std::array<double, SmallAreaBins::kCount> logs{};
+    Table() {
+      for (std::uint32_t i = 1; i < SmallAreaBins::kCount; ++i)
+        logs[i] = std::log(static_cast<double>(i));
+    }
+  };
+  static const Table table;
+  return n < SmallAreaBins::kCount ? table.logs[n] : std::log(static_cast<double>(n));
+}
+
 inline std::size_t areaBin(std::uint32_t area) {
   static const SmallAreaBins small;
   return area < SmallAreaBins::kCount ? small.bins[area] : areaBinByLog(area);
@@ -166,8 +180,8 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
       ++streamsOf[o];
       outletAreaOf[o] += a;
     }
-    const double logLength = std::log(static_cast<double>(longest[c]));
-    const double logArea = std::log(static_cast<double>(a));
+    const double logLength = logOf(longest[c]);
+    const double logArea = logOf(a);
     if (inRange(a, s.hackRange.low, s.hackRange.high)) hack.add(logArea, logLength);
     const std::size_t bin = areaBin(a);
     if (bin >= hackSum.size()) {

@@ -10,6 +10,10 @@ TerrainTree::TerrainTree(const TerrainState& t, const FlowAccumulation& flow,
     : cells_(std::move(directions)),
       areas_(flow.width() > 0 ? flow.column(1) : nullptr),
       rows_(static_cast<std::uint32_t>(flow.height())) {
+  steps_[FlowAccumulation::kToUp] = 0u - 1u;
+  steps_[FlowAccumulation::kToDown] = 1u;
+  steps_[FlowAccumulation::kToLeft] = 0u - rows_;
+  steps_[FlowAccumulation::kToRight] = rows_;
   const int w = flow.width(), h = flow.height();
   if (cells_.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
     cells_.clear();

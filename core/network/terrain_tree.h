@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -24,19 +25,11 @@ class TerrainTree {
   using Pending = std::uint8_t;
   std::size_t size() const { return cells_.size(); }
   std::uint32_t receiver(std::size_t c) const {
-    const auto i = static_cast<std::uint32_t>(c);
-    switch (cells_[c] & kWay) {
-      case FlowAccumulation::kToUp:
-        return i - 1;
-      case FlowAccumulation::kToDown:
-        return i + 1;
-      case FlowAccumulation::kToLeft:
-        return i - rows_;
-      case FlowAccumulation::kToRight:
-        return i + rows_;
-      default:
-        return kNoReceiver;
-    }
+    // A step a way, looked up rather than branched on: the ways of neighbouring cells
+    // follow no pattern a branch predictor could learn.
+    const std::uint8_t way = cells_[c] & kWay;
+    const auto to = static_cast<std::uint32_t>(c) + steps_[way];
+    return way == FlowAccumulation::kNowhere || way > FlowAccumulation::kToRight ? kNoReceiver : to;
   }
   std::uint32_t area(std::size_t c) const { return areas_[c]; }
   bool land(std::size_t c) const { return (cells_[c] & kLand) != 0; }
@@ -48,6 +41,7 @@ class TerrainTree {
   std::vector<std::uint8_t> cells_;
   const std::uint32_t* areas_;
   std::uint32_t rows_;
+  std::array<std::uint32_t, 8> steps_{};  // by way, in unsigned arithmetic
 };
 
 // The statistics of the channel network of a terrain's tree, in working memory kept by the

@@ -114,6 +114,40 @@ TEST(RiverNetwork, ACompleteBinaryTreeBifurcatesByTwo) {
   EXPECT_NEAR(s.length.ratio, 1, 1e-12);
 }
 
+// A stream of order k: a chain of 2^(k-1) cells, with two streams of order k - 1 joining
+// at its head and two more at its outlet. Each order then has four times the streams of
+// the next and half its length, as Horton's laws say of a Peano basin: R_B = 4, R_L = 2.
+std::uint32_t hortonStream(Receivers& r, int order) {
+  const auto cell = [&r] {
+    r.push_back(kOut);
+    return static_cast<std::uint32_t>(r.size() - 1);
+  };
+  std::uint32_t head = cell(), last = head;
+  for (int i = 1; i < 1 << (order - 1); ++i) {
+    const std::uint32_t next = cell();
+    r[last] = next;
+    last = next;
+  }
+  if (order > 1)
+    for (const std::uint32_t joint : {head, head, last, last})
+      r[hortonStream(r, order - 1)] = joint;
+  return last;
+}
+
+TEST(RiverNetwork, AHortonTreeHasItsRatios) {
+  Receivers r;
+  hortonStream(r, 6);
+  const NetworkStatistics s = MeasureNetwork({r, {}, {}, {}}, everyCell());
+  ASSERT_EQ(s.orders.size(), 6u);
+  EXPECT_EQ(ordersOf(s), (std::vector<int>{1024, 256, 64, 16, 4, 1}));
+  EXPECT_NEAR(s.bifurcation.ratio, 4, 1e-12);
+  EXPECT_NEAR(s.length.ratio, 2, 1e-12);
+  EXPECT_NEAR(s.bifurcation.low, 4, 1e-9);  // on the line: no spread
+  // Outlet areas 1, 6, 28, 120, ... grow by a ratio falling to 4.
+  EXPECT_GT(s.area.ratio, 4);
+  EXPECT_LT(s.area.ratio, 5);
+}
+
 // Columns draining straight down a plane of width x height: a column's cells drain
 // 1, 2, ..., height cells, so P(A >= a) = (height - ceil(a) + 1) / height.
 TEST(RiverNetwork, ExceedanceOfAPlane) {

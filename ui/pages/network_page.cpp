@@ -62,9 +62,11 @@ QChartView* logLogChart(QWidget* parent, const char* name) {
   return view;
 }
 
-// The points and the fitted line y = exp(intercept) x^slope over the points' x.
+// The points, and the fitted line y = exp(intercept) x^slope over the range it was fitted
+// on.
 void plot(QChartView& view, const std::vector<ChartPoint>& points, const LineFit& fit,
-          const QString& title, const QString& xTitle, const QString& yTitle) {
+          const AreaRange& fitted, const QString& title, const QString& xTitle,
+          const QString& yTitle) {
   QChart* chart = view.chart();
   chart->removeAllSeries();
   for (QAbstractAxis* axis : chart->axes())
@@ -99,7 +101,9 @@ void plot(QChartView& view, const std::vector<ChartPoint>& points, const LineFit
   y->setRange(minY / 1.5, maxY * 1.5);
   if (fit.valid) {
     auto* line = new QLineSeries;
-    for (const double at : {minX, maxX})
+    const double from = std::max(minX, static_cast<double>(fitted.low));
+    const double to = std::min(maxX, static_cast<double>(fitted.high));
+    for (const double at : {from, std::max(from, to)})
       line->append(at, std::exp(fit.intercept) * std::pow(at, fit.slope));
     chart->addSeries(line);
     line->attachAxis(x);
@@ -140,21 +144,25 @@ NetworkPage::NetworkPage(Window window) : QObject(&window.window), w_(std::move(
   edFilled = named(new QCheckBox(bar), "edFilled");
   barLayout->addWidget(edFilled);
   barLayout->addSpacing(6);
+  // The fits' ranges on a row of their own, below.
+  auto* ranges = named(new QWidget(content), "NetworkRanges");
+  auto* rangesLayout = new QHBoxLayout(ranges);
+  rangesLayout->setContentsMargins(3, 0, 3, 3);
   const NetworkSettings defaults;
   const auto range = [&](const char* label, const char* from, const char* to, QLabel*& caption,
                          QSpinBox*& low, QSpinBox*& high, std::uint64_t start) {
-    caption = named(new QLabel(bar), label);
-    barLayout->addWidget(caption);
-    low = named(new QSpinBox(bar), from);
+    caption = named(new QLabel(ranges), label);
+    rangesLayout->addWidget(caption);
+    low = named(new QSpinBox(ranges), from);
     low->setRange(1, 16'000'000);
     low->setValue(static_cast<int>(start));
     caption->setBuddy(low);
-    barLayout->addWidget(low);
-    high = named(new QSpinBox(bar), to);
+    rangesLayout->addWidget(low);
+    high = named(new QSpinBox(ranges), to);
     high->setRange(0, 16'000'000);
     high->setValue(0);
-    barLayout->addWidget(high);
-    barLayout->addSpacing(6);
+    rangesLayout->addWidget(high);
+    rangesLayout->addSpacing(6);
   };
   range("LabelHackRange", "edHackFrom", "edHackTo", LabelHackRange, edHackFrom, edHackTo,
         defaults.hackMinArea);
@@ -165,7 +173,9 @@ NetworkPage::NetworkPage(Window window) : QObject(&window.window), w_(std::move(
   barLayout->addSpacing(6);
   edNetworkState = named(new QLabel(bar), "edNetworkState");
   barLayout->addWidget(edNetworkState, 1);
+  rangesLayout->addStretch(1);
   layout->addWidget(bar);
+  layout->addWidget(ranges);
 
   auto* row = new QHBoxLayout;
   edNetwork = named(new QTableWidget(0, 3, content), "edNetwork");
@@ -332,9 +342,9 @@ void NetworkPage::showStatistics() {
 }
 
 void NetworkPage::showCharts() {
-  plot(*chartHack, stats_.hackPoints, stats_.hack, tr("Prawo Hacka"),
+  plot(*chartHack, stats_.hackPoints, stats_.hack, stats_.hackRange, tr("Prawo Hacka"),
        tr("Powierzchnia zlewni A (komórki)"), tr("Najdłuższa droga L (komórki)"));
-  plot(*chartExceedance, stats_.exceedancePoints, stats_.exceedance,
+  plot(*chartExceedance, stats_.exceedancePoints, stats_.exceedance, stats_.exceedanceRange,
        tr("Rozkład powierzchni zlewni"), tr("a (komórki)"), tr("P(A ≥ a)"));
 }
 

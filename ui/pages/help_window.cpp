@@ -156,7 +156,9 @@ void HelpWindow::retranslate() {
          "i to, ile komórek rzek z deszczy leży na kanałach, z przedziałami 95 % i wartościami "
          "opublikowanymi obok: sieci losowe Scheideggera mają h = 2/3 i β = 1/3, prawdziwe "
          "rzeki h ≈ 0,57 i β ≈ 0,43, a R_B między 3,5 a 4. „Przelicz” mierzy teren, jaki jest "
-         "teraz; „Eksportuj” zapisuje miary jako JSON albo CSV.</p>"),
+         "teraz (z zaznaczonym „z wypełnionymi zagłębieniami” – teren, jaki byłby po ich "
+         "wypełnieniu, bez zmiany samego terenu); „Eksportuj” zapisuje miary jako JSON albo "
+         "CSV. „Rzędy Strahlera” na stronie „Spływ” rysuje kanały w kolorach ich rzędów.</p>"),
       tr("<h2>Mysz i klawisze</h2><ul>"
          "<li>Kliknięcie mapy wywołuje deszcz w tym miejscu, gdy zaznaczone jest „Kliknięcie "
          "generuje deszcz” (strona „Symulator”).</li>"

@@ -136,9 +136,9 @@ Outcome Batch::run() {
             "zapisały.\n",
             notes_};
   if (!options_.statsSummary.empty()) {
-    const QByteArray text = JsonText(NetworkSummaryJson(numbers_));
-    if (auto error = WriteWholeFile(QFile::decodeName(options_.statsSummary.c_str()), text)) {
-      fail(0, *error);
+    const QString path = QFile::decodeName(options_.statsSummary.c_str());
+    if (auto cause = WriteWholeFile(path, JsonText(NetworkSummaryJson(numbers_)))) {
+      fail(0, QStringLiteral("Nie można zapisać pliku %1: %2").arg(quotedPath(path), *cause));
       return {kExitBadInput, failure_, notes_};
     }
   }

@@ -209,15 +209,4 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const RunProducts& pr
   return Written{true, std::nullopt};
 }
 
-std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& content) {
-  TargetFile file(path);
-  if (!file.open() || file.write(content.constData(), content.size()) != content.size() ||
-      !file.finish()) {
-    const QString cause = file.failure();
-    file.cancelWriting();
-    return saveFailure(path, cause);
-  }
-  return std::nullopt;
-}
-
 }  // namespace korvalen::batch

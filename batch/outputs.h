@@ -67,8 +67,4 @@ struct Written {
 Written WriteFiles(Simulation& sim, const RunFiles& files, const RunProducts& products,
                    const std::vector<LineFile*>& lines, const std::function<bool()>& stop);
 
-// Writes one file whole in place of its old one, or leaves the old one as it was; the
-// failure in Polish.
-std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& content);
-
 }  // namespace korvalen::batch

@@ -143,6 +143,14 @@ QJsonObject NetworkSummaryJson(const std::vector<std::vector<NetworkNumber>>& ru
           {QStringLiteral("statistics"), numbers}};
 }
 
+QByteArray NetworkCsv(const NetworkStatistics& s) {
+  QByteArray text = "miara,wartosc\n";
+  for (const NetworkNumber& n : NetworkNumbers(s))
+    text += QByteArray(n.name) + ',' +
+            (std::isfinite(n.value) ? QByteArray::number(n.value, 'g', 17) : QByteArray()) + '\n';
+  return text;
+}
+
 QByteArray JsonText(const QJsonObject& object) {
   return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }

@@ -26,6 +26,10 @@ std::vector<NetworkNumber> NetworkNumbers(const NetworkStatistics& s);
 // runs that measured it, and how many did.
 QJsonObject NetworkSummaryJson(const std::vector<std::vector<NetworkNumber>>& runs);
 
+// The single numbers as CSV: a header "miara,wartosc", then a row a number named as in
+// the JSON, empty for one not measured.
+QByteArray NetworkCsv(const NetworkStatistics& s);
+
 // Indented JSON text with a final line end.
 QByteArray JsonText(const QJsonObject& object);
 

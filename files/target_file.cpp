@@ -49,4 +49,12 @@ QString TargetFile::failure() const {
   return saveErrorCause(error_, path_, bytes_);
 }
 
+std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& content) {
+  TargetFile file(path);
+  if (file.open() && file.write(content) == content.size() && file.finish()) return std::nullopt;
+  const QString cause = file.failure();
+  file.cancelWriting();
+  return cause;
+}
+
 }  // namespace korvalen

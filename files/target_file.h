@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <QString>
+#include <optional>
 
 namespace korvalen {
 
@@ -28,5 +29,9 @@ class TargetFile : public QSaveFile {
   int error_ = 0;
   long long bytes_ = 0;
 };
+
+// Writes `content` in place of the file at `path`, whole or not at all; the cause of a
+// failure in the program's language, or nothing.
+std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& content);
 
 }  // namespace korvalen

@@ -103,6 +103,11 @@ std::uint32_t TerrainDocument::seedFromClock() {
   return sim_.random.seedFromClock();
 }
 
+std::vector<double> TerrainDocument::basinsFrom(std::size_t from) const {
+  from = std::min(from, basins_.size());
+  return {basins_.begin() + static_cast<std::ptrdiff_t>(from), basins_.end()};
+}
+
 void TerrainDocument::clearBasins() {
   basins_.clear();
   emit basinsChanged(0);

@@ -73,6 +73,8 @@ class TerrainDocument : public QObject {
 
   // The basin series: a point per rain that founded a basin, Y the basins then.
   const std::vector<double>& basins() const { return basins_; }
+  // The series' Y values from point `from` on.
+  std::vector<double> basinsFrom(std::size_t from) const;
   void clearBasins();
   void appendBasin(double y);
   // The series with its first `from` points followed by `values`, or as it was should

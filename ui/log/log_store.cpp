@@ -64,13 +64,19 @@ constexpr std::size_t bytesOf() {
   return std::is_same_v<T, long double> ? kRealBytes : sizeof(T);
 }
 
+// The bytes of each kind's values, counted once rather than at every line appended.
 std::size_t payloadBytes(LogKind kind) {
-  const LogMessage probe{kind};
-  std::size_t bytes = 0;
-  eachValue(probe, [&bytes](const auto& value) {
-    bytes += bytesOf<std::remove_cvref_t<decltype(value)>>();
-  });
-  return bytes;
+  static const auto sizes = [] {
+    std::array<std::size_t, static_cast<std::size_t>(LogKind::LinesDropped) + 1> s{};
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      const LogMessage probe{static_cast<LogKind>(k)};
+      eachValue(probe, [&](const auto& value) {
+        s[k] += bytesOf<std::remove_cvref_t<decltype(value)>>();
+      });
+    }
+    return s;
+  }();
+  return sizes[static_cast<std::size_t>(kind)];
 }
 
 std::size_t digits(long long value) {

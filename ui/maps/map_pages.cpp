@@ -136,9 +136,7 @@ void MapPages::followChart(std::size_t from) {
     Chart1->clearPoints();
     return;
   }
-  from = std::min(from, basins.size());
-  Chart1->setTail(
-      from, std::vector<double>(basins.begin() + static_cast<std::ptrdiff_t>(from), basins.end()));
+  Chart1->setTail(from, document_.basinsFrom(from));
 }
 
 void MapPages::publish() {

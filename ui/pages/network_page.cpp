@@ -12,11 +12,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QLogValueAxis>
-#include <QtCharts/QScatterSeries>
 #include <cmath>
 
 #include "core/drainage/depression_fill.h"
@@ -24,6 +20,7 @@
 #include "files/file_errors.h"
 #include "files/network_json.h"
 #include "files/target_file.h"
+#include "ui/chart/log_log_chart.h"
 #include "ui/common/named.h"
 #include "ui/common/page_controls.h"
 #include "ui/document/terrain_document.h"
@@ -51,64 +48,6 @@ QString withInterval(bool valid, double value, double low, double high) {
   if (!valid) return QStringLiteral("—");
   if (!std::isfinite(low) || !std::isfinite(high)) return real(value);
   return QStringLiteral("%1 (%2 – %3)").arg(real(value), real(low), real(high));
-}
-
-QChartView* logLogChart(QWidget* parent, const char* name) {
-  auto* chart = new QChart;
-  chart->legend()->hide();
-  auto* view = named(new QChartView(chart, parent), name);
-  view->setRenderHint(QPainter::Antialiasing);
-  view->setMinimumSize(220, 160);
-  return view;
-}
-
-// The points, and the fitted line y = exp(intercept) x^slope over the range it was fitted
-// on.
-void plot(QChartView& view, const std::vector<ChartPoint>& points, const LineFit& fit,
-          const AreaRange& fitted, const QString& title, const QString& xTitle,
-          const QString& yTitle) {
-  QChart* chart = view.chart();
-  chart->removeAllSeries();
-  for (QAbstractAxis* axis : chart->axes())
-    chart->removeAxis(axis);
-  chart->setTitle(title);
-  auto* dots = new QScatterSeries;
-  dots->setMarkerSize(6);
-  double minX = 0, maxX = 0, minY = 0, maxY = 0;
-  bool any = false;
-  for (const ChartPoint& p : points) {
-    if (!(p.x > 0 && p.y > 0)) continue;
-    dots->append(p.x, p.y);
-    minX = any ? std::min(minX, p.x) : p.x;
-    maxX = any ? std::max(maxX, p.x) : p.x;
-    minY = any ? std::min(minY, p.y) : p.y;
-    maxY = any ? std::max(maxY, p.y) : p.y;
-    any = true;
-  }
-  chart->addSeries(dots);
-  auto* x = new QLogValueAxis;
-  auto* y = new QLogValueAxis;
-  x->setTitleText(xTitle);
-  y->setTitleText(yTitle);
-  x->setLabelFormat(QStringLiteral("%g"));
-  y->setLabelFormat(QStringLiteral("%g"));
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  dots->attachAxis(x);
-  dots->attachAxis(y);
-  if (!any) return;
-  x->setRange(minX / 1.5, maxX * 1.5);
-  y->setRange(minY / 1.5, maxY * 1.5);
-  if (fit.valid) {
-    auto* line = new QLineSeries;
-    const double from = std::max(minX, static_cast<double>(fitted.low));
-    const double to = std::min(maxX, static_cast<double>(fitted.high));
-    for (const double at : {from, std::max(from, to)})
-      line->append(at, std::exp(fit.intercept) * std::pow(at, fit.slope));
-    chart->addSeries(line);
-    line->attachAxis(x);
-    line->attachAxis(y);
-  }
 }
 
 }  // namespace
@@ -184,8 +123,8 @@ NetworkPage::NetworkPage(Window window) : QObject(&window.window), w_(std::move(
   edNetwork->setEditTriggers(QAbstractItemView::NoEditTriggers);
   row->addWidget(edNetwork, 3);
   auto* charts = new QVBoxLayout;
-  chartHack = logLogChart(content, "chartHack");
-  chartExceedance = logLogChart(content, "chartExceedance");
+  chartHack = LogLogChart(content, "chartHack");
+  chartExceedance = LogLogChart(content, "chartExceedance");
   charts->addWidget(chartHack);
   charts->addWidget(chartExceedance);
   row->addLayout(charts, 2);
@@ -342,10 +281,10 @@ void NetworkPage::showStatistics() {
 }
 
 void NetworkPage::showCharts() {
-  plot(*chartHack, stats_.hackPoints, stats_.hack, stats_.hackRange, tr("Prawo Hacka"),
-       tr("Powierzchnia zlewni A (komórki)"), tr("Najdłuższa droga L (komórki)"));
-  plot(*chartExceedance, stats_.exceedancePoints, stats_.exceedance, stats_.exceedanceRange,
-       tr("Rozkład powierzchni zlewni"), tr("a (komórki)"), tr("P(A ≥ a)"));
+  PlotLogLog(*chartHack, stats_.hackPoints, stats_.hack, stats_.hackRange, tr("Prawo Hacka"),
+             tr("Powierzchnia zlewni A (komórki)"), tr("Najdłuższa droga L (komórki)"));
+  PlotLogLog(*chartExceedance, stats_.exceedancePoints, stats_.exceedance, stats_.exceedanceRange,
+             tr("Rozkład powierzchni zlewni"), tr("a (komórki)"), tr("P(A ≥ a)"));
 }
 
 void NetworkPage::exportNetwork() {
@@ -354,23 +293,12 @@ void NetworkPage::exportNetwork() {
   if (!computed_) return;
   const QString path = w_.dialogs.saveFile(&w_.window, SaveNetworkDialog);
   if (path.isEmpty()) return;
-  QByteArray text;
-  if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
-    // A row a number, named as in the JSON.
-    text = "miara,wartosc\n";
-    for (const NetworkNumber& n : NetworkNumbers(stats_))
-      text += QByteArray(n.name) + ',' +
-              (std::isfinite(n.value) ? QByteArray::number(n.value, 'g', 17) : QByteArray()) + '\n';
-  } else {
-    text = JsonText(NetworkJson(stats_, measured_));
-  }
-  TargetFile file(path);
-  if (!file.open() || file.write(text) != text.size() || !file.finish()) {
-    const QString cause = file.failure();
-    file.cancelWriting();
+  const QByteArray text = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)
+                              ? NetworkCsv(stats_)
+                              : JsonText(NetworkJson(stats_, measured_));
+  if (auto cause = WriteWholeFile(path, text))
     w_.dialogs.showError(&w_.window,
-                         tr("Nie można zapisać pliku %1: %2").arg(quotedPath(path), cause));
-  }
+                         tr("Nie można zapisać pliku %1: %2").arg(quotedPath(path), *cause));
 }
 
 void NetworkPage::retranslate() {

@@ -143,10 +143,7 @@ std::size_t WindowHost::chartSize() {
 }
 
 std::vector<double> WindowHost::chartTail(std::size_t from) {
-  if (!document_) return {};
-  const std::vector<double>& basins = document_->basins();
-  from = std::min(from, basins.size());
-  return {basins.begin() + static_cast<std::ptrdiff_t>(from), basins.end()};
+  return document_ ? document_->basinsFrom(from) : std::vector<double>{};
 }
 
 void WindowHost::chartSetTail(std::size_t from, const std::vector<double>& values) {

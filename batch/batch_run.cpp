@@ -82,6 +82,8 @@ class Batch {
   std::string notes_;
   // The network's numbers of each run, for the summary: each run writes its own.
   std::vector<std::vector<NetworkNumber>> numbers_;
+  // The network measure's threads: the cores the runs at once leave it.
+  MeasureThreadCount measureThreads_ = 1;
 };
 
 std::optional<Outcome> Batch::checkFiles() {
@@ -283,7 +285,8 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
     // show them.
     if (options_.measuresNetwork()) {
       const NetworkSettings& settings = options_.network;
-      const NetworkStatistics network = MeasureTerrainNetwork(run.sim.terrain, flow, settings);
+      const NetworkStatistics network =
+          MeasureTerrainNetwork(run.sim.terrain, flow, settings, nullptr, measureThreads_);
       if (!files.stats.isEmpty()) products.stats = JsonText(NetworkJson(network, settings));
       if (!numbers_.empty())
         numbers_[static_cast<std::size_t>(number - 1)] = NetworkNumbers(network);
@@ -325,6 +328,7 @@ void Batch::runEnsemble(const Run& terrain) {
   // would take memory and give no speed.
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int threads = std::min({options_.jobs, options_.runs, cores});
+  measureThreads_ = static_cast<MeasureThreadCount>(std::max(1, cores / threads));
   std::vector<std::jthread> workers;
   try {
     for (int i = 0; i < threads; ++i)

@@ -275,6 +275,7 @@ Options Reader::values() const {
     options.network.channelThreshold = static_cast<std::uint32_t>(
         integerOf("--channel-threshold", o_.channelThreshold->results().front(), 1,
                   std::int64_t{kMaxTerrainSide} * kMaxTerrainSide));
+  options.network.fillDepressions = o_.statsFilled->count() > 0;
   const auto range = [&](CLI::Option* option, std::uint64_t& low, std::uint64_t& high) {
     if (option->count() == 0) return;
     const std::string& text = option->results().front();

@@ -176,6 +176,10 @@ OptionSet AddOptions(CLI::App& app) {
             "nią co najmniej N komórek (1.." +
                 std::to_string(kMaxTerrainSide * kMaxTerrainSide) + ", domyślnie " +
                 std::to_string(NetworkSettings{}.channelThreshold) + ")");
+  o.statsFilled = flag("--stats-filled", kOutputs,
+                       "sieć rzeczna mierzona na kopii terenu z wypełnionymi zagłębieniami, jak "
+                       "przy polu „z wypełnionymi zagłębieniami” na stronie „Sieć rzeczna”; "
+                       "zapisany teren zostaje bez zmian");
   o.hackRange = value("--hack-range", "OD,DO", kOutputs,
                       "powierzchnie zlewni (w komórkach), w których dopasowuje się prawo Hacka; "
                       "DO równe 0: jedna dziesiąta największej (domyślnie 1,0)");

@@ -38,6 +38,7 @@ struct OptionSet {
   CLI::Option* flow = nullptr;
   CLI::Option* statsSummary = nullptr;
   CLI::Option* channelThreshold = nullptr;
+  CLI::Option* statsFilled = nullptr;
   CLI::Option* hackRange = nullptr;
   CLI::Option* exceedanceRange = nullptr;
   CLI::Option* runs = nullptr;

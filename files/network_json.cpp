@@ -77,6 +77,7 @@ QJsonObject NetworkJson(const NetworkStatistics& s, const NetworkSettings& setti
       {QStringLiteral("settings"),
        QJsonObject{
            {QStringLiteral("channel_threshold"), static_cast<double>(settings.channelThreshold)},
+           {QStringLiteral("fill_depressions"), settings.fillDepressions},
            {QStringLiteral("hack_area_range"), range(s.hackRange.low, s.hackRange.high)},
            {QStringLiteral("exceedance_area_range"),
             range(s.exceedanceRange.low, s.exceedanceRange.high)}}},

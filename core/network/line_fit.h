@@ -35,6 +35,22 @@ class LineFitter {
     sxy_ += dx * dy;
     syy_ += dy * dy;
   }
+  // Takes in another fitter's points, as if they had been added here.
+  void merge(const LineFitter& other) {
+    if (other.n_ == 0) return;
+    if (n_ == 0) {
+      *this = other;
+      return;
+    }
+    // The other's sums shifted from its first point to this one's.
+    const double dx = other.x0_ - x0_, dy = other.y0_ - y0_, m = static_cast<double>(other.n_);
+    sxx_ += other.sxx_ + 2 * dx * other.sx_ + m * dx * dx;
+    sxy_ += other.sxy_ + dx * other.sy_ + dy * other.sx_ + m * dx * dy;
+    syy_ += other.syy_ + 2 * dy * other.sy_ + m * dy * dy;
+    sx_ += other.sx_ + m * dx;
+    sy_ += other.sy_ + m * dy;
+    n_ += other.n_;
+  }
   std::size_t points() const { return n_; }
   LineFit fit() const;
 

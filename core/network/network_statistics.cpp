@@ -17,7 +17,7 @@ std::vector<std::uint32_t> DrainedAreas(const std::vector<std::uint32_t>& receiv
 NetworkStatistics MeasureNetwork(DrainageTree tree, const NetworkSettings& settings) {
   if (tree.areas.size() != tree.receivers.size()) tree.areas = DrainedAreas(tree.receivers);
   NetworkScratch<DrainageTree::Pending> scratch;
-  return detail::MeasureTree(tree, settings, scratch);
+  return detail::MeasureTree(tree, settings, scratch, 1);
 }
 
 }  // namespace korvalen

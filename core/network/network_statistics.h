@@ -32,6 +32,8 @@ struct DrainageTree {
   std::uint32_t area(std::size_t c) const { return areas[c]; }
   bool land(std::size_t c) const { return inTree.empty() || inTree[c] != 0; }
   bool isMarked(std::size_t c) const { return !marked.empty() && marked[c] != 0; }
+  // Measured as one strip, on one thread: a receiver may be any cell.
+  std::size_t stripUnit() const { return size(); }
 };
 
 struct NetworkSettings {
@@ -45,6 +47,9 @@ struct NetworkSettings {
   // largest area as the upper bound, below the largest basins' cut-off.
   std::uint64_t exceedanceMinArea = 10;
   std::uint64_t exceedanceMaxArea = 0;
+  // Whether a terrain's network is measured on a copy with its depressions filled flat
+  // first: unfilled, every pit ends a basin. Trees given as receivers are taken as they are.
+  bool fillDepressions = false;
 };
 
 // The streams of one Strahler order: a stream is a run of channel cells of that order,
@@ -111,5 +116,9 @@ struct NetworkScratch {
 
 // Measures the tree's channel network.
 NetworkStatistics MeasureNetwork(DrainageTree tree, const NetworkSettings& settings);
+
+// Threads a measure takes: 0 for as many as the machine has. The numbers are the same on
+// any number.
+using MeasureThreadCount = unsigned;
 
 }  // namespace korvalen

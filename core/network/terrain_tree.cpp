@@ -1,5 +1,6 @@
 #include "core/network/terrain_tree.h"
 
+#include "core/drainage/depression_fill.h"
 #include "core/network/network_measure.h"
 #include "core/terrain/height_columns.h"
 
@@ -35,18 +36,27 @@ TerrainTree::TerrainTree(const TerrainState& t, const FlowAccumulation& flow,
 }
 
 NetworkStatistics MeasureNetwork(const TerrainTree& tree, const NetworkSettings& settings,
-                                 NetworkScratch<TerrainTree::Pending>& scratch) {
-  return detail::MeasureTree(tree, settings, scratch);
+                                 NetworkScratch<TerrainTree::Pending>& scratch,
+                                 MeasureThreadCount threads) {
+  return detail::MeasureTree(tree, settings, scratch, threads);
 }
 
 NetworkStatistics MeasureTerrainNetwork(const TerrainState& t, FlowAccumulation& flow,
                                         const NetworkSettings& settings,
-                                        NetworkScratch<TerrainTree::Pending>* scratch) {
+                                        NetworkScratch<TerrainTree::Pending>* scratch,
+                                        MeasureThreadCount threads) {
+  if (settings.fillDepressions) {
+    TerrainState filled = t;
+    FillDepressions(filled);
+    NetworkSettings asFilled = settings;
+    asFilled.fillDepressions = false;
+    return MeasureTerrainNetwork(filled, flow, asFilled, scratch, threads);
+  }
   std::vector<std::uint8_t> directions;
   flow.compute(t, &directions);
   NetworkScratch<TerrainTree::Pending> own;
   return MeasureNetwork(TerrainTree(t, flow, std::move(directions)), settings,
-                        scratch != nullptr ? *scratch : own);
+                        scratch != nullptr ? *scratch : own, threads);
 }
 
 }  // namespace korvalen

@@ -34,6 +34,9 @@ class TerrainTree {
   std::uint32_t area(std::size_t c) const { return areas_[c]; }
   bool land(std::size_t c) const { return (cells_[c] & kLand) != 0; }
   bool isMarked(std::size_t c) const { return (cells_[c] & kMarked) != 0; }
+  // Measured in strips of whole columns, side by side: water leaves a strip only for the
+  // next one's first or last column.
+  std::size_t stripUnit() const { return rows_; }
 
  private:
   static constexpr std::uint8_t kWay = 7, kLand = 8, kMarked = 16;
@@ -47,12 +50,15 @@ class TerrainTree {
 // The statistics of the channel network of a terrain's tree, in working memory kept by the
 // caller.
 NetworkStatistics MeasureNetwork(const TerrainTree& tree, const NetworkSettings& settings,
-                                 NetworkScratch<TerrainTree::Pending>& scratch);
+                                 NetworkScratch<TerrainTree::Pending>& scratch,
+                                 MeasureThreadCount threads = 0);
 
-// The same from the terrain: its flow is computed again here, with its directions; the
-// working memory is kept in `scratch` when one is given.
+// The same from the terrain (filled first on a copy when the settings say so): its flow is
+// computed again here, with its directions; the working memory is kept in `scratch` when
+// one is given.
 NetworkStatistics MeasureTerrainNetwork(const TerrainState& t, FlowAccumulation& flow,
                                         const NetworkSettings& settings,
-                                        NetworkScratch<TerrainTree::Pending>* scratch = nullptr);
+                                        NetworkScratch<TerrainTree::Pending>* scratch = nullptr,
+                                        MeasureThreadCount threads = 0);
 
 }  // namespace korvalen

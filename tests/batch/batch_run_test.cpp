@@ -14,6 +14,7 @@
 #include "core/drainage/depression_fill.h"
 #include "core/drainage/flow_map.h"
 #include "core/generators/generators.h"
+#include "core/network/terrain_tree.h"
 #include "core/random_source.h"
 #include "core/rivers/rain.h"
 #include "core/stop_request.h"
@@ -268,6 +269,30 @@ TEST(Ensemble, NetworkStatisticsOfEachRunAndTheirSummary) {
   EXPECT_EQ(cells["min"].toDouble(), *std::min_element(channels.begin(), channels.end()));
   EXPECT_EQ(cells["max"].toDouble(), *std::max_element(channels.begin(), channels.end()));
   EXPECT_DOUBLE_EQ(cells["mean"].toDouble(), (channels[0] + channels[1] + channels[2]) / 3);
+}
+
+// "--stats-filled" measures a filled copy: the numbers are the filled terrain's, the saved
+// terrain keeps its pits.
+TEST(Ensemble, StatsFilledMeasuresAFilledCopyAndSavesTheTerrainAsItWas) {
+  Folder folder;
+  ASSERT_EQ(runCommand({"--generate", "fractal", "--width", "50", "--height", "40", "--rain", "15",
+                        "--channel-threshold", "5", "--stats-filled", "--save",
+                        folder.path("rzeka.txt"), "--stats", folder.path("sieć.json")})
+                .status,
+            0);
+  testing::Rig saved;
+  ASSERT_FALSE(OpenRiverFile(saved.sim, folder.qpath("rzeka.txt")));
+  NetworkSettings settings;
+  settings.channelThreshold = 5;
+  FlowAccumulation flow;
+  const NetworkStatistics unfilled = MeasureTerrainNetwork(saved.t, flow, settings);
+  settings.fillDepressions = true;
+  const NetworkStatistics filled = MeasureTerrainNetwork(saved.t, flow, settings);
+  ASSERT_GT(filled.largestArea, unfilled.largestArea);  // a terrain with pits
+  const QJsonObject stats = QJsonDocument::fromJson(readAll(folder.qpath("sieć.json"))).object();
+  EXPECT_TRUE(stats["settings"].toObject()["fill_depressions"].toBool());
+  EXPECT_EQ(stats["largest_area"].toDouble(), filled.largestArea);
+  EXPECT_EQ(stats["channel_cells"].toDouble(), static_cast<double>(filled.channelCells));
 }
 
 // The flow after the rains, as a raster of its counts and as the flow map's picture: those

@@ -15,7 +15,6 @@
 #include <QtCharts/QChartView>
 #include <cmath>
 
-#include "core/drainage/depression_fill.h"
 #include "files/decimal_separator.h"
 #include "files/file_errors.h"
 #include "files/network_json.h"
@@ -35,7 +34,7 @@ constexpr int kFollowMs = 1000;
 bool sameSettings(const NetworkSettings& a, const NetworkSettings& b) {
   return a.channelThreshold == b.channelThreshold && a.hackMinArea == b.hackMinArea &&
          a.hackMaxArea == b.hackMaxArea && a.exceedanceMinArea == b.exceedanceMinArea &&
-         a.exceedanceMaxArea == b.exceedanceMaxArea;
+         a.exceedanceMaxArea == b.exceedanceMaxArea && a.fillDepressions == b.fillDepressions;
 }
 
 QString real(double value, int digits = 3) {
@@ -159,6 +158,7 @@ NetworkSettings NetworkPage::settings() const {
   s.hackMaxArea = static_cast<std::uint64_t>(edHackTo->value());
   s.exceedanceMinArea = static_cast<std::uint64_t>(edExceedanceFrom->value());
   s.exceedanceMaxArea = static_cast<std::uint64_t>(edExceedanceTo->value());
+  s.fillDepressions = edFilled->isChecked();
   return s;
 }
 
@@ -170,7 +170,7 @@ bool NetworkPage::current() const {
   const TerrainDocument& d = w_.document;
   return computed_ && epoch_ == d.simulation().terrain.gridEpoch &&
          version_ == d.history().version() && walkSteps_ == d.simulation().walkSteps &&
-         sameSettings(measured_, settings()) && measuredFilled_ == edFilled->isChecked();
+         sameSettings(measured_, settings());
 }
 
 void NetworkPage::changed() {
@@ -190,16 +190,9 @@ void NetworkPage::compute() {
   const TerrainState& t = d.simulation().terrain;
   if (w_.showStatus) w_.showStatus(tr("Mierzę sieć rzeczną..."));
   measured_ = settings();
-  measuredFilled_ = edFilled->isChecked();
   computed_ = false;  // until it is done
-  if (measuredFilled_) {
-    // A copy, filled as "Wypełnij zagłębienia" fills: the terrain itself stays as it is.
-    TerrainState filled = t;
-    FillDepressions(filled);
-    stats_ = MeasureTerrainNetwork(filled, flow_, measured_, &scratch_);
-  } else {
-    stats_ = MeasureTerrainNetwork(t, flow_, measured_, &scratch_);
-  }
+  // Filled, on a copy filled as "Wypełnij zagłębienia" fills: the terrain stays as it is.
+  stats_ = MeasureTerrainNetwork(t, flow_, measured_, &scratch_);
   epoch_ = t.gridEpoch;
   version_ = d.history().version();
   walkSteps_ = d.simulation().walkSteps;

@@ -95,7 +95,6 @@ class NetworkPage : public QObject {
   NetworkScratch<TerrainTree::Pending> scratch_;
   NetworkStatistics stats_;
   NetworkSettings measured_;
-  bool measuredFilled_ = false;
   bool computed_ = false;
   // The terrain as last measured.
   std::uint64_t epoch_ = 0;

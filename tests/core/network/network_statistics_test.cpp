@@ -98,6 +98,31 @@ TEST(LineFit, SlopeInterceptAndIntervalAreTheTextbooks) {
   EXPECT_FALSE(one.fit().valid);
 }
 
+// Fitters of parts of the points, merged (into an empty one, from an empty one, with
+// their first points far apart), fit as one fitter of them all.
+TEST(LineFit, MergedPartsFitAsTheWhole) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> noise(-0.3, 0.3);
+  LineFitter whole, merged, empty;
+  std::vector<LineFitter> parts(4);
+  for (int i = 0; i < 400; ++i) {
+    const double x = 1000 + (i % 4 == 3 ? -900 : 0) + 0.5 * i;
+    const double y = 2.5 - 0.7 * x + noise(random);
+    whole.add(x, y);
+    parts[static_cast<std::size_t>(i % 4)].add(x, y);
+  }
+  merged.merge(empty);
+  for (const LineFitter& part : parts)
+    merged.merge(part);
+  merged.merge(empty);
+  const LineFit a = whole.fit(), b = merged.fit();
+  EXPECT_EQ(b.points, a.points);
+  EXPECT_NEAR(b.slope, a.slope, 1e-9);
+  EXPECT_NEAR(b.intercept, a.intercept, 1e-6);
+  EXPECT_NEAR(b.slopeLow, a.slopeLow, 1e-9);
+  EXPECT_NEAR(b.slopeHigh, a.slopeHigh, 1e-9);
+}
+
 // A complete binary tree: every joint is of two equal streams, so each order has half
 // the streams of the one below it.
 TEST(RiverNetwork, ACompleteBinaryTreeBifurcatesByTwo) {
@@ -146,6 +171,46 @@ TEST(RiverNetwork, AHortonTreeHasItsRatios) {
   // Outlet areas 1, 6, 28, 120, ... grow by a ratio falling to 4.
   EXPECT_GT(s.area.ratio, 4);
   EXPECT_LT(s.area.ratio, 5);
+}
+
+// A plane-filling basin on the grid, after Peano's: a square of side 2s drains as four
+// squares of side s, each a copy of the same network with its outlet at its lower left
+// corner; the upper left and lower right copies drain into the lower left one beside their
+// outlets, the upper right one into the upper left. Its main stream doubles with the side
+// while its area grows fourfold, L ~ A^(1/2), and each order has four times the streams of
+// the next less two.
+Receivers peanoBasin(int side) {
+  Receivers r(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), kOut);
+  const auto at = [side](int x, int y) { return static_cast<std::uint32_t>(x * side + y); };
+  const auto square = [&](const auto& self, int x0, int y0, int s) -> void {
+    if (s == 1) return;
+    const int h = s / 2;
+    for (const int dx : {0, h})
+      for (const int dy : {0, h})
+        self(self, x0 + dx, y0 + dy, h);
+    r[at(x0, y0 + h)] = at(x0, y0 + h - 1);
+    r[at(x0 + h, y0)] = at(x0 + h - 1, y0);
+    r[at(x0 + h, y0 + h)] = at(x0 + h - 1, y0 + h);
+  };
+  square(square, 0, 0, side);
+  return r;
+}
+
+TEST(RiverNetwork, APeanoBasinHasFourTimesTheStreamsOfTheNextOrderAndHacksHalf) {
+  NetworkSettings settings = everyCell();
+  settings.hackMinArea = 10;
+  const NetworkStatistics small = MeasureNetwork({peanoBasin(64), {}, {}, {}}, settings);
+  const NetworkStatistics large = MeasureNetwork({peanoBasin(512), {}, {}, {}}, settings);
+  ASSERT_EQ(large.orders.size(), 10u);
+  EXPECT_EQ(large.largestArea, 512u * 512u);
+  EXPECT_EQ(large.orders.back().streams, 1u);
+  for (std::size_t o = 0; o + 1 < large.orders.size(); ++o)
+    EXPECT_EQ(large.orders[o].streams, 4 * large.orders[o + 1].streams - 2) << "order " << o + 1;
+  EXPECT_GT(large.bifurcation.ratio, 3.5);  // the few streams of the top orders bend it
+  // Over every cell the small basins bend Hack's line up; it falls to 1/2 as the basin
+  // grows (0.55 at 64, 0.53 at 512), where a chain's h of 1 or a random walk's 2/3 would not.
+  EXPECT_NEAR(large.hack.slope, 0.5, 0.04);
+  EXPECT_LT(std::abs(large.hack.slope - 0.5), std::abs(small.hack.slope - 0.5));
 }
 
 // Columns draining straight down a plane of width x height: a column's cells drain

@@ -96,10 +96,15 @@ class NetworkPageTest : public testing::WindowTest {
     TerrainState filled = form_->terrain();
     FillDepressions(filled);
     FlowAccumulation flow;
-    const NetworkStatistics expected = MeasureTerrainNetwork(filled, flow, page().settings());
+    NetworkSettings onFilled = page().settings();
+    QVERIFY(onFilled.fillDepressions);
+    onFilled.fillDepressions = false;
+    const NetworkStatistics expected = MeasureTerrainNetwork(filled, flow, onFilled);
     QCOMPARE(page().statistics().channelCells, expected.channelCells);
     QCOMPARE(page().statistics().largestArea, expected.largestArea);
-    const NetworkStatistics unfilled = MeasureTerrainNetwork(before, flow, page().settings());
+    NetworkSettings asIs = page().settings();
+    asIs.fillDepressions = false;
+    const NetworkStatistics unfilled = MeasureTerrainNetwork(before, flow, asIs);
     QVERIFY(unfilled.largestArea != expected.largestArea);  // the fill joined basins
     for (int x = 1; x <= before.TerrainWidth; x += 7)
       for (int y = 1; y <= before.TerrainHeight; y += 5)

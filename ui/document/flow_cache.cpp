@@ -12,11 +12,11 @@ FlowCache::FlowCache(const Simulation& sim, const UndoHistory& history)
 bool FlowCache::replaced() const {
   // A grid replaced by an operation still running (a generation pumping events) is
   // computed when that operation asks; this one may not be made yet.
-  return sim_.terrain.gridEpoch != epoch_ && !history_.busy();
+  return !seen_.sameGrid(sim_) && !history_.busy();
 }
 
 bool FlowCache::marksBehind() const {
-  return history_.version() != version_ || sim_.walkSteps != walkSteps_;
+  return !(TerrainStamp::of(sim_, history_) == seen_);
 }
 
 void FlowCache::compute() {
@@ -24,26 +24,22 @@ void FlowCache::compute() {
   owed_ = true;  // until it is done: a computation that failed is still owed
   flow_.compute(t);
   map_.paint(flow_, t, picture_);
-  epoch_ = t.gridEpoch;
-  version_ = history_.version();
-  walkSteps_ = sim_.walkSteps;
+  seen_ = TerrainStamp::of(sim_, history_);
   owed_ = false;
 }
 
 bool FlowCache::followMarks() {
   // A grid being made under the map is drawn once the flow is computed for it.
-  if (sim_.terrain.gridEpoch != epoch_) return false;
+  if (!seen_.sameGrid(sim_)) return false;
   if (!marksBehind()) return false;
-  version_ = history_.version();
-  walkSteps_ = sim_.walkSteps;
+  seen_ = TerrainStamp::of(sim_, history_);
   return map_.followMarks(flow_, sim_.terrain, picture_);
 }
 
 void FlowCache::repaint() {
-  if (sim_.terrain.gridEpoch != epoch_) return;  // of another grid: computed when shown
+  if (!seen_.sameGrid(sim_)) return;  // of another grid: computed when shown
   map_.paint(flow_, sim_.terrain, picture_);
-  version_ = history_.version();
-  walkSteps_ = sim_.walkSteps;
+  seen_ = TerrainStamp::of(sim_, history_);
 }
 
 void FlowCache::paintOrders(const std::vector<std::uint8_t>& orders) {

@@ -5,6 +5,7 @@
 #include "core/drainage/flow_accumulation.h"
 #include "core/drainage/flow_map.h"
 #include "core/terrain/map_picture.h"
+#include "ui/document/terrain_stamp.h"
 
 namespace korvalen {
 
@@ -53,10 +54,7 @@ class FlowCache {
   FlowMap map_;
   MapPicture picture_;
   bool owed_ = true;
-  // The terrain as the map last followed it.
-  std::uint64_t epoch_ = 0;
-  std::uint64_t version_ = 0;
-  std::uint64_t walkSteps_ = 0;
+  TerrainStamp seen_;  // the terrain as the map last followed it
 };
 
 }  // namespace korvalen

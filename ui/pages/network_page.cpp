@@ -168,8 +168,7 @@ bool NetworkPage::seen() const {
 
 bool NetworkPage::current() const {
   const TerrainDocument& d = w_.document;
-  return computed_ && epoch_ == d.simulation().terrain.gridEpoch &&
-         version_ == d.history().version() && walkSteps_ == d.simulation().walkSteps &&
+  return computed_ && measuredOn_ == TerrainStamp::of(d.simulation(), d.history()) &&
          sameSettings(measured_, settings());
 }
 
@@ -193,9 +192,7 @@ void NetworkPage::compute() {
   computed_ = false;  // until it is done
   // Filled, on a copy filled as "Wypełnij zagłębienia" fills: the terrain stays as it is.
   stats_ = MeasureTerrainNetwork(t, flow_, measured_, &scratch_);
-  epoch_ = t.gridEpoch;
-  version_ = d.history().version();
-  walkSteps_ = d.simulation().walkSteps;
+  measuredOn_ = TerrainStamp::of(d.simulation(), d.history());
   computed_ = true;
   if (w_.showStatus) w_.showStatus(QString());
   showStatistics();

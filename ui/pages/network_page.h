@@ -8,6 +8,7 @@
 #include "core/drainage/flow_accumulation.h"
 #include "core/network/terrain_tree.h"
 #include "ui/common/dialogs.h"
+#include "ui/document/terrain_stamp.h"
 
 class QChartView;
 class QCheckBox;
@@ -97,9 +98,7 @@ class NetworkPage : public QObject {
   NetworkSettings measured_;
   bool computed_ = false;
   // The terrain as last measured.
-  std::uint64_t epoch_ = 0;
-  std::uint64_t version_ = 0;
-  std::uint64_t walkSteps_ = 0;
+  TerrainStamp measuredOn_;
   QTimer* soon_;
 };
 

@@ -8,6 +8,7 @@
 #include "core/drainage/flow_accumulation.h"
 #include "core/drainage/flow_map.h"
 #include "core/generators/generators.h"
+#include "core/network/strip_walk.h"
 #include "core/network/terrain_tree.h"
 #include "tests/support/fake_host.h"
 
@@ -191,7 +192,8 @@ BENCHMARK(BM_FlowFilledFractal)->Iterations(6)->Unit(benchmark::kMillisecond);
 // Every statistic of the fractal terrain's channel network from its ready flow: the tree
 // read from the flow's directions, Strahler orders, Horton's ratios, Hack's law and the
 // exceedance; against a memset of the heights (goal: at most 10), with the bytes a cell it
-// takes besides the terrain and the flow (goal: at most 12).
+// takes besides the terrain and the flow (goal: at most 12). On one thread, and on as many
+// as the machine has (argument 0).
 void BM_NetworkFractal(benchmark::State& state) {
   testing::Rig& rig = fractalRig();
   FlowAccumulation flow;
@@ -206,22 +208,25 @@ void BM_NetworkFractal(benchmark::State& state) {
   MeasureNetwork(TerrainTree(rig.t, flow, std::move(ways)), settings, scratch);
   double workSeconds = 0;
   double memsetSeconds = 0;
+  const auto threads = static_cast<MeasureThreadCount>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     ways = directions;
     state.ResumeTiming();
     const auto start = Clock::now();
-    s = MeasureNetwork(TerrainTree(rig.t, flow, std::move(ways)), settings, scratch);
+    s = MeasureNetwork(TerrainTree(rig.t, flow, std::move(ways), threads), settings, scratch,
+                       threads);
     workSeconds += secondsSince(start);
     memsetSeconds += memsetHeights(rig.t);
   }
   state.counters["ratio"] = workSeconds / memsetSeconds;
   // The tree's byte, a pending count, an order and a longest way of four bytes.
   state.counters["bytes_per_cell"] = 1 + sizeof(TerrainTree::Pending) + 1 + 4;
+  state.counters["threads"] = detail::MeasureThreads(threads);
   state.counters["orders"] = static_cast<double>(s.orders.size());
   state.counters["channel_cells"] = static_cast<double>(s.channelCells);
 }
-BENCHMARK(BM_NetworkFractal)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetworkFractal)->Arg(1)->Arg(0)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvalen::bench

@@ -4,7 +4,8 @@
 # depressions filled ("measured-filled"), and filled before the rains as well as before the
 # measure ("filled-first").
 #   scripts/network_ensemble.sh OUTDIR [WIDTH HEIGHT RUNS RAINS THRESHOLD]
-# KORVALEN_BATCH names another build of the command.
+# KORVALEN_BATCH names another build of the command; GENERATORS and VARIANTS choose
+# fewer (the fill changes nothing on a terrain without depressions).
 set -eu
 out=${1:?output folder}
 width=${2:-300}
@@ -17,8 +18,8 @@ batch=${KORVALEN_BATCH:-"$root/build/batch/korvalen-batch"}
 jobs=$(nproc)
 [ "$jobs" -gt "$runs" ] && jobs=$runs
 mkdir -p "$out"
-for generator in linear parabolic trigonometric fractal; do
-  for fill in as-is measured-filled filled-first; do
+for generator in ${GENERATORS:-linear parabolic trigonometric fractal}; do
+  for fill in ${VARIANTS:-as-is measured-filled filled-first}; do
     name="$generator-$fill-${width}x$height"
     set -- --generate "$generator" --width "$width" --height "$height" --seed 1 \
       --runs "$runs" -j "$jobs" --rain "$rains" --channel-threshold "$threshold" \

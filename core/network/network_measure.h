@@ -112,7 +112,8 @@ struct CellTally {
   template <class T>
   static void addAll(std::vector<T>& to, const std::vector<T>& from) {
     grow(to, from.size());
-    for (std::size_t i = 0; i < from.size(); ++i) to[i] += from[i];
+    for (std::size_t i = 0; i < from.size(); ++i)
+      to[i] += from[i];
   }
   void merge(const CellTally& t) {
     treeCells += t.treeCells;
@@ -184,7 +185,8 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
     // makes both passes seen by whoever visits r.
     std::atomic_ref<std::uint32_t> way(longest[r]);
     for (std::uint32_t now = way.load(std::memory_order_relaxed);
-         now < longest[c] && !way.compare_exchange_weak(now, longest[c], std::memory_order_relaxed);) {
+         now < longest[c] &&
+         !way.compare_exchange_weak(now, longest[c], std::memory_order_relaxed);) {
     }
     if (!ordered) return;
     std::atomic_ref<std::uint8_t> byte(order[r]);
@@ -218,7 +220,8 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
       });
   const auto nowhere = [](std::size_t) {};
   for (const std::vector<std::uint32_t>& ready : left)
-    for (const std::uint32_t r : ready) WalkDown(tree, pending, r, nullptr, visit, pass, nowhere);
+    for (const std::uint32_t r : ready)
+      WalkDown(tree, pending, r, nullptr, visit, pass, nowhere);
 
   NetworkStatistics s;
   s.largestArea = *std::max_element(largestOf.begin(), largestOf.end());
@@ -270,7 +273,8 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
     tallies[strip] = std::move(t);
   });
   CellTally all;
-  for (const CellTally& t : tallies) all.merge(t);
+  for (const CellTally& t : tallies)
+    all.merge(t);
   s.treeCells = all.treeCells;
   s.channelCells = all.channelCells;
   s.markedCells = all.markedCells;

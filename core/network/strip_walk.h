@@ -64,7 +64,8 @@ void RunPhases(std::size_t strips, unsigned threads, Phases... phases) {
       static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(strips, 1)));
   if (workers == 1) {
     const auto all = [&](auto& phase) {
-      for (std::size_t s = 0; s < strips; ++s) phase(s, 0u);
+      for (std::size_t s = 0; s < strips; ++s)
+        phase(s, 0u);
     };
     (all(phases), ...);
     return;
@@ -85,11 +86,13 @@ void RunPhases(std::size_t strips, unsigned threads, Phases... phases) {
   std::vector<std::jthread> team;
   unsigned started = 1;
   try {
-    for (; started < workers; ++started) team.emplace_back(run, started);
+    for (; started < workers; ++started)
+      team.emplace_back(run, started);
   } catch (const std::system_error&) {
     // Fewer threads than asked: those that started take every strip, and the barrier stops
     // waiting for the others.
-    for (unsigned w = started; w < workers; ++w) sync.arrive_and_drop();
+    for (unsigned w = started; w < workers; ++w)
+      sync.arrive_and_drop();
   }
   run(0);
 }
@@ -174,15 +177,15 @@ void WalkDown(const Tree& tree, typename Tree::Pending* pending, std::size_t cel
 
 // The sources of one strip walked down within it.
 template <class Tree, class Visit, class Pass, class Leave>
-void WalkStrip(const Tree& tree, typename Tree::Pending* pending, const Strip& strip,
-               Visit& visit, Pass& pass, Leave& leave) {
+void WalkStrip(const Tree& tree, typename Tree::Pending* pending, const Strip& strip, Visit& visit,
+               Pass& pass, Leave& leave) {
   using States = PendingStates<typename Tree::Pending>;
   for (std::size_t c = strip.begin; c < strip.end; ++c) {
     // Another strip's thread may be counting down a cell of the edge bands meanwhile.
     const typename Tree::Pending p =
-        strip.shared(c) ? std::atomic_ref<typename Tree::Pending>(pending[c]).load(
-                              std::memory_order_relaxed)
-                        : pending[c];
+        strip.shared(c)
+            ? std::atomic_ref<typename Tree::Pending>(pending[c]).load(std::memory_order_relaxed)
+            : pending[c];
     if (p == States::kSource) WalkDown(tree, pending, c, &strip, visit, pass, leave);
   }
 }

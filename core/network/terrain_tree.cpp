@@ -7,7 +7,7 @@
 namespace korvalen {
 
 TerrainTree::TerrainTree(const TerrainState& t, const FlowAccumulation& flow,
-                         std::vector<std::uint8_t>&& directions)
+                         std::vector<std::uint8_t>&& directions, MeasureThreadCount threads)
     : cells_(std::move(directions)),
       areas_(flow.width() > 0 ? flow.column(1) : nullptr),
       rows_(static_cast<std::uint32_t>(flow.height())) {
@@ -20,9 +20,8 @@ TerrainTree::TerrainTree(const TerrainState& t, const FlowAccumulation& flow,
     cells_.clear();
     return;
   }
-  HeightColumns columns(t.Heights, h);
   const std::int32_t sea = t.WaterLevel;
-  for (int x = 1; x <= w; ++x) {
+  const auto column = [&](HeightColumns& columns, int x) {
     const std::int32_t* heights = columns(x);
     const std::uint8_t* marks = t.RiverFlags.hasColumn(x) ? t.RiverFlags.column(x).data() : nullptr;
     const bool marksCover = marks != nullptr && t.RiverFlags.entries(x) > h;
@@ -32,7 +31,16 @@ TerrainTree::TerrainTree(const TerrainState& t, const FlowAccumulation& flow,
       c = static_cast<std::uint8_t>(c | (heights[y] > sea ? kLand : 0) |
                                     (marksCover && marks[y] != 0 ? kMarked : 0));
     }
-  }
+  };
+  const detail::Strips strips = detail::Strips::into(*this, detail::MeasureThreads(threads));
+  detail::RunPhases(strips.count(), static_cast<unsigned>(strips.count()),
+                    [&](std::size_t s, unsigned) {
+                      // Its own copies of columns still to be lifted.
+                      HeightColumns columns(t.Heights, h);
+                      const detail::Strip strip = strips.at(s);
+                      for (std::size_t x = strip.begin / rows_; x < strip.end / rows_; ++x)
+                        column(columns, static_cast<int>(x) + 1);
+                    });
 }
 
 NetworkStatistics MeasureNetwork(const TerrainTree& tree, const NetworkSettings& settings,
@@ -55,7 +63,7 @@ NetworkStatistics MeasureTerrainNetwork(const TerrainState& t, FlowAccumulation&
   std::vector<std::uint8_t> directions;
   flow.compute(t, &directions);
   NetworkScratch<TerrainTree::Pending> own;
-  return MeasureNetwork(TerrainTree(t, flow, std::move(directions)), settings,
+  return MeasureNetwork(TerrainTree(t, flow, std::move(directions), threads), settings,
                         scratch != nullptr ? *scratch : own, threads);
 }
 

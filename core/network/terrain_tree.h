@@ -17,9 +17,10 @@ namespace korvalen {
 // whether a river of the rains marked it.
 class TerrainTree {
  public:
-  // The flow's directions, from FlowAccumulation::compute, for `flow` of `t`.
+  // The flow's directions, from FlowAccumulation::compute, for `flow` of `t`; read on
+  // `threads` (0: as many as the machine has).
   TerrainTree(const TerrainState& t, const FlowAccumulation& flow,
-              std::vector<std::uint8_t>&& directions);
+              std::vector<std::uint8_t>&& directions, MeasureThreadCount threads = 0);
 
   // D4: at most four donors.
   using Pending = std::uint8_t;

@@ -209,6 +209,11 @@ void BM_NetworkFractal(benchmark::State& state) {
   double workSeconds = 0;
   double memsetSeconds = 0;
   const auto threads = static_cast<MeasureThreadCount>(state.range(0));
+  // As many bytes as the heights, apart: the terrain measured must stay as it was made.
+  std::vector<unsigned char> sameBytes(static_cast<std::size_t>(rig.t.TerrainWidth) *
+                                           static_cast<std::size_t>(rig.t.TerrainHeight + 1) *
+                                           sizeof(std::int32_t),
+                                       1);
   for (auto _ : state) {
     state.PauseTiming();
     ways = directions;
@@ -217,7 +222,10 @@ void BM_NetworkFractal(benchmark::State& state) {
     s = MeasureNetwork(TerrainTree(rig.t, flow, std::move(ways), threads), settings, scratch,
                        threads);
     workSeconds += secondsSince(start);
-    memsetSeconds += memsetHeights(rig.t);
+    const auto memsetStart = Clock::now();
+    std::memset(sameBytes.data(), 0x11, sameBytes.size());
+    benchmark::ClobberMemory();
+    memsetSeconds += secondsSince(memsetStart);
   }
   state.counters["ratio"] = workSeconds / memsetSeconds;
   // The tree's byte, a pending count, an order and a longest way of four bytes.

@@ -102,51 +102,66 @@ inline unsigned MeasureThreads(unsigned asked) {
   return asked != 0 ? asked : std::max(1u, std::thread::hardware_concurrency());
 }
 
-// A cell's count of donors yet to pass on, with two states beside the counts: a source
-// (no donors) not yet visited, and a visited cell.
+// A cell's count of donors yet to pass on, 0 for a source not yet visited; a cell whose
+// last donor has passed on is claimed at once, so that a count of 0 is only ever a source.
 template <class Pending>
 struct PendingStates {
-  static constexpr Pending kVisited = std::numeric_limits<Pending>::max();
-  static constexpr Pending kSource = kVisited - 1;
+  static constexpr Pending kClaimed = std::numeric_limits<Pending>::max();
 };
 
 // One decrement of a donor count, atomic where another strip's thread may make one too;
-// true when it was the last donor.
+// true when it was the last donor, and the cell is then claimed for a visit.
 template <class Pending>
 bool LastDonor(Pending& pending, bool atomic) {
-  if (!atomic) return --pending == 0;
-  return std::atomic_ref<Pending>(pending).fetch_sub(1, std::memory_order_acq_rel) == 1;
+  if (!atomic) {
+    if (--pending != 0) return false;
+    pending = PendingStates<Pending>::kClaimed;
+    return true;
+  }
+  // Never through 0: the cell's own strip may be looking for sources meanwhile.
+  std::atomic_ref<Pending> count(pending);
+  for (Pending now = count.load(std::memory_order_relaxed);;) {
+    const Pending next =
+        now == 1 ? PendingStates<Pending>::kClaimed : static_cast<Pending>(now - 1);
+    if (count.compare_exchange_weak(now, next, std::memory_order_acq_rel,
+                                    std::memory_order_relaxed))
+      return next == PendingStates<Pending>::kClaimed;
+  }
 }
 
-// Counts each cell's donors and marks the sources, over three phases (the counts are only
-// complete once every strip has counted).
+// Counts each cell's donors, over two phases: a tree that can count a strip's donors
+// itself (from its neighbours) does it in the first; otherwise the counts are zeroed in the
+// first and each donor adds itself to its receiver's in the second.
 template <class Tree>
 struct DonorCount {
   const Tree& tree;
   const Strips& strips;
   typename Tree::Pending* pending;
-  using States = PendingStates<typename Tree::Pending>;
+  static constexpr bool kCountsItself = requires(const Tree& t, typename Tree::Pending* p) {
+    t.countDonors(0, 0, p);
+  };
 
-  void zero(std::size_t s) const {
+  void start(std::size_t s) const {
     const Strip strip = strips.at(s);
-    std::fill(pending + strip.begin, pending + strip.end, 0);
+    if constexpr (kCountsItself)
+      tree.countDonors(strip.begin, strip.end, pending);
+    else
+      std::fill(pending + strip.begin, pending + strip.end, 0);
   }
   void count(std::size_t s) const {
-    const Strip strip = strips.at(s);
-    const std::size_t n = tree.size();
-    for (std::size_t c = strip.begin; c < strip.end; ++c) {
-      const std::uint32_t r = tree.receiver(c);
-      if (r >= n) continue;
-      if (!strip.shared(r))
-        ++pending[r];
-      else
-        std::atomic_ref<typename Tree::Pending>(pending[r]).fetch_add(1, std::memory_order_relaxed);
+    if constexpr (!kCountsItself) {
+      const Strip strip = strips.at(s);
+      const std::size_t n = tree.size();
+      for (std::size_t c = strip.begin; c < strip.end; ++c) {
+        const std::uint32_t r = tree.receiver(c);
+        if (r >= n) continue;
+        if (!strip.shared(r))
+          ++pending[r];
+        else
+          std::atomic_ref<typename Tree::Pending>(pending[r])
+              .fetch_add(1, std::memory_order_relaxed);
+      }
     }
-  }
-  void markSources(std::size_t s) const {
-    const Strip strip = strips.at(s);
-    for (std::size_t c = strip.begin; c < strip.end; ++c)
-      if (pending[c] == 0) pending[c] = States::kSource;
   }
 };
 
@@ -157,10 +172,9 @@ struct DonorCount {
 template <class Tree, class Visit, class Pass, class Leave>
 void WalkDown(const Tree& tree, typename Tree::Pending* pending, std::size_t cell,
               const Strip* strip, Visit& visit, Pass& pass, Leave& leave) {
-  using States = PendingStates<typename Tree::Pending>;
   const std::size_t n = tree.size();
   for (;;) {
-    pending[cell] = States::kVisited;
+    pending[cell] = PendingStates<typename Tree::Pending>::kClaimed;
     visit(cell);
     const std::uint32_t r = tree.receiver(cell);
     if (r >= n) return;
@@ -179,15 +193,32 @@ void WalkDown(const Tree& tree, typename Tree::Pending* pending, std::size_t cel
 template <class Tree, class Visit, class Pass, class Leave>
 void WalkStrip(const Tree& tree, typename Tree::Pending* pending, const Strip& strip, Visit& visit,
                Pass& pass, Leave& leave) {
-  using States = PendingStates<typename Tree::Pending>;
   for (std::size_t c = strip.begin; c < strip.end; ++c) {
     // Another strip's thread may be counting down a cell of the edge bands meanwhile.
     const typename Tree::Pending p =
         strip.shared(c)
             ? std::atomic_ref<typename Tree::Pending>(pending[c]).load(std::memory_order_relaxed)
             : pending[c];
-    if (p == States::kSource) WalkDown(tree, pending, c, &strip, visit, pass, leave);
+    if (p == 0) WalkDown(tree, pending, c, &strip, visit, pass, leave);
   }
+}
+
+// Visits every cell of the tree from its sources downstream on this thread, each once all
+// its donors have passed on: `visit(cell)` when its turn comes, then `pass(cell, receiver)`.
+// No queue is kept: a chain goes on down from a source for as long as each cell it reaches
+// has had all its donors, as water does.
+template <class Tree, class Visit, class Pass>
+void downstream(const Tree& tree, std::vector<typename Tree::Pending>& pending, Visit visit,
+                Pass pass) {
+  pending.resize(tree.size());
+  const Strips whole = Strips::into(tree, 1);
+  const DonorCount<Tree> donors{tree, whole, pending.data()};
+  const auto passOn = [&](std::size_t c, std::uint32_t r, bool) { pass(c, r); };
+  const auto nowhere = [](std::size_t) {};
+  donors.start(0);
+  donors.count(0);
+  for (std::size_t c = 0; c < tree.size(); ++c)
+    if (pending[c] == 0) WalkDown(tree, pending.data(), c, nullptr, visit, passOn, nowhere);
 }
 
 }  // namespace korvalen::detail

@@ -43,6 +43,21 @@ TerrainTree::TerrainTree(const TerrainState& t, const FlowAccumulation& flow,
                     });
 }
 
+void TerrainTree::countDonors(std::size_t begin, std::size_t end, Pending* counts) const {
+  const std::size_t rows = rows_, n = cells_.size();
+  const auto way = [this](std::size_t c) { return cells_[c] & kWay; };
+  for (std::size_t top = begin; top < end; top += rows) {
+    const bool left = top >= rows, right = top + rows < n;
+    for (std::size_t y = 0; y < rows; ++y) {
+      const std::size_t c = top + y;
+      counts[c] = static_cast<Pending>((y > 0 && way(c - 1) == FlowAccumulation::kToDown) +
+                                       (y + 1 < rows && way(c + 1) == FlowAccumulation::kToUp) +
+                                       (left && way(c - rows) == FlowAccumulation::kToRight) +
+                                       (right && way(c + rows) == FlowAccumulation::kToLeft));
+    }
+  }
+}
+
 NetworkStatistics MeasureNetwork(const TerrainTree& tree, const NetworkSettings& settings,
                                  NetworkScratch<TerrainTree::Pending>& scratch,
                                  MeasureThreadCount threads) {

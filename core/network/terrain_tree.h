@@ -38,6 +38,9 @@ class TerrainTree {
   // Measured in strips of whole columns, side by side: water leaves a strip only for the
   // next one's first or last column.
   std::size_t stripUnit() const { return rows_; }
+  // The donors of each cell of whole columns [begin, end), into `counts`: the side
+  // neighbours whose way leads to it.
+  void countDonors(std::size_t begin, std::size_t end, Pending* counts) const;
 
  private:
   static constexpr std::uint8_t kWay = 7, kLand = 8, kMarked = 16;

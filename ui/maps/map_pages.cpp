@@ -16,6 +16,7 @@
 #include "ui/maps/map_viewport.h"
 #include "ui/pages/flow_page.h"
 #include "ui/pages/network_page.h"
+#include "ui/view3d/view_3d_page.h"
 #include "ui/window/status_bar.h"
 
 namespace korvalen {
@@ -71,6 +72,15 @@ MapPages::MapPages(QWidget& window, QSplitter& splitter, TerrainDocument& docume
                     [this] { return static_cast<int>(network_->statistics().orders.size()); },
                     [this] { return network_->current(); }});
   connect(network_.get(), &NetworkPage::measured, flow_.get(), &FlowPage::ordersChanged);
+  // After the network's page: the pages before keep their places.
+  view3D_ =
+      std::make_unique<View3DPage>(View3DPage::Window{window, *PageControl1, document, dialogs});
+  TerrainView3D& view3D = view3D_->view();
+  view3D.onMove = [this](int x, int y) { pointAt(x - 1, y - 1); };
+  view3D.onLeave = [this] { status_.edCell->clear(); };
+  view3D.onClick = [this](int x, int y) {
+    if (onPress) onPress(x - 1, y - 1);
+  };
   PageControl1->setCurrentWidget(tabWater);
 
   viewport_ = std::make_unique<MapViewport>(std::vector<MapViewport::Map>{
@@ -163,6 +173,7 @@ void MapPages::retranslate() {
   PageControl1->setTabText(PageControl1->indexOf(tabDepth), tr("Głębokość"));
   PageControl1->setTabText(PageControl1->indexOf(tabWater), tr("Woda"));
   PageControl1->setTabText(PageControl1->indexOf(TabSheet1), tr("Statystyki"));
+  view3D_->retranslate();
   imHeight->setAccessibleName(tr("Głębokość"));
   imWater->setAccessibleName(tr("Woda"));
 }

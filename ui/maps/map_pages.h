@@ -20,6 +20,7 @@ class MapPicture;
 class MapView;
 class MapViewport;
 class NetworkPage;
+class View3DPage;
 class StatusBar;
 class TerrainDocument;
 
@@ -41,6 +42,7 @@ class MapPages : public QObject {
 
   FlowPage& flowPage() { return *flow_; }
   NetworkPage& networkPage() { return *network_; }
+  View3DPage& view3DPage() { return *view3D_; }
   MapViewport& viewport() { return *viewport_; }
 
   // A press on a map at pixel (px, py).
@@ -71,6 +73,7 @@ class MapPages : public QObject {
   StatusBar& status_;
   std::unique_ptr<FlowPage> flow_;
   std::unique_ptr<NetworkPage> network_;
+  std::unique_ptr<View3DPage> view3D_;
   std::unique_ptr<MapViewport> viewport_;
 };
 

@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include "ui/common/anchored_page.h"
@@ -14,6 +16,7 @@
 #include "ui/maps/map_legend.h"
 #include "ui/maps/map_view.h"
 #include "ui/maps/map_viewport.h"
+#include "ui/view3d/terrain_view_3d.h"
 
 namespace korvalen {
 
@@ -64,6 +67,28 @@ ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
   edLegend->setGeometry(450, 3, 82, 20);
   edRelief = named(new WrappedCheckBox(page), "edRelief");
   edRelief->setGeometry(450, 22, 82, 30);
+  // The 3D view's: beside the flat maps' controls, none of which moves.
+  LabelExaggeration = named(new QLabel(page), "LabelExaggeration");
+  LabelExaggeration->move(545, 6);
+  edExaggeration = named(new QDoubleSpinBox(page), "edExaggeration");
+  edExaggeration->setRange(0.1, 50);
+  edExaggeration->setDecimals(1);
+  edExaggeration->setSingleStep(0.1);
+  edExaggeration->setSuffix(QStringLiteral(" ×"));
+  edExaggeration->setValue(SurfaceLook{}.exaggeration);
+  LabelExaggeration->setBuddy(edExaggeration);
+  LabelLight = named(new QLabel(page), "LabelLight");
+  LabelLight->move(545, 30);
+  edLightAzimuth = named(new QSpinBox(page), "edLightAzimuth");
+  edLightAzimuth->setRange(0, 359);
+  edLightAzimuth->setWrapping(true);
+  edLightAzimuth->setSuffix(QStringLiteral("°"));
+  edLightAzimuth->setValue(static_cast<int>(SurfaceLook{}.lightAzimuth));
+  LabelLight->setBuddy(edLightAzimuth);
+  edLightElevation = named(new QSpinBox(page), "edLightElevation");
+  edLightElevation->setRange(5, 90);
+  edLightElevation->setSuffix(QStringLiteral("°"));
+  edLightElevation->setValue(static_cast<int>(SurfaceLook{}.lightElevation));
 
   zoomInAction = action(window, {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   zoomOutAction = action(window, {QKeySequence::ZoomOut});
@@ -92,6 +117,9 @@ ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
     for (MapLegend* legend : {&maps_.depthLegend, &maps_.waterLegend, &maps_.flowLegend})
       legend->setVisible(shown);
   });
+  connect(edExaggeration, &QDoubleSpinBox::valueChanged, this, &ViewPage::lookChanged);
+  connect(edLightAzimuth, &QSpinBox::valueChanged, this, &ViewPage::lookChanged);
+  connect(edLightElevation, &QSpinBox::valueChanged, this, &ViewPage::lookChanged);
   connect(edRelief, &QCheckBox::toggled, this, [this](bool on) {
     for (MapView* view : {&maps_.depth, &maps_.water, &maps_.flow})
       view->setRelief(on ? &maps_.terrain : nullptr);
@@ -127,7 +155,29 @@ void ViewPage::retranslate() {
       edRelief, tr("Cieniowanie rzeźby"),
       tr("Cieniuje mapy rzeźbą terenu oświetloną z północnego zachodu. Eksport zapisuje "
          "mapy bez cieni."));
+  SetCaption(LabelExaggeration, tr("Przewyższenie:"));
+  edExaggeration->setToolTip(tr("Ile razy widok 3D wyolbrzymia wysokości terenu."));
+  SetCaption(LabelLight, tr("Światło:"));
+  edLightAzimuth->setAccessibleName(tr("Kierunek światła"));
+  edLightAzimuth->setToolTip(
+      tr("Skąd pada światło w widoku 3D: 0° od dolnej krawędzi mapy, 90° od prawej."));
+  edLightElevation->setAccessibleName(tr("Wysokość światła"));
+  edLightElevation->setToolTip(tr("Jak wysoko nad horyzontem stoi światło w widoku 3D."));
+  // Right after their captions, whose widths differ from one language to another.
+  const int left =
+      std::max(LabelExaggeration->geometry().right(), LabelLight->geometry().right()) + 4;
+  edExaggeration->setGeometry(left, 3, 76, 22);
+  edLightAzimuth->setGeometry(left, 27, 60, 22);
+  edLightElevation->setGeometry(left + 64, 27, 52, 22);
   pages_.setTabText(pages_.indexOf(tabView), tr("Widok"));
+}
+
+void ViewPage::lookChanged() {
+  SurfaceLook look;
+  look.exaggeration = static_cast<float>(edExaggeration->value());
+  look.lightAzimuth = static_cast<float>(edLightAzimuth->value());
+  look.lightElevation = static_cast<float>(edLightElevation->value());
+  maps_.view3D.setLook(look);
 }
 
 void ViewPage::showScale(double scale) {

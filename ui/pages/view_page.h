@@ -5,6 +5,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -15,11 +17,12 @@ namespace korvalen {
 class MapLegend;
 class MapView;
 class MapViewport;
+class TerrainView3D;
 struct TerrainState;
 
 // The page "Widok": zoom in and out, fit the terrain in the page or show one pixel per
 // cell (with their keys Ctrl++, Ctrl+-, Ctrl+0 and Ctrl+1), how a reduced map joins its
-// cells, the legends and shaded relief. The window owns
+// cells, the legends and shaded relief; the 3D view's vertical exaggeration and light. The window owns
 // it; its widgets belong to the page.
 class ViewPage : public QObject {
   Q_OBJECT
@@ -33,6 +36,7 @@ class ViewPage : public QObject {
     MapLegend& waterLegend;
     MapLegend& flowLegend;
     const TerrainState& terrain;
+    TerrainView3D& view3D;
   };
   ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps);
 
@@ -46,10 +50,14 @@ class ViewPage : public QObject {
   QLabel* LabelReduction;
   QComboBox* edReduction;
   QCheckBox *edLegend, *edRelief;
+  QLabel *LabelExaggeration, *LabelLight;
+  QDoubleSpinBox* edExaggeration;
+  QSpinBox *edLightAzimuth, *edLightElevation;
   QAction *zoomInAction, *zoomOutAction, *fitAction, *actualAction;
 
  private:
   void showScale(double scale);
+  void lookChanged();
 
   QTabWidget& pages_;
   Maps maps_;

@@ -35,6 +35,7 @@
 #include "ui/pages/simulator_page.h"
 #include "ui/pages/undo_controls.h"
 #include "ui/pages/view_page.h"
+#include "ui/view3d/view_3d_page.h"
 #include "ui/window/translations.h"
 #include "ui/window/unsaved_changes.h"
 
@@ -120,7 +121,8 @@ void TForm1::buildPages() {
   view_ = std::make_unique<ViewPage>(
       *PageControl2, *this, kPageWidth,
       ViewPage::Maps{m.viewport(), *m.imHeight, *m.imWater, *m.flowPage().imFlow, *m.depthLegend,
-                     *m.waterLegend, *m.flowPage().legendFlow, document_.terrain()});
+                     *m.waterLegend, *m.flowPage().legendFlow, document_.terrain(),
+                     m.view3DPage().view()});
   seed_ = std::make_unique<SeedControls>(*PageControl2, kPageWidth, document_);
   help_ = std::make_unique<HelpPage>(*PageControl2, kPageWidth);
   // After the last page, so that none moves.

@@ -1,0 +1,305 @@
+#include "ui/view3d/terrain_view_3d.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "core/view/height_ray.h"
+#include "ui/document/flow_cache.h"
+#include "ui/document/terrain_document.h"
+
+namespace korvalen {
+
+namespace {
+
+constexpr int kTile = DirtyTiles::kTile;
+constexpr float kTurnPerPixel = 0.3f;  // degrees
+constexpr float kZoomPerNotch = 0.85f;
+constexpr int kClickSlack = 4;  // pixels a press may move and still be a click
+
+SpacePoint space(const QVector3D& v) {
+  return {v.x(), v.y(), v.z()};
+}
+
+}  // namespace
+
+TerrainView3D::TerrainView3D(TerrainDocument& document, QWidget* parent)
+    : QOpenGLWidget(parent), document_(document) {
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  format.setDepthBufferSize(24);
+  setFormat(format);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  connect(&document, &TerrainDocument::terrainReplaced, this, &TerrainView3D::terrainReplaced);
+  connect(&document, &TerrainDocument::cellsChanged, this, [this] { update(); });
+  connect(&document, &TerrainDocument::historyChanged, this, [this] { update(); });
+  connect(&document, &TerrainDocument::operationEnded, this, [this] { update(); });
+}
+
+TerrainView3D::~TerrainView3D() {
+  cleanup();
+}
+
+void TerrainView3D::cleanup() {
+  if (!initialized_ || context() == nullptr) return;
+  makeCurrent();
+  scene_.release();
+  doneCurrent();
+  initialized_ = false;
+}
+
+void TerrainView3D::setMap(SurfaceMap map) {
+  if (map_ == map) return;
+  map_ = map;
+  coloursOwed_ = true;
+  update();
+}
+
+void TerrainView3D::setLook(const SurfaceLook& look) {
+  const bool framed = camera_.distance > 0;
+  const float before = look_.exaggeration;
+  look_ = look;
+  // The target stays on the surface as it stretches.
+  if (framed && before > 0) camera_.target.setZ(camera_.target.z() * look.exaggeration / before);
+  update();
+}
+
+void TerrainView3D::frameTerrain() {
+  const TerrainState& t = document_.terrain();
+  const float w = static_cast<float>(std::max(t.TerrainWidth, 1));
+  const float h = static_cast<float>(std::max(t.TerrainHeight, 1));
+  const float top = scene_.bounds().levels() > 0
+                        ? scene_.bounds().highest(scene_.bounds().levels() - 1, 0, 0)
+                        : 0.0f;
+  camera_.frame({0, -h, 0}, {w, 0, top * look_.exaggeration}, size());
+  update();
+}
+
+void TerrainView3D::terrainReplaced() {
+  heightsOwed_ = coloursOwed_ = true;
+  update();
+}
+
+const MapPicture& TerrainView3D::colours() const {
+  const Simulation& sim = document_.simulation();
+  switch (map_) {
+    case SurfaceMap::Water:
+      return sim.imWater;
+    case SurfaceMap::Flow:
+      return const_cast<TerrainDocument&>(document_).flow().picture();
+    case SurfaceMap::Depth:
+      break;
+  }
+  return sim.imHeight;
+}
+
+void TerrainView3D::initializeGL() {
+  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TerrainView3D::cleanup,
+          Qt::UniqueConnection);
+  QString reason;
+  available_ = context() != nullptr && context()->isValid() && scene_.initialize(reason);
+  initialized_ = available_;
+  heightsOwed_ = coloursOwed_ = true;
+  if (!available_ && onUnavailable) onUnavailable(reason);
+}
+
+void TerrainView3D::sync() {
+  const Simulation& sim = document_.simulation();
+  const TerrainState& t = sim.terrain;
+  // A grid being replaced under the view (events pumped by an import) is drawn once made.
+  if (!StorageHoldsTerrain(t, false)) return;
+  const QSize cells(t.TerrainWidth, t.TerrainHeight);
+  if (t.WaterLevel != sentWaterLevel_) heightsOwed_ = true;
+  const MapPicture& depth = sim.imHeight;
+  const MapPicture& shown = colours();
+  bool all = false;
+  // Every cell whose height changes is painted anew on the depth map: its changed tiles
+  // are the heights' too.
+  depth.dirtyTiles().take(DirtyTiles::k3DView, all, [&](int tx, int ty) {
+    if (all) return;
+    if (!heightsOwed_)
+      scene_.updateHeights(t, tx * kTile + 1, ty * kTile + 1, (tx + 1) * kTile, (ty + 1) * kTile);
+    if (&shown == &depth && !coloursOwed_)
+      scene_.updateColours(depth, tx * kTile, ty * kTile, (tx + 1) * kTile - 1,
+                           (ty + 1) * kTile - 1);
+  });
+  if (all) heightsOwed_ = coloursOwed_ = coloursOwed_ || &shown == &depth;
+  if (&shown != &depth) {
+    shown.dirtyTiles().take(DirtyTiles::k3DView, all, [&](int tx, int ty) {
+      if (!all && !coloursOwed_)
+        scene_.updateColours(shown, tx * kTile, ty * kTile, (tx + 1) * kTile - 1,
+                             (ty + 1) * kTile - 1);
+    });
+    if (all) coloursOwed_ = true;
+  }
+  if (heightsOwed_) {
+    scene_.setHeights(t);
+    sentWaterLevel_ = t.WaterLevel;
+    heightsOwed_ = false;
+  }
+  if (coloursOwed_) {
+    scene_.setColours(shown);
+    coloursOwed_ = false;
+  }
+  if (cells != framedSize_) {
+    framedSize_ = cells;
+    frameTerrain();
+  }
+}
+
+void TerrainView3D::paintGL() {
+  if (!initialized_) return;
+  sync();
+  const qreal ratio = devicePixelRatioF();
+  scene_.draw(camera_, QSize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio)),
+              look_);
+}
+
+std::optional<QPoint> TerrainView3D::cellAt(QPoint at) {
+  const ViewRay ray = camera_.ray(at, size());
+  const auto hit = FirstCellHit(document_.terrain(), space(ray.origin), space(ray.direction),
+                                look_.exaggeration);
+  if (!hit) return std::nullopt;
+  return QPoint(hit->x, hit->y);
+}
+
+QVector3D TerrainView3D::pointAt(QPoint at) {
+  const ViewRay ray = camera_.ray(at, size());
+  const auto hit = FirstCellHit(document_.terrain(), space(ray.origin), space(ray.direction),
+                                look_.exaggeration);
+  if (hit)
+    return QVector3D(static_cast<float>(hit->at.x), static_cast<float>(hit->at.y),
+                     static_cast<float>(hit->at.z));
+  // Off the surface: where the ray meets the target's level, or the target.
+  const float dz = ray.direction.z();
+  if (dz < -1e-4f) {
+    const float s = (camera_.target.z() - ray.origin.z()) / dz;
+    if (s > 0 && s < camera_.distance * 10) return ray.origin + ray.direction * s;
+  }
+  return camera_.target;
+}
+
+bool TerrainView3D::event(QEvent* e) {
+  // The view's own keys before the window's shortcuts (Ctrl+0 fits the flat maps).
+  if (e->type() == QEvent::ShortcutOverride) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const int key = k->key();
+    if (key == Qt::Key_0 || key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_Equal ||
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+      e->accept();
+      return true;
+    }
+  }
+  return QOpenGLWidget::event(e);
+}
+
+void TerrainView3D::mousePressEvent(QMouseEvent* e) {
+  setFocus(Qt::MouseFocusReason);
+  pressAt_ = lastAt_ = e->position().toPoint();
+  dragging_ = e->button();
+  moved_ = false;
+  if (dragging_ == Qt::LeftButton) pivot_ = pointAt(pressAt_);
+}
+
+void TerrainView3D::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  if (dragging_ != Qt::NoButton) {
+    if ((at - pressAt_).manhattanLength() > kClickSlack) moved_ = true;
+    const QPoint d = at - lastAt_;
+    lastAt_ = at;
+    if (moved_) {
+      if (dragging_ == Qt::LeftButton)
+        camera_.orbit(pivot_, -static_cast<float>(d.x()) * kTurnPerPixel,
+                      static_cast<float>(d.y()) * kTurnPerPixel);
+      else
+        camera_.pan(static_cast<float>(d.x()), static_cast<float>(d.y()), size());
+      update();
+    }
+    return;
+  }
+  if (const auto cell = cellAt(at)) {
+    if (onMove) onMove(cell->x(), cell->y());
+  } else if (onLeave) {
+    onLeave();
+  }
+}
+
+void TerrainView3D::mouseReleaseEvent(QMouseEvent* e) {
+  const bool click = dragging_ == Qt::LeftButton && !moved_ && e->button() == Qt::LeftButton;
+  dragging_ = Qt::NoButton;
+  if (!click || !onClick) return;
+  if (const auto cell = cellAt(e->position().toPoint())) onClick(cell->x(), cell->y());
+}
+
+void TerrainView3D::wheelEvent(QWheelEvent* e) {
+  const float notches = static_cast<float>(e->angleDelta().y()) / 120.0f;
+  if (notches == 0) return;
+  camera_.zoom(pointAt(e->position().toPoint()), std::pow(kZoomPerNotch, notches));
+  update();
+  e->accept();
+}
+
+void TerrainView3D::keyPressEvent(QKeyEvent* e) {
+  const bool turn = (e->modifiers() & Qt::ControlModifier) != 0;
+  constexpr float kPanPixels = 40, kTurn = 10;
+  switch (e->key()) {
+    case Qt::Key_0:
+      if (!turn) return QOpenGLWidget::keyPressEvent(e);
+      frameTerrain();
+      return;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      camera_.zoom(camera_.target, kZoomPerNotch);
+      break;
+    case Qt::Key_Minus:
+      camera_.zoom(camera_.target, 1 / kZoomPerNotch);
+      break;
+    case Qt::Key_Left:
+      turn ? camera_.orbit(camera_.target, kTurn, 0) : camera_.pan(-kPanPixels, 0, size());
+      break;
+    case Qt::Key_Right:
+      turn ? camera_.orbit(camera_.target, -kTurn, 0) : camera_.pan(kPanPixels, 0, size());
+      break;
+    case Qt::Key_Up:
+      turn ? camera_.orbit(camera_.target, 0, kTurn) : camera_.pan(0, -kPanPixels, size());
+      break;
+    case Qt::Key_Down:
+      turn ? camera_.orbit(camera_.target, 0, -kTurn) : camera_.pan(0, kPanPixels, size());
+      break;
+    default:
+      return QOpenGLWidget::keyPressEvent(e);
+  }
+  update();
+}
+
+void TerrainView3D::leaveEvent(QEvent* e) {
+  if (onLeave) onLeave();
+  QOpenGLWidget::leaveEvent(e);
+}
+
+QImage TerrainView3D::picture(int scale) {
+  if (!initialized_) return {};
+  scale = std::clamp(scale, 1, 8);
+  const QSize size(width() * scale, height() * scale);
+  makeCurrent();
+  QOpenGLFramebufferObjectFormat format;
+  format.setAttachment(QOpenGLFramebufferObject::Depth);
+  QOpenGLFramebufferObject target(size, format);
+  QImage image;
+  if (target.isValid() && target.bind()) {
+    sync();
+    scene_.draw(camera_, size, look_);
+    image = target.toImage();
+    target.release();
+  }
+  doneCurrent();
+  return image;
+}
+
+}  // namespace korvalen

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "ui/common/dialogs.h"
+#include "ui/view3d/terrain_view_3d.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QWidget;
+
+namespace korvalen {
+
+class TerrainDocument;
+
+// The map page "Widok 3D": the terrain as a lit surface coloured by a map of the user's
+// choice, live as the rains change it; "Eksportuj widok 3D" writes what it shows. Where
+// OpenGL cannot be had, a sentence says so in its place.
+class View3DPage : public QObject {
+  Q_OBJECT
+ public:
+  struct Window {
+    QWidget& window;
+    QTabWidget& pages;
+    TerrainDocument& document;
+    Dialogs& dialogs;
+  };
+  explicit View3DPage(Window w);
+
+  void retranslate();
+  TerrainView3D& view() { return *im3D; }
+  // Writes the view, `scale` times its size, to `path` (PNG or JPEG by its extension);
+  // the error in Polish, or nothing.
+  std::optional<QString> exportView(const QString& path, int scale);
+
+  QWidget* tab3D;
+  QLabel* LabelSurfaceMap;
+  QComboBox* edSurfaceMap;
+  QLabel* LabelExportScale;
+  QSpinBox* edExportScale;
+  QPushButton* btExport3D;
+  QStackedWidget* stack3D;
+  TerrainView3D* im3D;
+  QLabel* edNoOpenGL;
+  FileDialog SaveViewDialog{{}, {}, QStringLiteral(".png"), {}};
+
+ private:
+  void chooseMap(int index);
+  void exportRequested();
+  void showUnavailable(const QString& reason);
+
+  Window w_;
+  QString reason_;
+};
+
+}  // namespace korvalen

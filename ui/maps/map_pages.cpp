@@ -75,10 +75,9 @@ MapPages::MapPages(QWidget& window, QSplitter& splitter, TerrainDocument& docume
   // After the network's page: the pages before keep their places.
   view3D_ =
       std::make_unique<View3DPage>(View3DPage::Window{window, *PageControl1, document, dialogs});
-  TerrainView3D& view3D = view3D_->view();
-  view3D.onMove = [this](int x, int y) { pointAt(x - 1, y - 1); };
-  view3D.onLeave = [this] { status_.edCell->clear(); };
-  view3D.onClick = [this](int x, int y) {
+  view3D_->onMove = [this](int x, int y) { pointAt(x - 1, y - 1); };
+  view3D_->onLeave = [this] { status_.edCell->clear(); };
+  view3D_->onClick = [this](int x, int y) {
     if (onPress) onPress(x - 1, y - 1);
   };
   PageControl1->setCurrentWidget(tabWater);

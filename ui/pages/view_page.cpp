@@ -16,7 +16,7 @@
 #include "ui/maps/map_legend.h"
 #include "ui/maps/map_view.h"
 #include "ui/maps/map_viewport.h"
-#include "ui/view3d/terrain_view_3d.h"
+#include "ui/view3d/view_3d_page.h"
 
 namespace korvalen {
 

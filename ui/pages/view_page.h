@@ -17,7 +17,7 @@ namespace korvalen {
 class MapLegend;
 class MapView;
 class MapViewport;
-class TerrainView3D;
+class View3DPage;
 struct TerrainState;
 
 // The page "Widok": zoom in and out, fit the terrain in the page or show one pixel per
@@ -36,7 +36,7 @@ class ViewPage : public QObject {
     MapLegend& waterLegend;
     MapLegend& flowLegend;
     const TerrainState& terrain;
-    TerrainView3D& view3D;
+    View3DPage& view3D;
   };
   ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps);
 

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -186,6 +187,14 @@ QVector3D TerrainView3D::pointAt(QPoint at) {
 }
 
 bool TerrainView3D::event(QEvent* e) {
+  // A context that could not be made is never initialized: nothing else tells of it.
+  if (e->type() == QEvent::Show && available_)
+    QTimer::singleShot(0, this, [this] {
+      if (available_ && !isValid()) {
+        available_ = false;
+        if (onUnavailable) onUnavailable(tr("brak sterownika grafiki"));
+      }
+    });
   // The view's own keys before the window's shortcuts (Ctrl+0 fits the flat maps).
   if (e->type() == QEvent::ShortcutOverride) {
     auto* k = static_cast<QKeyEvent*>(e);

@@ -1,8 +1,12 @@
 #include "ui/view3d/view_3d_page.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -47,20 +51,98 @@ View3DPage::View3DPage(Window w) : w_(w) {
   layout->addWidget(bar);
 
   stack3D = named(new QStackedWidget(tab3D), "stack3D");
-  im3D = named(new TerrainView3D(w.document, stack3D), "im3D");
   edNoOpenGL = named(new QLabel(stack3D), "edNoOpenGL");
   edNoOpenGL->setWordWrap(true);
   edNoOpenGL->setAlignment(Qt::AlignCenter);
   edNoOpenGL->setMargin(24);
-  stack3D->addWidget(im3D);
   stack3D->addWidget(edNoOpenGL);
   layout->addWidget(stack3D, 1);
   w.pages.addTab(tab3D, QString());
+  tab3D->installEventFilter(this);
 
-  im3D->onUnavailable = [this](const QString& reason) { showUnavailable(reason); };
   connect(edSurfaceMap, &QComboBox::currentIndexChanged, this, &View3DPage::chooseMap);
   connect(btExport3D, &QPushButton::clicked, this, &View3DPage::exportRequested);
   retranslate();
+}
+
+bool View3DPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tab3D && event->type() == QEvent::Show) makeView();
+  return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+// Whether a context of the view's kind can be made and drawn with here. Tried before the
+// view exists: a window that holds an OpenGL widget without OpenGL cannot be drawn at all.
+bool openGLWorks(QString& reason) {
+  // Platforms that draw windows into memory make contexts, but cannot show an OpenGL
+  // widget in a window.
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+    reason = View3DPage::tr("ekran bez OpenGL");
+    return false;
+  }
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  QOpenGLContext context;
+  context.setFormat(format);
+  if (!context.create()) {
+    reason = View3DPage::tr("brak sterownika grafiki");
+    return false;
+  }
+  QOffscreenSurface surface;
+  surface.setFormat(context.format());
+  surface.create();
+  if (!surface.isValid() || !context.makeCurrent(&surface)) {
+    reason = View3DPage::tr("brak sterownika grafiki");
+    return false;
+  }
+  const QSurfaceFormat made = context.format();
+  const bool enough =
+      !context.isOpenGLES() &&
+      (made.majorVersion() > 3 || (made.majorVersion() == 3 && made.minorVersion() >= 3));
+  if (!enough)
+    reason = View3DPage::tr("potrzebny OpenGL 3.3, dostępny %1.%2")
+                 .arg(made.majorVersion())
+                 .arg(made.minorVersion());
+  context.doneCurrent();
+  return enough;
+}
+
+}  // namespace
+
+bool View3DPage::makeView() {
+  if (im3D != nullptr) return im3D->available();
+  if (unavailable_) return false;
+  QString reason;
+  if (!openGLWorks(reason)) {
+    showUnavailable(reason);
+    return false;
+  }
+  im3D = named(new TerrainView3D(w_.document, stack3D), "im3D");
+  im3D->onUnavailable = [this](const QString& why) { showUnavailable(why); };
+  im3D->onMove = [this](int x, int y) {
+    if (onMove) onMove(x, y);
+  };
+  im3D->onLeave = [this] {
+    if (onLeave) onLeave();
+  };
+  im3D->onClick = [this](int x, int y) {
+    if (onClick) onClick(x, y);
+  };
+  im3D->setLook(look_);
+  im3D->setMap(map_);
+  stack3D->addWidget(im3D);
+  stack3D->setCurrentWidget(im3D);
+  btExport3D->setEnabled(true);
+  retranslate();
+  return true;
+}
+
+void View3DPage::setLook(const SurfaceLook& look) {
+  look_ = look;
+  if (im3D != nullptr) im3D->setLook(look);
 }
 
 void View3DPage::chooseMap(int index) {
@@ -70,18 +152,20 @@ void View3DPage::chooseMap(int index) {
   // The flow map as the page "Spływ" shows it: computed for the terrain of the moment.
   FlowCache& flow = w_.document.flow();
   if (map == SurfaceMap::Flow && flow.behind()) w_.document.run([&flow] { flow.compute(); });
-  im3D->setMap(map);
+  map_ = map;
+  if (im3D != nullptr) im3D->setMap(map);
 }
 
 void View3DPage::showUnavailable(const QString& reason) {
   reason_ = reason;
+  unavailable_ = true;
   stack3D->setCurrentWidget(edNoOpenGL);
   btExport3D->setEnabled(false);
   retranslate();
 }
 
 std::optional<QString> View3DPage::exportView(const QString& path, int scale) {
-  if (!im3D->available()) return tr("Widok 3D jest niedostępny: nie udało się uruchomić OpenGL.");
+  if (!makeView()) return tr("Widok 3D jest niedostępny: nie udało się uruchomić OpenGL.");
   const QImage picture = im3D->picture(scale);
   return SaveImage(picture.convertToFormat(QImage::Format_RGB32), path, MapFormatFor(path));
 }
@@ -103,15 +187,16 @@ void View3DPage::retranslate() {
                      tr("Zapisuje to, co pokazuje widok, jako obraz PNG lub JPEG."));
   SetCaption(LabelExportScale, tr("Rozmiar obrazu:"));
   edExportScale->setToolTip(tr("Ile razy obraz jest większy od widoku."));
-  im3D->setAccessibleName(tr("Widok 3D"));
-  im3D->setToolTip(
-      tr("Lewy przycisk: obrót wokół wskazanego punktu; prawy lub środkowy: przesunięcie; "
-         "kółko: przybliżenie. Ctrl+0: cały teren; strzałki: przesunięcie, z Ctrl obrót; "
-         "+ i -: przybliżenie."));
-  edNoOpenGL->setText(
-      tr("Widok 3D jest niedostępny: nie udało się uruchomić OpenGL (%1). Pozostałe "
-         "strony działają jak zwykle.")
-          .arg(reason_.isEmpty() ? tr("brak sterownika grafiki") : reason_));
+  if (im3D != nullptr) im3D->setAccessibleName(tr("Widok 3D"));
+  if (im3D != nullptr)
+    im3D->setToolTip(
+        tr("Lewy przycisk: obrót wokół wskazanego punktu; prawy lub środkowy: przesunięcie; "
+           "kółko: przybliżenie. Ctrl+0: cały teren; strzałki: przesunięcie, z Ctrl obrót; "
+           "+ i -: przybliżenie."));
+  edNoOpenGL->setText(unavailable_ ? tr("Widok 3D jest niedostępny: nie udało się uruchomić "
+                                        "OpenGL (%1). Pozostałe strony działają jak zwykle.")
+                                         .arg(reason_)
+                                   : QString());
   SaveViewDialog.title = tr("Eksportuj widok 3D");
   SaveViewDialog.filter = tr("Obrazy PNG|*.png|Obrazy JPEG|*.jpg;*.jpeg");
   w_.pages.setTabText(w_.pages.indexOf(tab3D), tr("Widok 3D"));

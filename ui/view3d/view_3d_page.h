@@ -34,7 +34,17 @@ class View3DPage : public QObject {
   explicit View3DPage(Window w);
 
   void retranslate();
-  TerrainView3D& view() { return *im3D; }
+  // The view, made when the page is first shown and OpenGL can be had; null before or
+  // without it.
+  TerrainView3D* view() { return im3D; }
+  void setLook(const SurfaceLook& look);
+  // Made at the page's first showing: false, with the sentence on the page, without OpenGL.
+  bool makeView();
+
+  // The pointer over cell (x, y) from 1; off the terrain; a click on a cell.
+  std::function<void(int x, int y)> onMove;
+  std::function<void()> onLeave;
+  std::function<void(int x, int y)> onClick;
   // Writes the view, `scale` times its size, to `path` (PNG or JPEG by its extension);
   // the error in Polish, or nothing.
   std::optional<QString> exportView(const QString& path, int scale);
@@ -46,7 +56,7 @@ class View3DPage : public QObject {
   QSpinBox* edExportScale;
   QPushButton* btExport3D;
   QStackedWidget* stack3D;
-  TerrainView3D* im3D;
+  TerrainView3D* im3D = nullptr;
   QLabel* edNoOpenGL;
   FileDialog SaveViewDialog{{}, {}, QStringLiteral(".png"), {}};
 
@@ -54,9 +64,13 @@ class View3DPage : public QObject {
   void chooseMap(int index);
   void exportRequested();
   void showUnavailable(const QString& reason);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   Window w_;
   QString reason_;
+  bool unavailable_ = false;
+  SurfaceLook look_;
+  SurfaceMap map_ = SurfaceMap::Depth;
 };
 
 }  // namespace korvalen

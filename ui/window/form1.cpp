@@ -122,7 +122,7 @@ void TForm1::buildPages() {
       *PageControl2, *this, kPageWidth,
       ViewPage::Maps{m.viewport(), *m.imHeight, *m.imWater, *m.flowPage().imFlow, *m.depthLegend,
                      *m.waterLegend, *m.flowPage().legendFlow, document_.terrain(),
-                     m.view3DPage().view()});
+                     m.view3DPage()});
   seed_ = std::make_unique<SeedControls>(*PageControl2, kPageWidth, document_);
   help_ = std::make_unique<HelpPage>(*PageControl2, kPageWidth);
   // After the last page, so that none moves.

@@ -362,6 +362,21 @@
     </message>
 </context>
 <context>
+    <name>TerrainScene</name>
+    <message>
+        <source>brak kontekstu OpenGL</source>
+        <translation>no OpenGL context</translation>
+    </message>
+    <message>
+        <source>potrzebny OpenGL 3.3, dostępny %1.%2</source>
+        <translation>OpenGL 3.3 needed, %1.%2 available</translation>
+    </message>
+    <message>
+        <source>sterownik nie przyjął programu cieniującego</source>
+        <translation>the driver refused the shader program</translation>
+    </message>
+</context>
+<context>
     <name>korvalen::AdditionalPage</name>
     <message>
         <source>Dodatkowe</source>
@@ -639,6 +654,14 @@ depressions</translation>
     <message>
         <source>Rysuje kanały sieci rzecznej w kolorach ich rzędów Strahlera, tak jak je ostatnio zmierzono na stronie „Sieć rzeczna”.</source>
         <translation>Draws the channels of the river network in the colours of their Strahler orders, as last measured on the page “River network”.</translation>
+    </message>
+    <message>
+        <source>Rzędy Strahlera są sieci terenu z wypełnionymi zagłębieniami, a mapa spływu pokazuje teren bez wypełnienia: odznacz to pole na stronie „Sieć rzeczna” i przelicz.</source>
+        <translation>The Strahler orders are of the network of the terrain with its depressions filled, while the flow map shows the terrain unfilled: untick that box on the page “River network” and recompute.</translation>
+    </message>
+    <message>
+        <source>Rzędy Strahlera pojawią się po „Przelicz” na stronie „Sieć rzeczna”.</source>
+        <translation>The Strahler orders appear after “Recompute” on the page “River network”.</translation>
     </message>
 </context>
 <context>
@@ -1038,7 +1061,7 @@ depressions</translation>
     </message>
     <message>
         <source>Najdłuższa droga L (komórki)</source>
-        <translation>Longest way L (cells)</translation>
+        <translation>Longest path L (cells)</translation>
     </message>
     <message>
         <source>Rozkład powierzchni zlewni</source>
@@ -1143,6 +1166,14 @@ depressions</translation>
     <message>
         <source>Mierzy sieć terenu, jaki byłby po „Wypełnij zagłębienia”, nie zmieniając samego terenu: zagłębienia i jeziora nie rozcinają wtedy sieci.</source>
         <translation>Measures the network of the terrain as it would be after “Fill depressions”, leaving the terrain itself as it is: depressions and lakes then do not cut the network apart.</translation>
+    </message>
+    <message>
+        <source>Prawo Hacka: koniec przedziału mniejszy niż początek.</source>
+        <translation>Hack&apos;s law: the range ends below its start.</translation>
+    </message>
+    <message>
+        <source>Rozkład: koniec przedziału mniejszy niż początek.</source>
+        <translation>Distribution: the range ends below its start.</translation>
     </message>
 </context>
 <context>
@@ -1341,6 +1372,13 @@ files</translation>
     </message>
 </context>
 <context>
+    <name>korvalen::TerrainView3D</name>
+    <message>
+        <source>brak sterownika grafiki</source>
+        <translation>no graphics driver</translation>
+    </message>
+</context>
+<context>
     <name>korvalen::UndoControls</name>
     <message>
         <source>Cofnij</source>
@@ -1376,6 +1414,77 @@ files</translation>
     <message>
         <source>Zapisać zmiany w terenie?</source>
         <translation>Save the changes to the terrain?</translation>
+    </message>
+</context>
+<context>
+    <name>korvalen::View3DPage</name>
+    <message>
+        <source>ekran bez OpenGL</source>
+        <translation>a display without OpenGL</translation>
+    </message>
+    <message>
+        <source>brak sterownika grafiki</source>
+        <translation>no graphics driver</translation>
+    </message>
+    <message>
+        <source>potrzebny OpenGL 3.3, dostępny %1.%2</source>
+        <translation>OpenGL 3.3 needed, %1.%2 available</translation>
+    </message>
+    <message>
+        <source>Widok 3D jest niedostępny: nie udało się uruchomić OpenGL.</source>
+        <translation>The 3D view is not available: OpenGL could not be started.</translation>
+    </message>
+    <message>
+        <source>Kolory:</source>
+        <translation>Colours:</translation>
+    </message>
+    <message>
+        <source>Głębokość</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>Woda</source>
+        <translation>Water</translation>
+    </message>
+    <message>
+        <source>Spływ</source>
+        <translation>Flow</translation>
+    </message>
+    <message>
+        <source>Mapa, której kolorami pokryty jest teren.</source>
+        <translation>The map whose colours cover the terrain.</translation>
+    </message>
+    <message>
+        <source>Eksportuj widok 3D</source>
+        <translation>Export 3D view</translation>
+    </message>
+    <message>
+        <source>Zapisuje to, co pokazuje widok, jako obraz PNG lub JPEG.</source>
+        <translation>Saves what the view shows as a PNG or JPEG picture.</translation>
+    </message>
+    <message>
+        <source>Rozmiar obrazu:</source>
+        <translation>Picture size:</translation>
+    </message>
+    <message>
+        <source>Ile razy obraz jest większy od widoku.</source>
+        <translation>How many times larger than the view the picture is.</translation>
+    </message>
+    <message>
+        <source>Widok 3D</source>
+        <translation>3D view</translation>
+    </message>
+    <message>
+        <source>Lewy przycisk: obrót wokół wskazanego punktu; prawy lub środkowy: przesunięcie; kółko: przybliżenie. Ctrl+0: cały teren; strzałki: przesunięcie, z Ctrl obrót; + i -: przybliżenie.</source>
+        <translation>Left button: turn about the point under the pointer; right or middle: pan; wheel: zoom. Ctrl+0: the whole terrain; arrows: pan, with Ctrl turn; + and -: zoom.</translation>
+    </message>
+    <message>
+        <source>Widok 3D jest niedostępny: nie udało się uruchomić OpenGL (%1). Pozostałe strony działają jak zwykle.</source>
+        <translation>The 3D view is not available: OpenGL could not be started (%1). The other pages work as usual.</translation>
+    </message>
+    <message>
+        <source>Obrazy PNG|*.png|Obrazy JPEG|*.jpg;*.jpeg</source>
+        <translation>PNG pictures|*.png|JPEG pictures|*.jpg;*.jpeg</translation>
     </message>
 </context>
 <context>
@@ -1455,6 +1564,34 @@ files</translation>
     <message>
         <source>Cieniuje mapy rzeźbą terenu oświetloną z północnego zachodu. Eksport zapisuje mapy bez cieni.</source>
         <translation>Shades the maps with the terrain&apos;s relief, lit from the north-west. Exports save the maps without shading.</translation>
+    </message>
+    <message>
+        <source>Przewyższenie:</source>
+        <translation>Exaggeration:</translation>
+    </message>
+    <message>
+        <source>Ile razy widok 3D wyolbrzymia wysokości terenu.</source>
+        <translation>How many times the 3D view exaggerates the terrain&apos;s heights.</translation>
+    </message>
+    <message>
+        <source>Światło:</source>
+        <translation>Light:</translation>
+    </message>
+    <message>
+        <source>Kierunek światła</source>
+        <translation>Light direction</translation>
+    </message>
+    <message>
+        <source>Skąd pada światło w widoku 3D: 0° od dolnej krawędzi mapy, 90° od prawej.</source>
+        <translation>Where the light of the 3D view comes from: 0° from the map&apos;s bottom edge, 90° from its right edge.</translation>
+    </message>
+    <message>
+        <source>Wysokość światła</source>
+        <translation>Light elevation</translation>
+    </message>
+    <message>
+        <source>Jak wysoko nad horyzontem stoi światło w widoku 3D.</source>
+        <translation>How high above the horizon the light of the 3D view stands.</translation>
     </message>
 </context>
 </TS>

@@ -73,7 +73,7 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
   const std::uint32_t threshold = std::max<std::uint32_t>(settings.channelThreshold, 1);
   const LandTally land = WalkOrders(tree, threshold, scratch, threads);
   const std::vector<std::uint32_t>& longest = scratch.longest;
-  const std::vector<std::uint8_t>& order = scratch.order;
+  const std::vector<std::uint8_t>& order = scratch.order;  // order bytes, until the end
 
   NetworkStatistics s;
   s.treeCells = land.treeCells;
@@ -89,38 +89,48 @@ NetworkStatistics MeasureTree(const Tree& tree, const NetworkSettings& settings,
   std::vector<ChannelTally> tallies(sumStrips.count());
   const auto workers =
       static_cast<unsigned>(std::min<std::size_t>(MeasureThreads(threads), sumStrips.count()));
-  RunPhases(tallies.size(), workers, [&](std::size_t strip, unsigned) {
-    ChannelTally t;  // here, not beside the other strips' in memory that threads share
-    const Strip cells = sumStrips.at(strip);
-    for (std::size_t c = cells.begin; c < cells.end; ++c) {
-      if (!OrderByte::channel(order[c])) continue;
-      ++t.channelCells;
-      t.markedOnChannels += tree.isMarked(c);
-      const auto o = static_cast<std::size_t>(OrderByte::order(order[c]));
-      ChannelTally::grow(t.cellsOf, o + 1);
-      ChannelTally::grow(t.streamsOf, o + 1);
-      ChannelTally::grow(t.outletAreaOf, o + 1);
-      ++t.cellsOf[o];
-      const std::uint32_t a = tree.area(c);
-      const std::uint32_t r = tree.receiver(c);
-      if (r >= n || !OrderByte::channel(order[r]) ||
-          static_cast<std::size_t>(OrderByte::order(order[r])) > o) {
-        ++t.streamsOf[o];
-        t.outletAreaOf[o] += a;
-      }
-      const double logLength = logOf(longest[c]);
-      const double logArea = logOf(a);
-      if (inRange(a, s.hackRange.low, s.hackRange.high)) t.hack.add(logArea, logLength);
-      const std::size_t bin = areaBin(a);
-      ChannelTally::grow(t.hackSum, bin + 1);
-      ChannelTally::grow(t.hackAreaSum, bin + 1);
-      ChannelTally::grow(t.hackCount, bin + 1);
-      t.hackSum[bin] += logLength;
-      t.hackAreaSum[bin] += logArea;
-      ++t.hackCount[bin];
-    }
-    tallies[strip] = std::move(t);
-  });
+  std::vector<std::uint8_t>& orders = scratch.order;
+  RunPhases(
+      tallies.size(), workers,
+      [&](std::size_t strip, unsigned) {
+        ChannelTally t;  // here, not beside the other strips' in memory that threads share
+        const Strip cells = sumStrips.at(strip);
+        for (std::size_t c = cells.begin; c < cells.end; ++c) {
+          if (!OrderByte::channel(order[c])) continue;
+          ++t.channelCells;
+          t.markedOnChannels += tree.isMarked(c);
+          const auto o = static_cast<std::size_t>(OrderByte::order(order[c]));
+          ChannelTally::grow(t.cellsOf, o + 1);
+          ChannelTally::grow(t.streamsOf, o + 1);
+          ChannelTally::grow(t.outletAreaOf, o + 1);
+          ++t.cellsOf[o];
+          const std::uint32_t a = tree.area(c);
+          const std::uint32_t r = tree.receiver(c);
+          if (r >= n || !OrderByte::channel(order[r]) ||
+              static_cast<std::size_t>(OrderByte::order(order[r])) > o) {
+            ++t.streamsOf[o];
+            t.outletAreaOf[o] += a;
+          }
+          const double logLength = logOf(longest[c]);
+          const double logArea = logOf(a);
+          if (inRange(a, s.hackRange.low, s.hackRange.high)) t.hack.add(logArea, logLength);
+          const std::size_t bin = areaBin(a);
+          ChannelTally::grow(t.hackSum, bin + 1);
+          ChannelTally::grow(t.hackAreaSum, bin + 1);
+          ChannelTally::grow(t.hackCount, bin + 1);
+          t.hackSum[bin] += logLength;
+          t.hackAreaSum[bin] += logArea;
+          ++t.hackCount[bin];
+        }
+        tallies[strip] = std::move(t);
+      },
+      // Once every strip has read its receivers' bytes: each cell's order alone, as the
+      // scratch gives it to whoever draws the orders.
+      [&](std::size_t strip, unsigned) {
+        const Strip cells = sumStrips.at(strip);
+        for (std::size_t c = cells.begin; c < cells.end; ++c)
+          orders[c] = static_cast<std::uint8_t>(OrderByte::order(orders[c]));
+      });
   ChannelTally all;
   for (const ChannelTally& t : tallies)
     all.merge(t);

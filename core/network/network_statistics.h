@@ -111,7 +111,7 @@ template <class Pending>
 struct NetworkScratch {
   std::vector<Pending> pending;
   std::vector<std::uint32_t> longest;  // the longest way up to each cell, in cells
-  std::vector<std::uint8_t> order;     // Strahler order
+  std::vector<std::uint8_t> order;     // Strahler order after a measure, 0 off the channels
 };
 
 // Measures the tree's channel network.

@@ -6,9 +6,11 @@
 namespace korvalen {
 
 MapColor StrahlerColour(int order) {
-  // 0x00BBGGRR.
-  static constexpr std::array<MapColor, 7> kColours = {0x00A0FF, 0x003CE6, 0x3C00C8, 0x960096,
-                                                       0x780050, 0x3C001E, 0x000000};
+  // 0x00BBGGRR: orange, red, crimson, magenta, purple, violet, brown, olive, dark green,
+  // slate, black; none of them the flow's cream or blues.
+  static constexpr std::array<MapColor, 11> kColours = {0x00A0FF, 0x003CE6, 0x3C00C8, 0xC800E6,
+                                                        0x960096, 0x8C2850, 0x00288C, 0x006464,
+                                                        0x005000, 0x504628, 0x000000};
   const int i = std::clamp(order, 1, static_cast<int>(kColours.size())) - 1;
   return kColours[static_cast<std::size_t>(i)];
 }

@@ -9,8 +9,9 @@
 namespace korvalen {
 
 // The colour of the channels of Strahler order `order` (1 and up) drawn over the flow map:
-// from orange for the headwaters through red and purple to black, the highest orders
-// darkest, so that they stand out from the flow's cream and blues.
+// from orange for the headwaters through red and purple to black, a colour of its own for
+// each order up to 11 (a terrain of 4000 x 4000 cells has about 10), so that they stand
+// out from the flow's cream and blues.
 MapColor StrahlerColour(int order);
 
 // Draws each channel cell of `orders` (a byte a cell, (x - 1) * height + (y - 1), 0 for

@@ -33,6 +33,13 @@ QString run(QWidget* parent, FileDialog& dialog, QFileDialog::AcceptMode mode) {
   QString suffix = dialog.defaultExtension;
   suffix.remove(QLatin1Char('*')).remove(QLatin1Char('.'));
   box.setDefaultSuffix(suffix);
+  // A name typed without an extension takes the chosen kind's, not the first kind's.
+  QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box](const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    QString first = filter.mid(open + 1).section(QLatin1Char(' '), 0, 0);
+    first.remove(QLatin1Char(')')).remove(QLatin1Char('*')).remove(QLatin1Char('.'));
+    if (!first.isEmpty()) box.setDefaultSuffix(first);
+  });
   if (!dialog.lastPath.isEmpty()) box.selectFile(dialog.lastPath);
   if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
   dialog.lastPath = box.selectedFiles().constFirst();

@@ -70,7 +70,8 @@ MapPages::MapPages(QWidget& window, QSplitter& splitter, TerrainDocument& docume
                           [this](const QString& text) { status_.showTransient(text); }});
   flow_->setOrders({&network_->orders(),
                     [this] { return static_cast<int>(network_->statistics().orders.size()); },
-                    [this] { return network_->current(); }});
+                    [this] { return network_->current(); },
+                    [this] { return network_->settings().fillDepressions; }});
   connect(network_.get(), &NetworkPage::measured, flow_.get(), &FlowPage::ordersChanged);
   // After the network's page: the pages before keep their places.
   view3D_ =

@@ -206,9 +206,17 @@ void FlowPage::drawOrders() {
     return;
   }
   cache.repaint();
-  const bool shown =
-      edOrders->isChecked() && orders_.orders != nullptr && orders_.current && orders_.current();
+  const bool measured = orders_.orders != nullptr && orders_.current && orders_.current();
+  const bool filled = measured && orders_.filled && orders_.filled();
+  const bool shown = edOrders->isChecked() && measured && !filled;
   if (shown) cache.paintOrders(*orders_.orders);
+  // Said rather than drawn over a flow they are not of, or missing without a word.
+  if (edOrders->isChecked() && !shown && w_.showStatus)
+    w_.showStatus(filled
+                      ? tr("Rzędy Strahlera są sieci terenu z wypełnionymi zagłębieniami, a "
+                           "mapa spływu pokazuje teren bez wypełnienia: odznacz to pole na "
+                           "stronie „Sieć rzeczna” i przelicz.")
+                      : tr("Rzędy Strahlera pojawią się po „Przelicz” na stronie „Sieć rzeczna”."));
   legendFlow->setOrders(shown ? orders_.count() : 0);
   imFlow->update();
 }

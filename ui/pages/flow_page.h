@@ -74,6 +74,8 @@ class FlowPage : public QObject {
     const std::vector<std::uint8_t>* orders = nullptr;
     std::function<int()> count;
     std::function<bool()> current;
+    // Whether the orders are of the terrain with its depressions filled, not the flow's.
+    std::function<bool()> filled;
   };
   void setOrders(Orders orders) { orders_ = std::move(orders); }
   void ordersChanged();

@@ -207,8 +207,15 @@ void NetworkPage::showStatistics() {
     edNetworkState->setText(
         tr("Brak kanałów: próg kanału przekracza największy spływ (%1).").arg(stats_.largestArea));
   } else {
-    edNetworkState->setText(tr("Kanały: komórki, przez które spływa co najmniej %1 komórek.")
-                                .arg(measured_.channelThreshold));
+    QString state = tr("Kanały: komórki, przez które spływa co najmniej %1 komórek.")
+                        .arg(measured_.channelThreshold);
+    // A range whose end lies below its start fits nothing: said, not left to a dash.
+    const auto inverted = [](std::uint64_t from, std::uint64_t to) { return to != 0 && to < from; };
+    if (inverted(measured_.hackMinArea, measured_.hackMaxArea))
+      state += QLatin1Char(' ') + tr("Prawo Hacka: koniec przedziału mniejszy niż początek.");
+    if (inverted(measured_.exceedanceMinArea, measured_.exceedanceMaxArea))
+      state += QLatin1Char(' ') + tr("Rozkład: koniec przedziału mniejszy niż początek.");
+    edNetworkState->setText(state);
   }
   edNetworkState->setAccessibleName(edNetworkState->text());
   edNetwork->setHorizontalHeaderLabels(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/drainage/depression_fill.h"
@@ -70,8 +71,13 @@ TEST(ParallelMeasure, GivesTheNumbersOfOneThreadOnAnyNumber) {
     NetworkSettings settings;
     settings.channelThreshold = 10;
     FlowAccumulation flow;
-    const NetworkStatistics one = MeasureTerrainNetwork(rig.t, flow, settings, nullptr, 1);
+    NetworkScratch<TerrainTree::Pending> scratch;
+    const NetworkStatistics one = MeasureTerrainNetwork(rig.t, flow, settings, &scratch, 1);
     ASSERT_GE(one.orders.size(), 3u);
+    // Each cell's order alone, as the flow map draws them.
+    EXPECT_EQ(
+        static_cast<std::size_t>(*std::max_element(scratch.order.begin(), scratch.order.end())),
+        one.orders.size());
     for (const unsigned threads : {2u, 3u, 16u, 260u, 1000u}) {
       SCOPED_TRACE(threads);
       expectSame(MeasureTerrainNetwork(rig.t, flow, settings, nullptr, threads), one);

@@ -42,12 +42,13 @@ class NetworkPageTest : public testing::WindowTest {
   void init() { openWindow(); }
   void cleanup() { form_.reset(); }
 
-  // The last map page; "Przelicz" measures the terrain as "MeasureTerrainNetwork" does
-  // and shows the numbers beside the published ones.
+  // After the flow map's page; "Przelicz" measures the terrain as "MeasureTerrainNetwork"
+  // does and shows the numbers beside the published ones.
   void measuresTheTerrainOnRequest() {
     QTabWidget& tabs = *form_->mapPages().PageControl1;
-    QCOMPARE(tabs.indexOf(page().tabNetwork), tabs.count() - 1);
-    QCOMPARE(tabs.tabText(tabs.count() - 1), QStringLiteral("Sieć rzeczna"));
+    QCOMPARE(tabs.indexOf(page().tabNetwork),
+             tabs.indexOf(form_->mapPages().flowPage().tabFlow) + 1);
+    QCOMPARE(tabs.tabText(tabs.indexOf(page().tabNetwork)), QStringLiteral("Sieć rzeczna"));
     // Its fields and charts scroll: the window keeps its start size.
     QVERIFY(page().tabNetwork->minimumSizeHint().width() < 200);
     QVERIFY(page().tabNetwork->minimumSizeHint().height() < 200);
@@ -139,6 +140,9 @@ class NetworkPageTest : public testing::WindowTest {
     flow.edOrders->setChecked(true);
     const TerrainState& t = form_->terrain();
     const std::vector<std::uint8_t>& orders = page().orders();
+    // The orders as the table counts them, each cell's alone.
+    QCOMPARE(static_cast<std::size_t>(*std::max_element(orders.begin(), orders.end())),
+             page().statistics().orders.size());
     int drawn = 0;
     for (int x = 1; x <= t.TerrainWidth; ++x)
       for (int y = 1; y <= t.TerrainHeight; ++y) {
@@ -151,6 +155,14 @@ class NetworkPageTest : public testing::WindowTest {
     QVERIFY(drawn > 0);
     QVERIFY(flow.legendFlow->sizeHint().height() > 0);
     flow.edOrders->setChecked(false);
+    QVERIFY(std::equal(plain.begin(), plain.end(),
+                       reinterpret_cast<const std::uint32_t*>(picture.bits())));
+    // Measured on the filled terrain, the orders are not drawn over the unfilled flow.
+    form_->mapPages().PageControl1->setCurrentWidget(page().tabNetwork);
+    page().edFilled->setChecked(true);
+    page().btNetwork->click();
+    form_->mapPages().PageControl1->setCurrentWidget(flow.tabFlow);
+    flow.edOrders->setChecked(true);
     QVERIFY(std::equal(plain.begin(), plain.end(),
                        reinterpret_cast<const std::uint32_t*>(picture.bits())));
   }

@@ -66,7 +66,8 @@ class Form1Test : public testing::WindowTest {
     QStringList lower;
     for (int i = 0; i < f.mapPages().PageControl1->count(); ++i)
       lower << f.mapPages().PageControl1->tabText(i);
-    QCOMPARE(lower, QStringList({"Głębokość", "Woda", "Statystyki", "Spływ", "Sieć rzeczna"}));
+    QCOMPARE(lower,
+             QStringList({"Głębokość", "Woda", "Statystyki", "Spływ", "Sieć rzeczna", "Widok 3D"}));
     QCOMPARE(f.mapPages().PageControl1->currentWidget(), f.mapPages().tabWater);
 
     QVERIFY(!f.filePage().edHide->isChecked());

@@ -980,8 +980,8 @@ depressions</translation>
         <translation>The network has not been measured yet.</translation>
     </message>
     <message>
-        <source>Brak kanałów: próg kanału przekracza największy spływ (%1).</source>
-        <translation>No channels: the channel threshold is above the largest flow (%1).</translation>
+        <source>Brak kanałów: próg kanału przekracza największą zlewnię na lądzie (%1 komórek).</source>
+        <translation>No channels: the channel threshold is above the largest basin on land (%1 cells).</translation>
     </message>
     <message>
         <source>Kanały: komórki, przez które spływa co najmniej %1 komórek.</source>

@@ -4,6 +4,8 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <queue>
 
 #include "core/view/height_ray.h"
@@ -37,15 +39,23 @@ void HeightBounds::reset(const TerrainState& t) {
 }
 
 void HeightBounds::leaf(const TerrainState& t, int tx, int ty) {
-  float most = 0;
   // One cell beyond, so that the patch's last quad, which reaches the next centre, is held.
+  const int x0 = tx * kQuads + 1, y0 = ty * kQuads + 1;
   const int x1 = std::min((tx + 1) * kQuads + 1, width_),
             y1 = std::min((ty + 1) * kQuads + 1, height_);
-  for (int x = tx * kQuads + 1; x <= x1; ++x)
-    for (int y = ty * kQuads + 1; y <= y1; ++y)
-      most = std::max(most, static_cast<float>(SurfaceHeight(t, x, y, 1)));
+  std::int64_t most = std::numeric_limits<std::int64_t>::min();
+  for (int x = x0; x <= x1; ++x) {
+    if (t.Heights.settled()) {
+      const std::int32_t* column = t.Heights.column(x).data();
+      for (int y = y0; y <= y1; ++y)
+        most = std::max<std::int64_t>(most, column[y]);
+    } else {
+      for (int y = y0; y <= y1; ++y)
+        most = std::max<std::int64_t>(most, t.Heights(x, y));
+    }
+  }
   Level& l = levels_[0];
-  l.highest[at(l, tx, ty)] = most;
+  l.highest[at(l, tx, ty)] = static_cast<float>(std::max<std::int64_t>(most - t.WaterLevel, 0));
 }
 
 void HeightBounds::parents(int tx0, int ty0, int tx1, int ty1) {

@@ -14,7 +14,7 @@ namespace {
 constexpr int kQuads = LodTile::kQuads;
 // Enough patches for a close look at a large terrain, few enough for a software renderer.
 constexpr std::size_t kMaxTiles = 320;
-constexpr float kPixelsPerQuad = 6;
+constexpr float kPixelsPerQuad = 5;
 // Rows of heights converted at a time for the card: a small buffer, whatever the terrain.
 constexpr std::size_t kStagingCells = 1 << 16;
 
@@ -191,13 +191,21 @@ void TerrainScene::sendHeights(const TerrainState& t, int x0, int y0, int x1, in
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   for (int top = y0; top <= y1; top += rows) {
     const int bottom = std::min(top + rows - 1, y1);
-    for (int x = x0; x <= x1; ++x)
-      for (int y = top; y <= bottom; ++y) {
-        const std::int64_t above =
-            std::clamp<std::int64_t>(t.Heights(x, y) - sea, INT32_MIN, INT32_MAX);
-        staging_[static_cast<std::size_t>(y - top) * width + static_cast<std::size_t>(x - x0)] =
-            static_cast<std::int32_t>(above);
+    for (int x = x0; x <= x1; ++x) {
+      std::int32_t* out = staging_.data() + static_cast<std::size_t>(x - x0);
+      const auto put = [&](int y, std::int64_t h) {
+        out[static_cast<std::size_t>(y - top) * width] =
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(h - sea, INT32_MIN, INT32_MAX));
+      };
+      if (t.Heights.settled()) {
+        const std::int32_t* column = t.Heights.column(x).data();
+        for (int y = top; y <= bottom; ++y)
+          put(y, column[y]);
+      } else {
+        for (int y = top; y <= bottom; ++y)
+          put(y, t.Heights(x, y));
       }
+    }
     glTexSubImage2D(GL_TEXTURE_2D, 0, x0 - 1, top - 1, static_cast<GLsizei>(width),
                     bottom - top + 1, GL_RED_INTEGER, GL_INT, staging_.data());
   }
@@ -237,6 +245,23 @@ void TerrainScene::updateColours(const MapPicture& picture, int px0, int py0, in
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+}
+
+void TerrainScene::updateTiles(const TerrainState& t, const MapPicture* colours,
+                               std::vector<QPoint> tiles) {
+  constexpr int kTile = DirtyTiles::kTile;
+  std::sort(tiles.begin(), tiles.end(),
+            [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
+  for (std::size_t i = 0; i < tiles.size();) {
+    std::size_t j = i + 1;
+    while (j < tiles.size() && tiles[j].y() == tiles[i].y() && tiles[j].x() == tiles[j - 1].x() + 1)
+      ++j;
+    const int tx0 = tiles[i].x(), tx1 = tiles[j - 1].x(), ty = tiles[i].y();
+    updateHeights(t, tx0 * kTile + 1, ty * kTile + 1, (tx1 + 1) * kTile, (ty + 1) * kTile);
+    if (colours != nullptr)
+      updateColours(*colours, tx0 * kTile, ty * kTile, (tx1 + 1) * kTile - 1, (ty + 1) * kTile - 1);
+    i = j;
+  }
 }
 
 void TerrainScene::draw(const OrbitCamera& camera, QSize viewport, const SurfaceLook& look) {

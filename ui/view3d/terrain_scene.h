@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QOpenGLExtraFunctions>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -50,6 +51,10 @@ class TerrainScene : protected QOpenGLExtraFunctions {
   // The colours, all of them or a part (pixels, from 0, both ends included).
   void setColours(const MapPicture& picture);
   void updateColours(const MapPicture& picture, int px0, int py0, int px1, int py1);
+
+  // Tiles (of DirtyTiles' grid) changed: their heights, and their colours from `colours`
+  // where given; a run of neighbouring tiles of a row is sent at once.
+  void updateTiles(const TerrainState& t, const MapPicture* colours, std::vector<QPoint> tiles);
 
   void draw(const OrbitCamera& camera, QSize viewport, const SurfaceLook& look);
 

@@ -122,22 +122,24 @@ void TerrainView3D::sync() {
   bool all = false;
   // Every cell whose height changes is painted anew on the depth map: its changed tiles
   // are the heights' too.
+  std::vector<QPoint> tiles;
   depth.dirtyTiles().take(DirtyTiles::k3DView, all, [&](int tx, int ty) {
-    if (all) return;
-    if (!heightsOwed_)
-      scene_.updateHeights(t, tx * kTile + 1, ty * kTile + 1, (tx + 1) * kTile, (ty + 1) * kTile);
-    if (&shown == &depth && !coloursOwed_)
-      scene_.updateColours(depth, tx * kTile, ty * kTile, (tx + 1) * kTile - 1,
-                           (ty + 1) * kTile - 1);
+    if (!all) tiles.emplace_back(tx, ty);
   });
   if (all) heightsOwed_ = coloursOwed_ = coloursOwed_ || &shown == &depth;
+  if (!heightsOwed_)
+    scene_.updateTiles(t, &shown == &depth && !coloursOwed_ ? &depth : nullptr, tiles);
   if (&shown != &depth) {
+    tiles.clear();
     shown.dirtyTiles().take(DirtyTiles::k3DView, all, [&](int tx, int ty) {
-      if (!all && !coloursOwed_)
-        scene_.updateColours(shown, tx * kTile, ty * kTile, (tx + 1) * kTile - 1,
-                             (ty + 1) * kTile - 1);
+      if (!all) tiles.emplace_back(tx, ty);
     });
     if (all) coloursOwed_ = true;
+    // Colours alone: the heights are those of the depth map's tiles, sent above.
+    if (!coloursOwed_)
+      for (const QPoint& tile : tiles)
+        scene_.updateColours(shown, tile.x() * kTile, tile.y() * kTile, (tile.x() + 1) * kTile - 1,
+                             (tile.y() + 1) * kTile - 1);
   }
   if (heightsOwed_) {
     scene_.setHeights(t);

@@ -12,7 +12,7 @@
 
 #include "bench/baseline.h"
 #include "core/generators/generators.h"
-#include "ui/view3d/terrain_scene.h"
+#include "render/terrain_scene.h"
 
 // The 3D view's frames and updates on a 4000 x 4000 fractal terrain, against the same
 // context's plainest drawing of the same texture: run under Xvfb with Mesa

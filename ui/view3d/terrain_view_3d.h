@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "ui/view3d/orbit_camera.h"
-#include "ui/view3d/terrain_scene.h"
+#include "render/orbit_camera.h"
+#include "render/terrain_scene.h"
 
 namespace korvalen {
 

@@ -17,7 +17,7 @@
 #include "tests/support/fake_host.h"
 #include "tests/ui/window_test.h"
 #include "ui/pages/simulator_page.h"
-#include "ui/view3d/terrain_scene.h"
+#include "render/terrain_scene.h"
 #include "ui/view3d/view_3d_page.h"
 #include "ui/window/status_bar.h"
 

@@ -1,4 +1,4 @@
-#include "ui/view3d/orbit_camera.h"
+#include "render/orbit_camera.h"
 
 #include <QtMath>
 #include <algorithm>

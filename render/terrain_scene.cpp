@@ -1,4 +1,4 @@
-#include "ui/view3d/terrain_scene.h"
+#include "render/terrain_scene.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>

@@ -1,4 +1,4 @@
-#include "ui/view3d/terrain_lod.h"
+#include "render/terrain_lod.h"
 
 #include <QVector4D>
 #include <QtMath>

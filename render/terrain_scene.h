@@ -11,8 +11,8 @@
 
 #include "core/terrain/map_picture.h"
 #include "core/terrain/terrain_state.h"
-#include "ui/view3d/orbit_camera.h"
-#include "ui/view3d/terrain_lod.h"
+#include "render/orbit_camera.h"
+#include "render/terrain_lod.h"
 
 class QOpenGLShaderProgram;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/terrain/terrain_state.h"
-#include "ui/view3d/orbit_camera.h"
+#include "render/orbit_camera.h"
 
 namespace korvalen {
 

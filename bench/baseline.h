@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/generators/generators.h"
 #include "core/simulation.h"
 #include "tests/support/fake_host.h"
 
@@ -27,6 +28,18 @@ inline testing::Rig* makeBigRig(void (*generate)(Simulation&)) {
   rig->host[Param::edHeight] = kSide;
   generate(rig->sim);
   return rig;
+}
+
+// A 4000 x 4000 fractal terrain of the start relief and a fifth of it under the sea:
+// hills, valleys and lakes, as users make them; one for the whole benchmark run.
+inline testing::Rig& bigFractalRig() {
+  static testing::Rig* rig = [] {
+    testing::Rig* r = makeBigRig(GenerateLinear);
+    r->host[Param::edLevel] = 20;
+    GenerateFractal(r->sim, 7);
+    return r;
+  }();
+  return *rig;
 }
 
 inline double secondsSince(Clock::time_point start) {

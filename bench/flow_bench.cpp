@@ -101,16 +101,8 @@ void BM_FlowMarksUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_FlowMarksUnchanged)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// A 4000 x 4000 fractal terrain of the start relief and a fifth of it under the sea:
-// hills, valleys and lakes, as users make them.
 testing::Rig& fractalRig() {
-  static testing::Rig* rig = [] {
-    testing::Rig* r = makeBigRig(GenerateLinear);
-    r->host[Param::edLevel] = 20;
-    GenerateFractal(r->sim, 7);
-    return r;
-  }();
-  return *rig;
+  return bigFractalRig();
 }
 
 using Columns = std::vector<std::vector<std::int32_t>>;

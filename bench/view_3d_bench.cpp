@@ -13,6 +13,7 @@
 #include "bench/baseline.h"
 #include "core/generators/generators.h"
 #include "render/terrain_scene.h"
+#include "tests/support/offscreen_gl.h"
 
 // The 3D view's frames and updates on a 4000 x 4000 fractal terrain, against the same
 // context's plainest drawing of the same texture: run under Xvfb with Mesa
@@ -24,36 +25,8 @@ namespace {
 // The 3D page's view at the window's start size.
 constexpr QSize kView(1240, 560);
 
-struct Gl {
-  QOpenGLContext context;
-  QOffscreenSurface surface;
-  std::unique_ptr<QOpenGLFramebufferObject> target;
-  bool ok = false;
-  Gl() {
-    QSurfaceFormat f;
-    f.setVersion(3, 3);
-    f.setProfile(QSurfaceFormat::CoreProfile);
-    f.setDepthBufferSize(24);
-    context.setFormat(f);
-    if (!context.create()) return;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!context.makeCurrent(&surface)) return;
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::Depth);
-    target = std::make_unique<QOpenGLFramebufferObject>(kView, format);
-    ok = target->bind();
-  }
-};
-
 testing::Rig& terrain() {
-  static testing::Rig* rig = [] {
-    testing::Rig* r = makeBigRig(GenerateLinear);
-    r->host[Param::edLevel] = 20;
-    GenerateFractal(r->sim, 7);
-    return r;
-  }();
-  return *rig;
+  return bigFractalRig();
 }
 
 // The same texture on a rectangle that fills the view: a frame as cheap as one can be.
@@ -101,8 +74,8 @@ void main() { colour = vec4(texture(colours, uv).rgb, 1.0); })");
 // with the frames a second, the tiles drawn and the view's memory on the CPU against the
 // two map pictures' (goal: at most 0.25).
 void BM_View3DFrame(benchmark::State& state) {
-  Gl gl;
-  if (!gl.ok) return state.SkipWithError("no OpenGL 3.3 context (run under Xvfb)");
+  testing::OffscreenGl gl;
+  if (!gl.start(kView)) return state.SkipWithError("no OpenGL 3.3 context (run under Xvfb)");
   testing::Rig& rig = terrain();
   TerrainScene scene;
   QString error;
@@ -144,8 +117,8 @@ BENCHMARK(BM_View3DFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
 // against the flat map's repaint of the same tiles (the picture's pixels drawn at one to
 // one); goal: at most 2.
 void BM_View3DTileUpdate(benchmark::State& state) {
-  Gl gl;
-  if (!gl.ok) return state.SkipWithError("no OpenGL 3.3 context (run under Xvfb)");
+  testing::OffscreenGl gl;
+  if (!gl.start(kView)) return state.SkipWithError("no OpenGL 3.3 context (run under Xvfb)");
   testing::Rig& rig = terrain();
   TerrainScene scene;
   QString error;

@@ -14,10 +14,11 @@
 
 #include "core/generators/generators.h"
 #include "core/terrain/redraw.h"
+#include "render/terrain_scene.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/offscreen_gl.h"
 #include "tests/ui/window_test.h"
 #include "ui/pages/simulator_page.h"
-#include "render/terrain_scene.h"
 #include "ui/view3d/view_3d_page.h"
 #include "ui/window/status_bar.h"
 
@@ -32,27 +33,13 @@ constexpr QSize kView(320, 240);
 
 // A context, a framebuffer of the view's size and a scene of a terrain.
 struct GlRig {
-  QOpenGLContext context;
-  QOffscreenSurface surface;
-  std::unique_ptr<QOpenGLFramebufferObject> target;
+  testing::OffscreenGl gl;
   TerrainScene scene;
   testing::Rig terrain;
 
   bool start() {
-    QSurfaceFormat f;
-    f.setVersion(3, 3);
-    f.setProfile(QSurfaceFormat::CoreProfile);
-    f.setDepthBufferSize(24);
-    context.setFormat(f);
-    if (!context.create()) return false;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!context.makeCurrent(&surface)) return false;
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::Depth);
-    target = std::make_unique<QOpenGLFramebufferObject>(kView, format);
     QString error;
-    return target->bind() && scene.initialize(error);
+    return gl.start(kView) && scene.initialize(error);
   }
   // Terrain of w x h cells, heights from `height(x, y)`, its maps painted.
   template <class Height>
@@ -72,7 +59,7 @@ struct GlRig {
   }
   QImage draw(const OrbitCamera& camera, const SurfaceLook& look = {}) {
     scene.draw(camera, kView, look);
-    return target->toImage();
+    return gl.target->toImage();
   }
   OrbitCamera above() const {
     OrbitCamera c;

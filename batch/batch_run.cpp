@@ -39,6 +39,7 @@ struct Run {
   BatchHost host;
   MersenneRandom random;
   Simulation sim{host, random};
+  OffscreenView* view = nullptr;  // for --view-3d, this thread's
 };
 
 const QString kOutOfMemory = QStringLiteral("za mało pamięci, aby dokończyć przebieg.");
@@ -84,7 +85,30 @@ class Batch {
   std::vector<std::vector<NetworkNumber>> numbers_;
   // The network measure's threads: the cores the runs at once leave it.
   MeasureThreadCount measureThreads_ = 1;
+  // Surfaces for --view-3d, one a thread of runs, made on this one as Qt asks.
+  std::vector<std::unique_ptr<OffscreenView>> views_;
+  // Makes `count` surfaces for --view-3d when it is given; the reason in Polish when
+  // OpenGL cannot be had.
+  std::optional<QString> makeViews(int count);
+  // The threads an ensemble runs on.
+  int runThreads() const;
 };
+
+int Batch::runThreads() const {
+  // Each thread holds a terrain of its own: more of them than the processor has cores
+  // would take memory and give no speed.
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::min({options_.jobs, options_.runs, cores});
+}
+
+std::optional<QString> Batch::makeViews(int count) {
+  if (options_.outputs.view3d.empty()) return std::nullopt;
+  for (int i = 0; i < count; ++i)
+    views_.push_back(std::make_unique<OffscreenView>());
+  QString reason;
+  if (!views_.front()->available(reason)) return QStringLiteral("--view-3d: %1.").arg(reason);
+  return std::nullopt;
+}
 
 std::optional<Outcome> Batch::checkFiles() {
   if (const std::optional<SharedFile> shared =
@@ -121,10 +145,13 @@ std::optional<Outcome> Batch::checkFiles() {
 Outcome Batch::run() {
   if (std::optional<Outcome> refused = checkFiles()) return *refused;
   guarded(0, [&] {
+    // Before the terrain is made: a picture that cannot be drawn is told at once.
+    if (auto error = makeViews(options_.runs == 1 ? 1 : runThreads())) return fail(0, *error);
     auto terrain = std::make_unique<Run>();
     if (auto error = makeTerrain(*terrain)) return fail(0, *error);
     if (auto error = checkCells(terrain->sim.terrain)) return fail(0, *error);
     if (options_.runs == 1) {
+      if (!views_.empty()) terrain->view = views_.front().get();
       if (auto error = simulate(*terrain, 1)) fail(1, *error);
     } else {
       runEnsemble(*terrain);
@@ -299,6 +326,15 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
       products.flowMap = &flowMap;
     }
   }
+  QImage view;
+  if (!files.view3d.isEmpty() && run.view != nullptr) {
+    // The water map's colours: the rivers, as the rains left them.
+    auto drawn = run.view->draw(run.sim.terrain, run.sim.imWater, options_.view);
+    if (const QString* error = std::get_if<QString>(&drawn))
+      return QStringLiteral("--view-3d: %1.").arg(*error);
+    view = std::get<QImage>(std::move(drawn));
+    products.view3d = &view;
+  }
   const Written written =
       WriteFiles(run.sim, files, products, lines, [this] { return stopping(); });
   if (written.placed) completed_.fetch_add(1, std::memory_order_relaxed);
@@ -311,32 +347,31 @@ void Batch::runEnsemble(const Run& terrain) {
   (void)terrain.sim.imHeight.bits();
   (void)terrain.sim.imWater.bits();
   std::atomic<int> next{0};
-  const auto work = [&] {
+  const auto work = [&](int worker) {
     // One simulation a thread, taking a copy for each of its runs: the same storage
     // again and again rather than fresh memory for every run.
     std::unique_ptr<Run> run;
     for (int index = next++; index < options_.runs && !stopping(); index = next++) {
       guarded(index + 1, [&] {
         if (!run) run = std::make_unique<Run>();
+        if (!views_.empty()) run->view = views_[static_cast<std::size_t>(worker)].get();
         run->host.takeStateOf(terrain.host);
         CopyTerrain(terrain.sim, run->sim);
         if (auto error = simulate(*run, index + 1)) fail(index + 1, *error);
       });
     }
   };
-  // Each thread holds a terrain of its own: more of them than the processor has cores
-  // would take memory and give no speed.
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int threads = std::min({options_.jobs, options_.runs, cores});
+  const int threads = runThreads();
   measureThreads_ = static_cast<MeasureThreadCount>(std::max(1, cores / threads));
   std::vector<std::jthread> workers;
   try {
     for (int i = 0; i < threads; ++i)
-      workers.emplace_back(work);
+      workers.emplace_back(work, i);
   } catch (const std::system_error&) {
     // The system gave fewer threads than asked: those that started do all the runs.
   }
-  if (workers.empty()) work();
+  if (workers.empty()) work(0);
 }
 
 template <class Body>

@@ -73,6 +73,7 @@ class Reader {
   TerrainSource source() const;
   Options values() const;
   void readRains(Options& options) const;
+  void readView(Options& options) const;
   std::string output(CLI::Option* option) const;
   void checkOutputs(const Options& options) const;
   std::string nameIn(const std::string& message) const;
@@ -264,9 +265,10 @@ Options Reader::values() const {
       badInput("--height-scale", quoted(text) + " nie jest liczbą większą od 0 (np. 10 lub 0.5).");
     options.heightScale = scale;
   }
-  options.outputs = {output(o_.save),   output(o_.depthMap), output(o_.waterMap),
-                     output(o_.basins), output(o_.log),      output(o_.heights),
-                     output(o_.stats),  output(o_.flowMap),  output(o_.flow)};
+  options.outputs = {output(o_.save), output(o_.depthMap), output(o_.waterMap), output(o_.basins),
+                     output(o_.log),  output(o_.heights),  output(o_.stats),    output(o_.flowMap),
+                     output(o_.flow), output(o_.view3d)};
+  readView(options);
   if (const std::string name = output(o_.flow);
       !name.empty() && !FlowRasterFormatKnown(QString::fromStdString(name)))
     badInput("--flow", "nazwa " + quoted(name) + " nie kończy się na .tif ani .tiff.");
@@ -302,6 +304,39 @@ Options Reader::values() const {
                "nazwa " + quoted(name) + " nie kończy się na .bmp, .png, .jpg, .tif ani .webp.");
   }
   return options;
+}
+
+// The 3D picture's name, size, angles and exaggeration.
+void Reader::readView(Options& options) const {
+  if (const std::string& name = options.outputs.view3d; !name.empty()) {
+    const char* format = MapFormat(name);
+    if (format == nullptr || (qstrcmp(format, "png") != 0 && qstrcmp(format, "jpeg") != 0))
+      badInput("--view-3d", "nazwa " + quoted(name) + " nie kończy się na .png, .jpg ani .jpeg.");
+  }
+  ViewPicture& view = options.view;
+  if (o_.viewSize->count() > 0) {
+    const std::string& text = o_.viewSize->results().front();
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+      badInput("--view-size", quoted(text) + " nie ma postaci SZER,WYS (np. 1200,800).");
+    view.size = QSize(static_cast<int>(integerOf("--view-size", text.substr(0, comma), 16, 8192)),
+                      static_cast<int>(integerOf("--view-size", text.substr(comma + 1), 16, 8192)));
+  }
+  if (o_.viewAzimuth->count() > 0)
+    view.azimuth =
+        static_cast<float>(integerOf("--view-azimuth", o_.viewAzimuth->results().front(), 0, 359));
+  if (o_.viewElevation->count() > 0)
+    view.elevation = static_cast<float>(
+        integerOf("--view-elevation", o_.viewElevation->results().front(), 2, 89));
+  if (o_.exaggeration->count() > 0) {
+    const std::string& text = o_.exaggeration->results().front();
+    double times = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), times);
+    if (text.empty() || error != std::errc() || stop != text.data() + text.size() ||
+        !(times >= 0.1 && times <= 50))
+      badInput("--exaggeration", quoted(text) + " nie jest liczbą od 0.1 do 50 (np. 0.3 lub 2).");
+    view.look.exaggeration = static_cast<float>(times);
+  }
 }
 
 // The rains in the order of the command line, whichever option gave them.
@@ -352,6 +387,7 @@ void Reader::checkOutputs(const Options& options) const {
       {o_.log, &options.outputs.log},           {o_.heights, &options.outputs.heights},
       {o_.stats, &options.outputs.stats},       {o_.statsSummary, &options.statsSummary},
       {o_.flowMap, &options.outputs.flowMap},   {o_.flow, &options.outputs.flow},
+      {o_.view3d, &options.outputs.view3d},
   };
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const auto& [option, name] = outputs[i];

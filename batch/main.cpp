@@ -1,9 +1,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include "batch/batch_run.h"
 #include "batch/command_line.h"
@@ -55,7 +57,15 @@ int main(int argc, char** argv) {
 
   qInstallMessageHandler(dropMessage);
   // The picture plugins are found through the application object; no display is needed.
-  QCoreApplication app(argc, argv);
+  // A 3D picture needs Qt's GUI for OpenGL: drawn off screen, on a display where one is
+  // (Xvfb will do), otherwise refused with a message before the runs.
+  std::unique_ptr<QCoreApplication> app;
+  if (!options.outputs.view3d.empty()) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   const bool shown = !options.quiet && ::isatty(STDERR_FILENO) == 1;

@@ -167,6 +167,21 @@ OptionSet AddOptions(CLI::App& app) {
   o.flow = value("--flow", "PLIK", kOutputs,
                  "spływ po deszczach (ile komórek spływa przez każdą komórkę) jako GeoTIFF "
                  "32-bitowych liczb całkowitych (.tif lub .tiff)");
+  o.view3d = value("--view-3d", "OBRAZ", kOutputs,
+                   "teren po deszczach w trzech wymiarach, jak na stronie „Widok 3D”, "
+                   "pokryty kolorami mapy wody, cały w kadrze: .png, .jpg lub .jpeg; rysowany "
+                   "przez OpenGL 3.3 bez okna (tam, gdzie nie da się go uruchomić, polecenie "
+                   "kończy się błędem przed deszczami)");
+  o.viewSize = value("--view-size", "SZER,WYS", kOutputs,
+                     "rozmiar obrazu --view-3d w pikselach (16..8192, domyślnie 1200,800)");
+  o.viewAzimuth = value("--view-azimuth", "STOPNIE", kOutputs,
+                        "skąd patrzy widok 3D: 0 spod dolnej krawędzi mapy, 90 spod prawej "
+                        "(0..359, domyślnie 20)");
+  o.viewElevation = value("--view-elevation", "STOPNIE", kOutputs,
+                          "jak wysoko nad horyzontem patrzy widok 3D (2..89, domyślnie 40)");
+  o.exaggeration = value("--exaggeration", "RAZY", kOutputs,
+                         "przewyższenie widoku 3D: ile razy wyolbrzymia wysokości (0.1..50, "
+                         "domyślnie 0.3)");
   o.statsSummary = value("--stats-summary", "PLIK", kOutputs,
                          "przy --runs: średnia, odchylenie standardowe, minimum i maksimum "
                          "każdej statystyki sieci po wszystkich przebiegach, jako JSON");

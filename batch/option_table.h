@@ -37,6 +37,11 @@ struct OptionSet {
   CLI::Option* flowMap = nullptr;
   CLI::Option* flow = nullptr;
   CLI::Option* statsSummary = nullptr;
+  CLI::Option* view3d = nullptr;
+  CLI::Option* viewSize = nullptr;
+  CLI::Option* viewAzimuth = nullptr;
+  CLI::Option* viewElevation = nullptr;
+  CLI::Option* exaggeration = nullptr;
   CLI::Option* channelThreshold = nullptr;
   CLI::Option* statsFilled = nullptr;
   CLI::Option* hackRange = nullptr;

@@ -9,6 +9,7 @@
 #include "core/drainage/depression_fill.h"
 #include "core/network/network_statistics.h"
 #include "core/parameters.h"
+#include "render/offscreen_view.h"
 
 namespace korvalen::batch {
 
@@ -26,7 +27,7 @@ struct RainStep {
 // Names of the files a run writes, empty for none. With several runs each name holds
 // "{run}", which becomes the run's number.
 struct OutputNames {
-  std::string save, depthMap, waterMap, basins, log, heights, stats, flowMap, flow;
+  std::string save, depthMap, waterMap, basins, log, heights, stats, flowMap, flow, view3d;
 };
 
 // A command line that was read and checked as far as it can be without the terrain.
@@ -49,6 +50,8 @@ struct Options {
   std::string statsSummary;
   // How the river network is measured: the channel threshold and the fits' area ranges.
   NetworkSettings network;
+  // How --view-3d draws the terrain.
+  ViewPicture view;
   bool quiet = false;
 
   // Whether the river network is measured after each run's rains.

@@ -11,6 +11,7 @@
 #include "files/file_errors.h"
 #include "files/geo_files.h"
 #include "files/height_raster.h"
+#include "files/image_file.h"
 #include "files/map_export.h"
 #include "files/river_file.h"
 #include "files/target_file.h"
@@ -48,9 +49,9 @@ RunFiles FilesOfRun(const OutputNames& names, int run) {
   const auto of = [run](const std::string& name) {
     return name.empty() ? QString() : fileName(name, run);
   };
-  return {of(names.save),   of(names.depthMap), of(names.waterMap),
-          of(names.basins), of(names.log),      of(names.heights),
-          of(names.stats),  of(names.flowMap),  of(names.flow)};
+  return {of(names.save), of(names.depthMap), of(names.waterMap), of(names.basins),
+          of(names.log),  of(names.heights),  of(names.stats),    of(names.flowMap),
+          of(names.flow), of(names.view3d)};
 }
 
 std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs,
@@ -64,7 +65,7 @@ std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs,
       const RunFiles files = FilesOfRun(names, run);
       for (const QString& path :
            {files.save, files.depthMap, files.waterMap, files.basins, files.log, files.heights,
-            files.stats, files.flowMap, files.flow}) {
+            files.stats, files.flowMap, files.flow, files.view3d}) {
         if (!path.isEmpty() && visit(run, path, fileReached(path))) return;
       }
     }
@@ -106,8 +107,9 @@ const char* MapFormat(const std::string& name) {
 }
 
 std::optional<QString> TryFiles(const RunFiles& files) {
-  for (const QString& path : {files.save, files.depthMap, files.waterMap, files.basins, files.log,
-                              files.heights, files.stats, files.flowMap, files.flow}) {
+  for (const QString& path :
+       {files.save, files.depthMap, files.waterMap, files.basins, files.log, files.heights,
+        files.stats, files.flowMap, files.flow, files.view3d}) {
     if (path.isEmpty()) continue;
     TargetFile file(path);
     if (!file.open()) return saveFailure(path, file.failure());
@@ -157,6 +159,13 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const RunProducts& pr
     if (auto error = WriteMap(*map, *file, MapFormat(path->toStdString()))) return giveUp(error);
     if (sim.terrain.geo)
       if (auto error = StageWorldFiles(*sim.terrain.geo, *path, beside)) return giveUp(error);
+  }
+  if (!files.view3d.isEmpty() && products.view3d != nullptr) {
+    TargetFile* file = open(files.view3d);
+    if (file == nullptr) return giveUp(notOpened);
+    if (auto error = WriteImage(products.view3d->convertToFormat(QImage::Format_RGB32), *file,
+                                MapFormat(files.view3d.toStdString())))
+      return giveUp(error);
   }
   if (!files.stats.isEmpty()) {
     TargetFile* file = open(files.stats);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -16,7 +17,7 @@ class LineFile;
 
 // The files of one run, "{run}" replaced; empty for none.
 struct RunFiles {
-  QString save, depthMap, waterMap, basins, log, heights, stats, flowMap, flow;
+  QString save, depthMap, waterMap, basins, log, heights, stats, flowMap, flow, view3d;
 };
 
 // What a run made besides its simulation, for the files that want it.
@@ -24,6 +25,7 @@ struct RunProducts {
   QByteArray stats;  // the network's statistics as JSON
   const FlowAccumulation* flow = nullptr;
   const MapPicture* flowMap = nullptr;
+  const QImage* view3d = nullptr;  // the terrain in 3D
 };
 
 inline constexpr std::string_view kRunMark = "{run}";

@@ -288,6 +288,21 @@
     </message>
 </context>
 <context>
+    <name>OffscreenView</name>
+    <message>
+        <source>nie można utworzyć kontekstu OpenGL 3.3 (brak sterownika grafiki lub ekranu)</source>
+        <translation>cannot create an OpenGL 3.3 context (no graphics driver or display)</translation>
+    </message>
+    <message>
+        <source>karta graficzna nie przyjęła obrazu %1 × %2</source>
+        <translation>the graphics card refused a picture of %1 × %2</translation>
+    </message>
+    <message>
+        <source>zabrakło pamięci na obraz</source>
+        <translation>not enough memory for the picture</translation>
+    </message>
+</context>
+<context>
     <name>PictureImport</name>
     <message>
         <source>Nie można zaimportować obrazu %1: %2</source>

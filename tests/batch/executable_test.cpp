@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -53,6 +54,44 @@ INSTANTIATE_TEST_SUITE_P(
         Call{"BadUsage", {"--erosion", "1", "--colour"}, 2, {}, "korvalen-batch: nieznana opcja"},
         Call{"UnwritableFile", {"--save", "@brak/rzeka.txt"}, 1, {}, "korvalen-batch: Nie można"}),
     testing::CaseName{});
+
+// --view-3d draws the terrain with OpenGL off screen: refused before the runs where no
+// context can be had (no display here), a picture of the size asked where one can
+// (under Xvfb: KORVALEN_NEEDS_OPENGL set, or a display at hand).
+TEST(Executable, View3DIsRefusedWithoutOpenGLAndDrawnWithIt) {
+  QTemporaryDir dir;
+  const QString picture = dir.filePath(QStringLiteral("widok.png"));
+  const QStringList args = {QStringLiteral("--generate"),  QStringLiteral("fractal"),
+                            QStringLiteral("--width"),     QStringLiteral("60"),
+                            QStringLiteral("--height"),    QStringLiteral("40"),
+                            QStringLiteral("--rain"),      QStringLiteral("5"),
+                            QStringLiteral("--view-3d"),   picture,
+                            QStringLiteral("--view-size"), QStringLiteral("320,200")};
+  QProcess refused;
+  QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
+  headless.remove(QStringLiteral("DISPLAY"));
+  headless.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  headless.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  refused.setProcessEnvironment(headless);
+  refused.start(QStringLiteral(KORVALEN_BATCH_EXECUTABLE), args);
+  ASSERT_TRUE(refused.waitForFinished(60000));
+  EXPECT_EQ(refused.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(refused.readAllStandardError())
+                  .startsWith(QStringLiteral("korvalen-batch: --view-3d: nie można utworzyć "
+                                             "kontekstu OpenGL 3.3")));
+  EXPECT_FALSE(QFile::exists(picture));
+
+  if (!qEnvironmentVariableIsSet("KORVALEN_NEEDS_OPENGL") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    GTEST_SKIP() << "no display to draw on (run under Xvfb)";
+  QProcess drawn;
+  drawn.start(QStringLiteral(KORVALEN_BATCH_EXECUTABLE), args);
+  ASSERT_TRUE(drawn.waitForFinished(60000));
+  EXPECT_EQ(drawn.exitCode(), 0) << drawn.readAllStandardError().toStdString();
+  const QImage image(picture);
+  ASSERT_EQ(image.size(), QSize(320, 200));
+  // The terrain in the middle, the sky in a corner.
+  EXPECT_NE(image.pixel(160, 100), image.pixel(2, 2));
+}
 
 // The log writes reals with the separator of the locale it runs in, as the window does.
 TEST(Executable, TheLogTakesTheSeparatorOfTheLocale) {

@@ -35,6 +35,8 @@ View3DPage::View3DPage(Window w) : w_(w) {
   barLayout->addWidget(LabelSurfaceMap);
   edSurfaceMap = named(new QComboBox(bar), "edSurfaceMap");
   edSurfaceMap->addItems({QString(), QString(), QString()});
+  // The water map, as the flat maps start on it: the rivers show.
+  edSurfaceMap->setCurrentIndex(1);
   LabelSurfaceMap->setBuddy(edSurfaceMap);
   barLayout->addWidget(edSurfaceMap);
   barLayout->addSpacing(12);

@@ -70,7 +70,7 @@ class View3DPage : public QObject {
   QString reason_;
   bool unavailable_ = false;
   SurfaceLook look_;
-  SurfaceMap map_ = SurfaceMap::Depth;
+  SurfaceMap map_ = SurfaceMap::Water;
 };
 
 }  // namespace korvalen

@@ -41,7 +41,13 @@ void main() {
   // The skirt hangs below the sea, closing the gaps where coarser patches meet finer ones.
   if (corner.z != 0) z = -0.5;
   uv = (vec2(c) + 0.5) / vec2(size);
-  gl_Position = viewProjection * vec4(float(c.x) + 0.5, -(float(c.y) + 0.5), z, 1.0);
+  // Cells' centres, but across the whole cell where a side has one: a terrain one cell
+  // wide would have no breadth.
+  ivec2 reach = tile.xy + corner.xy * step;
+  vec2 at = vec2(c) + 0.5;
+  if (size.x == 1) at.x = float(min(reach.x, 1));
+  if (size.y == 1) at.y = float(min(reach.y, 1));
+  gl_Position = viewProjection * vec4(at.x, -at.y, z, 1.0);
 }
 )";
 

@@ -41,12 +41,14 @@ struct GlRig {
     QString error;
     return gl.start(kView) && scene.initialize(error);
   }
-  // Terrain of w x h cells, heights from `height(x, y)`, its maps painted.
+  // Terrain of w x h cells (any size, as a river file may hold), heights from
+  // `height(x, y)`, its maps painted.
   template <class Height>
   void make(int w, int h, std::int32_t top, Height height) {
-    terrain.host[Param::edWidth] = w;
-    terrain.host[Param::edHeight] = h;
+    terrain.host[Param::edWidth] = std::max(w, 20);
+    terrain.host[Param::edHeight] = std::max(h, 20);
     GenerateChosen(terrain.sim, 1u);
+    ResizeTerrain(terrain.sim, w, h);
     TerrainState& t = terrain.t;
     t.WaterLevel = 0;
     t.MaxHeight = top;
@@ -184,6 +186,17 @@ class View3DTest : public testing::WindowTest {
     const int left = qGreen(image.pixel(kView.width() / 2 - 25, y));
     const int right = qGreen(image.pixel(kView.width() / 2 + 25, y));
     QVERIFY2(left > right + 40, qPrintable(QStringLiteral("%1 against %2").arg(left).arg(right)));
+  }
+
+  // Terrains of one cell and of a long strip drawn framed: the land at the middle of the view.
+  void drawsTerrainsOfOneCellAndALongStrip() {
+    if (!drawing()) QSKIP("no OpenGL 3.3 context here");
+    for (const QSize cells : {QSize(1, 1), QSize(3, 2), QSize(20, 4000), QSize(4000, 20)}) {
+      rig_->make(cells.width(), cells.height(), 100, [](int, int) { return 60; });
+      const QImage image = rig_->draw(rig_->above());
+      QVERIFY2(image.pixel(kView.width() / 2, kView.height() / 2) != image.pixel(1, 1),
+               qPrintable(QStringLiteral("%1 x %2").arg(cells.width()).arg(cells.height())));
+    }
   }
 
   // A cell painted anew shows on the surface at the next draw, its tile sent alone.

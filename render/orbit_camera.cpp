@@ -65,9 +65,27 @@ void OrbitCamera::frame(const QVector3D& low, const QVector3D& high, QSize viewp
   const float w = static_cast<float>(std::max(viewport.width(), 1));
   const float h = static_cast<float>(std::max(viewport.height(), 1));
   const float half = qDegreesToRadians(kFieldOfView) / 2;
-  // The sphere around the box fits the narrower of the two angles of view.
+  // The sphere around the box fits the narrower of the two angles of view; the box itself
+  // fits closer, as near as all its corners stay in sight.
   const float narrow = w < h ? std::atan(std::tan(half) * w / h) : half;
-  distance = radius / std::sin(narrow) * 1.05f;
+  const float far = radius / std::sin(narrow) * 1.05f;
+  const auto fits = [&](float d) {
+    distance = d;
+    const QMatrix4x4 m = projection(viewport, (high - low).length()) * view();
+    for (int i = 0; i < 8; ++i) {
+      const QVector3D p =
+          m.map(QVector3D((i & 1) ? high.x() : low.x(), (i & 2) ? high.y() : low.y(),
+                          (i & 4) ? high.z() : low.z()));
+      if (std::abs(p.x()) > 0.95f || std::abs(p.y()) > 0.95f || std::abs(p.z()) > 1) return false;
+    }
+    return true;
+  };
+  float in = far, out = far * 0.1f;
+  for (int i = 0; i < 24; ++i) {
+    const float mid = (in + out) / 2;
+    (fits(mid) ? in : out) = mid;
+  }
+  distance = in;
 }
 
 void OrbitCamera::orbit(const QVector3D& pivot, float turn, float tilt) {

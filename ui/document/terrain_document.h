@@ -37,6 +37,7 @@ class TerrainDocument : public QObject {
   FileState& file() { return file_; }
   const FileState& file() const { return file_; }
   FlowCache& flow() { return flow_; }
+  const FlowCache& flow() const { return flow_; }
 
   // Runs an operation; should it fail (memory running out), failed() says so instead of
   // the program ending. Operations started while one runs (from events handled inside

@@ -16,6 +16,7 @@
 #include "ui/maps/map_legend.h"
 #include "ui/maps/map_view.h"
 #include "ui/maps/map_viewport.h"
+#include "ui/view3d/terrain_view_3d.h"
 #include "ui/view3d/view_3d_page.h"
 
 namespace korvalen {
@@ -105,6 +106,11 @@ ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
     connect(a, &QAction::triggered, &viewport, zoom);
   }
   connect(&viewport, &MapViewport::scaleChanged, this, &ViewPage::showScale);
+  // Ctrl+0 anywhere in the window, with the 3D page shown, frames the terrain there too.
+  connect(fitAction, &QAction::triggered, this, [this] {
+    TerrainView3D* view = maps_.view3D.view();
+    if (view != nullptr && maps_.view3D.tab3D->isVisible()) view->frameTerrain();
+  });
   connect(edReduction, &QComboBox::currentIndexChanged, this, [this](int index) {
     const auto reduction =
         index == 1 ? MapPyramid::Reduction::Nearest : MapPyramid::Reduction::Average;

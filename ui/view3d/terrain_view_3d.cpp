@@ -63,11 +63,13 @@ void TerrainView3D::setMap(SurfaceMap map) {
 }
 
 void TerrainView3D::setLook(const SurfaceLook& look) {
-  const bool framed = camera_.distance > 0;
-  const float before = look_.exaggeration;
+  const bool stretched = look.exaggeration != look_.exaggeration;
   look_ = look;
-  // The target stays on the surface as it stretches.
-  if (framed && before > 0) camera_.target.setZ(camera_.target.z() * look.exaggeration / before);
+  // Stretched, the land leaves the frame it had: framed anew.
+  if (stretched && initialized_) {
+    frameTerrain();
+    return;
+  }
   update();
 }
 
@@ -84,6 +86,7 @@ void TerrainView3D::frameTerrain() {
 
 void TerrainView3D::terrainReplaced() {
   heightsOwed_ = coloursOwed_ = true;
+  framedSize_ = QSize();  // a new terrain is framed whole, whatever its size
   update();
 }
 
@@ -93,7 +96,7 @@ const MapPicture& TerrainView3D::colours() const {
     case SurfaceMap::Water:
       return sim.imWater;
     case SurfaceMap::Flow:
-      return const_cast<TerrainDocument&>(document_).flow().picture();
+      return document_.flow().picture();
     case SurfaceMap::Depth:
       break;
   }
@@ -118,6 +121,17 @@ void TerrainView3D::sync() {
   const QSize cells(t.TerrainWidth, t.TerrainHeight);
   if (t.WaterLevel != sentWaterLevel_) heightsOwed_ = true;
   const MapPicture& depth = sim.imHeight;
+  if (map_ == SurfaceMap::Flow) {
+    // The flow map as the page "Spływ" keeps it: computed for a new grid, its rivers
+    // followed after rains.
+    FlowCache& flow = document_.flow();
+    if (flow.mustCompute()) {
+      flow.compute();
+      coloursOwed_ = true;
+    } else {
+      flow.followMarks();
+    }
+  }
   const MapPicture& shown = colours();
   bool all = false;
   // Every cell whose height changes is painted anew on the depth map: its changed tiles
@@ -159,6 +173,7 @@ void TerrainView3D::sync() {
 void TerrainView3D::paintGL() {
   if (!initialized_) return;
   sync();
+  keepAboveGround();
   const qreal ratio = devicePixelRatioF();
   scene_.draw(camera_, QSize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio)),
               look_);
@@ -244,8 +259,26 @@ void TerrainView3D::mouseMoveEvent(QMouseEvent* e) {
 void TerrainView3D::mouseReleaseEvent(QMouseEvent* e) {
   const bool click = dragging_ == Qt::LeftButton && !moved_ && e->button() == Qt::LeftButton;
   dragging_ = Qt::NoButton;
-  if (!click || !onClick) return;
-  if (const auto cell = cellAt(e->position().toPoint())) onClick(cell->x(), cell->y());
+  const std::optional<QPoint> cell = cellAt(e->position().toPoint());
+  // The status line names the cell under the pointer again, as the drag left it.
+  if (cell && onMove)
+    onMove(cell->x(), cell->y());
+  else if (!cell && onLeave)
+    onLeave();
+  if (click && cell && onClick) onClick(cell->x(), cell->y());
+}
+
+void TerrainView3D::keepAboveGround() {
+  // Turned low or zoomed close, the eye would go into a hill and show its inside.
+  const TerrainState& t = document_.terrain();
+  const QVector3D eye = camera_.eye();
+  const int x = static_cast<int>(std::floor(eye.x())) + 1,
+            y = static_cast<int>(std::floor(-eye.y())) + 1;
+  if (!t.inGrid(x, y)) return;
+  const float ground = static_cast<float>(SurfaceHeight(t, x, y, look_.exaggeration));
+  const float clearance = std::max(camera_.distance * 0.02f, 1.0f);
+  if (eye.z() < ground + clearance)
+    camera_.target.setZ(camera_.target.z() + ground + clearance - eye.z());
 }
 
 void TerrainView3D::wheelEvent(QWheelEvent* e) {

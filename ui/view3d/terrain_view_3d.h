@@ -67,6 +67,7 @@ class TerrainView3D : public QOpenGLWidget {
   QVector3D pointAt(QPoint at);
   void terrainReplaced();
   void cleanup();
+  void keepAboveGround();
 
   TerrainDocument& document_;
   TerrainScene scene_;

@@ -126,6 +126,16 @@ class View3DTest : public testing::WindowTest {
         const QVector3D low(0, -static_cast<float>(cells.height()), 0);
         const QVector3D high(static_cast<float>(cells.width()), 0, 300);
         c.frame(low, high, kView);
+        // In sight, and not lost in it: a side of the box reaches near the view's edge.
+        const QMatrix4x4 m = c.projection(kView, (high - low).length()) * c.view();
+        float reach = 0;
+        for (int i = 0; i < 8; ++i) {
+          const QVector3D p =
+              m.map(QVector3D((i & 1) ? high.x() : low.x(), (i & 2) ? high.y() : low.y(),
+                              (i & 4) ? high.z() : low.z()));
+          reach = std::max({reach, std::abs(p.x()), std::abs(p.y())});
+        }
+        QVERIFY(reach > 0.8f);
         QVERIFY2(boxInView(c, low, high), qPrintable(QStringLiteral("%1 x %2 from %3°")
                                                          .arg(cells.width())
                                                          .arg(cells.height())

@@ -14,6 +14,7 @@
 #include "core/generators/generators.h"
 #include "render/terrain_scene.h"
 #include "tests/support/offscreen_gl.h"
+#include "ui/maps/map_pyramid.h"
 
 // The 3D view's frames and updates on a 4000 x 4000 fractal terrain, against the same
 // context's plainest drawing of the same texture: run under Xvfb with Mesa
@@ -71,8 +72,8 @@ void main() { colour = vec4(texture(colours, uv).rgb, 1.0); })");
 };
 
 // A frame of the whole terrain, framed as the page frames it, against the flat frame;
-// with the frames a second, the tiles drawn and the view's memory on the CPU against the
-// two map pictures' (goal: at most 0.25).
+// with the frames a second, the tiles drawn and the view's memory on the CPU (the scene
+// and the colours' reduced copies) against the two map pictures' (goal: at most 0.25).
 void BM_View3DFrame(benchmark::State& state) {
   testing::OffscreenGl gl;
   if (!gl.start(kView)) return state.SkipWithError("no OpenGL 3.3 context (run under Xvfb)");
@@ -81,8 +82,15 @@ void BM_View3DFrame(benchmark::State& state) {
   QString error;
   if (!scene.initialize(error)) return state.SkipWithError(error.toUtf8().constData());
   scene.setHeights(rig.t);
-  scene.setColours(rig.sim.imHeight);
-  FlatFrame flat(rig.sim.imHeight);
+  // The colours as the page gives them: the water map with its reduced copies.
+  MapPyramid pyramid(rig.sim.imWater, true);
+  std::vector<ColourLevel> levels;
+  for (int k = 0; k <= pyramid.deepest(); ++k) {
+    const MapPyramid::Level l = pyramid.level(k);
+    levels.push_back({l.width, l.height, l.pixels});
+  }
+  scene.setColourLevels(levels);
+  FlatFrame flat(rig.sim.imWater);
   OrbitCamera camera;
   const SurfaceLook look;
   const float top = scene.bounds().highest(scene.bounds().levels() - 1, 0, 0) * look.exaggeration;
@@ -106,16 +114,16 @@ void BM_View3DFrame(benchmark::State& state) {
   state.counters["fps"] = frames / terrainSeconds;
   state.counters["tiles"] = static_cast<double>(scene.tilesDrawn());
   state.counters["cpu_memory_ratio"] =
-      static_cast<double>(scene.memoryBytes()) /
+      static_cast<double>(scene.memoryBytes() + pyramid.bytes()) /
       static_cast<double>(rig.sim.imHeight.byteCount() + rig.sim.imWater.byteCount());
   scene.release();
 }
 BENCHMARK(BM_View3DFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // After a rain step: the changed tiles of a river's path (tiles of 16 x 16 cells along a
-// winding line across the terrain) sent to the card, heights and colours,
-// against the flat map's repaint of the same tiles (the picture's pixels drawn at one to
-// one); goal: at most 2.
+// winding line across the terrain) sent to the card, heights and colours with their
+// reduced copies, against the flat map's repaint of the same tiles (its reduced copies
+// brought up to date and the picture's pixels drawn one to one); goal: at most 2.
 void BM_View3DTileUpdate(benchmark::State& state) {
   testing::OffscreenGl gl;
   if (!gl.start(kView)) return state.SkipWithError("no OpenGL 3.3 context (run under Xvfb)");
@@ -133,14 +141,34 @@ void BM_View3DTileUpdate(benchmark::State& state) {
   const QImage source(picture.bits(), picture.width(), picture.height(),
                       static_cast<qsizetype>(picture.bytesPerLine()), QImage::Format_RGBX8888);
   QImage screen(kView, QImage::Format_RGB32);
+  MapPyramid pyramid(picture, false), flatPyramid(picture, false);
+  (void)flatPyramid.level(1);
+  const auto levelsNow = [&] {
+    std::vector<ColourLevel> levels;
+    for (int k = 0; k <= pyramid.deepest(); ++k) {
+      const MapPyramid::Level l = pyramid.level(k);
+      levels.push_back({l.width, l.height, l.pixels});
+    }
+    return levels;
+  };
+  scene.setColourLevels(levelsNow());
   QOpenGLExtraFunctions* f = gl.context.extraFunctions();
   double sendSeconds = 0, flatSeconds = 0;
   for (auto _ : state) {
     auto start = Clock::now();
-    scene.updateTiles(rig.t, &picture, tiles);
+    // As the page does: the reduced copies brought up to date, then every level sent.
+    for (const QPoint& t : tiles)
+      pyramid.markTile(t.x(), t.y());
+    const std::vector<ColourLevel> levels = levelsNow();
+    scene.updateTiles(&rig.t, &levels, tiles);
     f->glFinish();
     sendSeconds += secondsSince(start);
     start = Clock::now();
+    // The flat map's own: its reduced copies brought up to date for the same tiles, then
+    // the tiles drawn one to one.
+    for (const QPoint& t : tiles)
+      flatPyramid.markTile(t.x(), t.y());
+    benchmark::DoNotOptimize(flatPyramid.level(1).pixels);
     {
       QPainter p(&screen);
       for (const QPoint& t : tiles) {

@@ -217,57 +217,137 @@ void TerrainScene::sendHeights(const TerrainState& t, int x0, int y0, int x1, in
   }
 }
 
+namespace {
+
+std::vector<ColourLevel> onlyLevel(const MapPicture& picture) {
+  return {
+      {picture.width(), picture.height(), reinterpret_cast<const std::uint32_t*>(picture.bits())}};
+}
+
+}  // namespace
+
 void TerrainScene::setColours(const MapPicture& picture) {
-  if (!ready_) return;
-  const int w = std::max(picture.width(), 1), h = std::max(picture.height(), 1);
-  glBindTexture(GL_TEXTURE_2D, colours_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  const bool some = picture.width() > 0 && picture.height() > 0;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               some ? picture.bits() : nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  coloursSize_ = QSize(picture.width(), picture.height());
+  setColourLevels(onlyLevel(picture));
 }
 
 void TerrainScene::updateColours(const MapPicture& picture, int px0, int py0, int px1, int py1) {
-  if (!ready_) return;
-  if (coloursSize_ != QSize(picture.width(), picture.height())) return setColours(picture);
-  px0 = std::max(px0, 0), py0 = std::max(py0, 0);
-  px1 = std::min(px1, picture.width() - 1), py1 = std::min(py1, picture.height() - 1);
-  if (px0 > px1 || py0 > py1) return;
+  updateColourLevels(onlyLevel(picture), px0, py0, px1, py1);
+}
+
+void TerrainScene::setColourLevels(const std::vector<ColourLevel>& levels) {
+  if (!ready_ || levels.empty()) return;
+  const ColourLevel& base = levels.front();
+  const int w = std::max(base.width, 1), h = std::max(base.height, 1);
   glBindTexture(GL_TEXTURE_2D, colours_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, picture.width());
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, px0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, py0);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, px0, py0, px1 - px0 + 1, py1 - py0 + 1, GL_RGBA,
-                  GL_UNSIGNED_BYTE, picture.bits());
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  // The card's levels halve rounding down; the reduced copies round up, so each gives the
+  // card its top left part (at most its last column and row are left out).
+  int top = 0;
+  for (int k = 0, lw = w, lh = h; k < static_cast<int>(levels.size()); ++k) {
+    const ColourLevel& l = levels[static_cast<std::size_t>(k)];
+    const bool some =
+        l.pixels != nullptr && l.width >= lw && l.height >= lh && base.width > 0 && base.height > 0;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, some ? l.width : 0);
+    glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 some ? l.pixels : nullptr);
+    top = k;
+    if (lw == 1 && lh == 1) break;
+    lw = std::max(lw / 2, 1);
+    lh = std::max(lh / 2, 1);
+  }
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  colourLevels_ = top + 1;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, top);
+  // Far away, the reduced copy of the nearest size: its rivers kept, as on the flat map.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  top > 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  coloursSize_ = QSize(base.width, base.height);
+}
+
+void TerrainScene::updateColourLevels(const std::vector<ColourLevel>& levels, int px0, int py0,
+                                      int px1, int py1) {
+  updateColourLevels(levels, std::vector<QRect>{QRect(QPoint(px0, py0), QPoint(px1, py1))});
+}
+
+void TerrainScene::updateColourLevels(const std::vector<ColourLevel>& levels,
+                                      const std::vector<QRect>& parts) {
+  if (!ready_ || levels.empty()) return;
+  const ColourLevel& base = levels.front();
+  if (coloursSize_ != QSize(base.width, base.height) ||
+      static_cast<int>(levels.size()) < colourLevels_)
+    return setColourLevels(levels);
+  glBindTexture(GL_TEXTURE_2D, colours_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  const auto send = [&](int k, const ColourLevel& l, int x0, int y0, int x1, int y1) {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, l.width);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, x0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, y0);
+    glTexSubImage2D(GL_TEXTURE_2D, k, x0, y0, x1 - x0 + 1, y1 - y0 + 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    l.pixels);
+  };
+  std::vector<QRect> rects;
+  for (int k = 0, lw = base.width, lh = base.height; k < colourLevels_; ++k) {
+    const ColourLevel& l = levels[static_cast<std::size_t>(k)];
+    if (l.pixels != nullptr) {
+      // A small level at once; a larger one in the parts' rectangles at its scale, those
+      // that meet there joined, since many parts shrink to the same few pixels.
+      constexpr int kWhole = 64 * 64;
+      if (lw * lh <= kWhole) {
+        send(k, l, 0, 0, lw - 1, lh - 1);
+      } else {
+        rects.clear();
+        for (const QRect& r : parts) {
+          const QRect at(
+              QPoint(std::max(r.left() >> k, 0), std::max(r.top() >> k, 0)),
+              QPoint(std::min(r.right() >> k, lw - 1), std::min(r.bottom() >> k, lh - 1)));
+          if (at.isValid()) rects.push_back(at);
+        }
+        std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
+          return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+        });
+        for (std::size_t i = 0; i < rects.size();) {
+          QRect joined = rects[i];
+          std::size_t j = i + 1;
+          while (j < rects.size() && rects[j].top() == joined.top() &&
+                 rects[j].bottom() == joined.bottom() && rects[j].left() <= joined.right() + 1)
+            joined.setRight(std::max(joined.right(), rects[j++].right()));
+          send(k, l, joined.left(), joined.top(), joined.right(), joined.bottom());
+          i = j;
+        }
+      }
+    }
+    lw = std::max(lw / 2, 1);
+    lh = std::max(lh / 2, 1);
+  }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
 }
 
-void TerrainScene::updateTiles(const TerrainState& t, const MapPicture* colours,
+void TerrainScene::updateTiles(const TerrainState* t, const std::vector<ColourLevel>* colours,
                                std::vector<QPoint> tiles) {
   constexpr int kTile = DirtyTiles::kTile;
   std::sort(tiles.begin(), tiles.end(),
             [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
+  std::vector<QRect> runs;
   for (std::size_t i = 0; i < tiles.size();) {
     std::size_t j = i + 1;
     while (j < tiles.size() && tiles[j].y() == tiles[i].y() && tiles[j].x() == tiles[j - 1].x() + 1)
       ++j;
     const int tx0 = tiles[i].x(), tx1 = tiles[j - 1].x(), ty = tiles[i].y();
-    updateHeights(t, tx0 * kTile + 1, ty * kTile + 1, (tx1 + 1) * kTile, (ty + 1) * kTile);
-    if (colours != nullptr)
-      updateColours(*colours, tx0 * kTile, ty * kTile, (tx1 + 1) * kTile - 1, (ty + 1) * kTile - 1);
+    if (t != nullptr)
+      updateHeights(*t, tx0 * kTile + 1, ty * kTile + 1, (tx1 + 1) * kTile, (ty + 1) * kTile);
+    runs.emplace_back(QPoint(tx0 * kTile, ty * kTile),
+                      QPoint((tx1 + 1) * kTile - 1, (ty + 1) * kTile - 1));
     i = j;
   }
+  if (colours != nullptr && !runs.empty()) updateColourLevels(*colours, runs);
 }
 
 void TerrainScene::draw(const OrbitCamera& camera, QSize viewport, const SurfaceLook& look) {

@@ -18,6 +18,13 @@ class QOpenGLShaderProgram;
 
 namespace korvalen {
 
+// A map's colours at one size: the map itself (0xFFBBGGRR), or a reduced copy of it, each
+// half the one before rounding up.
+struct ColourLevel {
+  int width = 0, height = 0;
+  const std::uint32_t* pixels = nullptr;
+};
+
 // How the surface is drawn: its heights stretched, and where the light comes from
 // (degrees, as the camera's angles).
 struct SurfaceLook {
@@ -51,10 +58,17 @@ class TerrainScene : protected QOpenGLExtraFunctions {
   // The colours, all of them or a part (pixels, from 0, both ends included).
   void setColours(const MapPicture& picture);
   void updateColours(const MapPicture& picture, int px0, int py0, int px1, int py1);
+  // The same with reduced copies for the far away (the map first): a part given at the
+  // map's size is sent at every level.
+  void setColourLevels(const std::vector<ColourLevel>& levels);
+  void updateColourLevels(const std::vector<ColourLevel>& levels, int px0, int py0, int px1,
+                          int py1);
+  void updateColourLevels(const std::vector<ColourLevel>& levels, const std::vector<QRect>& parts);
 
-  // Tiles (of DirtyTiles' grid) changed: their heights, and their colours from `colours`
-  // where given; a run of neighbouring tiles of a row is sent at once.
-  void updateTiles(const TerrainState& t, const MapPicture* colours, std::vector<QPoint> tiles);
+  // Tiles (of DirtyTiles' grid) changed: their heights from `t` and their colours from
+  // `colours`, each where given; a run of neighbouring tiles of a row is sent at once.
+  void updateTiles(const TerrainState* t, const std::vector<ColourLevel>* colours,
+                   std::vector<QPoint> tiles);
 
   void draw(const OrbitCamera& camera, QSize viewport, const SurfaceLook& look);
 
@@ -71,6 +85,7 @@ class TerrainScene : protected QOpenGLExtraFunctions {
   unsigned heights_ = 0, colours_ = 0;
   int indexCount_ = 0;
   QSize heightsSize_, coloursSize_;
+  int colourLevels_ = 1;
   HeightBounds bounds_;
   std::vector<LodTile> tiles_;
   std::vector<std::int32_t> staging_;

@@ -23,9 +23,12 @@ void MapPyramid::setReduction(Reduction reduction) {
 }
 
 void MapPyramid::markTile(int tx, int ty) {
-  if (tx < tileColumns_ && ty < tileRows_)
-    pending_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tileColumns_) +
-             static_cast<std::size_t>(tx)] = 1;
+  if (tx >= tileColumns_ || ty >= tileRows_) return;
+  std::uint8_t& tile =
+      pending_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tileColumns_) +
+               static_cast<std::size_t>(tx)];
+  pendingCount_ += tile == 0;
+  tile = 1;
 }
 
 int MapPyramid::deepest() const {
@@ -56,6 +59,7 @@ void MapPyramid::reallocate() {
   tileColumns_ = (picture_.width() + kTile - 1) / kTile;
   tileRows_ = (picture_.height() + kTile - 1) / kTile;
   pending_.assign(cells(tileColumns_, tileRows_), 0);
+  pendingCount_ = 0;
   generation_ = picture_.bufferGeneration();
   all_ = true;
 }
@@ -71,8 +75,11 @@ MapPyramid::Level MapPyramid::level(int k) {
       reduce(j, 0, 0, sizes_[static_cast<std::size_t>(j - 1)].first - 1,
              sizes_[static_cast<std::size_t>(j - 1)].second - 1);
     std::fill(pending_.begin(), pending_.end(), std::uint8_t{0});
+    pendingCount_ = 0;
     all_ = false;
-  } else {
+  } else if (pendingCount_ > 0) {
+    // Asked for each level in turn, the grid of tiles is looked over only while some wait.
+    pendingCount_ = 0;
     // A tile's pixels shrink to a smaller square at each level; a level is reduced from
     // the one above it, so the levels are brought up to date in order.
     for (int ty = 0; ty < tileRows_; ++ty)

@@ -54,6 +54,7 @@ class MapPyramid {
   std::vector<std::vector<std::uint32_t>> levels_;  // level k at [k - 1]
   std::vector<std::pair<int, int>> sizes_;
   std::vector<std::uint8_t> pending_;  // tiles of the picture, DirtyTiles' grid
+  std::size_t pendingCount_ = 0;
   int tileColumns_ = 0, tileRows_ = 0;
   bool all_ = true;
 };

@@ -133,27 +133,35 @@ void TerrainView3D::sync() {
     }
   }
   const MapPicture& shown = colours();
+  // Reduced copies of the colours that keep the rivers, as the flat maps keep them, for
+  // the land far away.
+  if (!pyramid_ || pyramidOf_ != &shown) {
+    pyramid_ = std::make_unique<MapPyramid>(shown, map_ != SurfaceMap::Depth);
+    pyramidOf_ = &shown;
+    coloursOwed_ = true;
+  }
   bool all = false;
   // Every cell whose height changes is painted anew on the depth map: its changed tiles
   // are the heights' too.
-  std::vector<QPoint> tiles;
+  std::vector<QPoint> heightTiles, colourTiles;
   depth.dirtyTiles().take(DirtyTiles::k3DView, all, [&](int tx, int ty) {
-    if (!all) tiles.emplace_back(tx, ty);
+    if (!all) heightTiles.emplace_back(tx, ty);
   });
   if (all) heightsOwed_ = coloursOwed_ = coloursOwed_ || &shown == &depth;
-  if (!heightsOwed_)
-    scene_.updateTiles(t, &shown == &depth && !coloursOwed_ ? &depth : nullptr, tiles);
-  if (&shown != &depth) {
-    tiles.clear();
+  if (&shown == &depth) {
+    colourTiles = heightTiles;
+  } else {
     shown.dirtyTiles().take(DirtyTiles::k3DView, all, [&](int tx, int ty) {
-      if (!all) tiles.emplace_back(tx, ty);
+      if (!all) colourTiles.emplace_back(tx, ty);
     });
     if (all) coloursOwed_ = true;
-    // Colours alone: the heights are those of the depth map's tiles, sent above.
-    if (!coloursOwed_)
-      for (const QPoint& tile : tiles)
-        scene_.updateColours(shown, tile.x() * kTile, tile.y() * kTile, (tile.x() + 1) * kTile - 1,
-                             (tile.y() + 1) * kTile - 1);
+  }
+  if (!heightsOwed_) scene_.updateTiles(&t, nullptr, heightTiles);
+  if (!coloursOwed_ && !colourTiles.empty()) {
+    for (const QPoint& tile : colourTiles)
+      pyramid_->markTile(tile.x(), tile.y());
+    const std::vector<ColourLevel> levels = colourLevels();
+    scene_.updateTiles(nullptr, &levels, colourTiles);
   }
   if (heightsOwed_) {
     scene_.setHeights(t);
@@ -161,13 +169,23 @@ void TerrainView3D::sync() {
     heightsOwed_ = false;
   }
   if (coloursOwed_) {
-    scene_.setColours(shown);
+    pyramid_->markAll();
+    scene_.setColourLevels(colourLevels());
     coloursOwed_ = false;
   }
   if (cells != framedSize_) {
     framedSize_ = cells;
     frameTerrain();
   }
+}
+
+std::vector<ColourLevel> TerrainView3D::colourLevels() {
+  std::vector<ColourLevel> levels;
+  for (int k = 0; k <= pyramid_->deepest(); ++k) {
+    const MapPyramid::Level l = pyramid_->level(k);
+    levels.push_back({l.width, l.height, l.pixels});
+  }
+  return levels;
 }
 
 void TerrainView3D::paintGL() {

@@ -4,10 +4,13 @@
 #include <QOpenGLWidget>
 #include <QPoint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "render/orbit_camera.h"
 #include "render/terrain_scene.h"
+#include "ui/maps/map_pyramid.h"
 
 namespace korvalen {
 
@@ -68,9 +71,12 @@ class TerrainView3D : public QOpenGLWidget {
   void terrainReplaced();
   void cleanup();
   void keepAboveGround();
+  std::vector<ColourLevel> colourLevels();
 
   TerrainDocument& document_;
   TerrainScene scene_;
+  std::unique_ptr<MapPyramid> pyramid_;  // of the colours shown
+  const MapPicture* pyramidOf_ = nullptr;
   OrbitCamera camera_;
   SurfaceLook look_;
   SurfaceMap map_ = SurfaceMap::Depth;

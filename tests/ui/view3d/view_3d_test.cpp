@@ -18,6 +18,7 @@
 #include "tests/support/fake_host.h"
 #include "tests/support/offscreen_gl.h"
 #include "tests/ui/window_test.h"
+#include "ui/maps/map_pyramid.h"
 #include "ui/pages/simulator_page.h"
 #include "ui/view3d/view_3d_page.h"
 #include "ui/window/status_bar.h"
@@ -207,6 +208,35 @@ class View3DTest : public testing::WindowTest {
       QVERIFY2(image.pixel(kView.width() / 2, kView.height() / 2) != image.pixel(1, 1),
                qPrintable(QStringLiteral("%1 x %2").arg(cells.width()).arg(cells.height())));
     }
+  }
+
+  // Far away, a river one cell wide still shows: the reduced copies that keep rivers, as
+  // on the flat map, are the colours' levels.
+  void aRiverOneCellWideShowsFarAway() {
+    if (!drawing()) QSKIP("no OpenGL 3.3 context here");
+    rig_->make(1200, 900, 100, [](int, int) { return 50; });
+    MapPicture& water = rig_->terrain.sim.imWater;
+    for (int py = 0; py < 900; ++py)
+      water.setPixel(600, py, 0xFFC800);  // a river down the middle column, in the sea's blue
+    MapPyramid pyramid(water, true);
+    std::vector<ColourLevel> levels;
+    for (int k = 0; k <= pyramid.deepest(); ++k) {
+      const MapPyramid::Level l = pyramid.level(k);
+      levels.push_back({l.width, l.height, l.pixels});
+    }
+    rig_->scene.setColourLevels(levels);
+    SurfaceLook overhead;
+    overhead.lightElevation = 90;
+    const QImage image = rig_->draw(rig_->above(), overhead);
+    // Across the middle of the view, row after row: a blue pixel near the middle column.
+    int rows = 0, seen = 0;
+    for (int y = kView.height() / 2 - 60; y <= kView.height() / 2 + 60; y += 10, ++rows)
+      for (int x = kView.width() / 2 - 3; x <= kView.width() / 2 + 3; ++x)
+        if (qBlue(image.pixel(x, y)) > qGreen(image.pixel(x, y))) {
+          ++seen;
+          break;
+        }
+    QCOMPARE(seen, rows);
   }
 
   // A cell painted anew shows on the surface at the next draw, its tile sent alone.

@@ -35,7 +35,11 @@ void HeightBounds::reset(const TerrainState& t) {
     columns = (columns + 1) / 2;
     rows = (rows + 1) / 2;
   }
-  update(t, 1, 1, width_, height_);
+  const Level& leaves = levels_.front();
+  for (int ty = 0; ty < leaves.rows; ++ty)
+    for (int tx = 0; tx < leaves.columns; ++tx)
+      leaf(t, tx, ty);
+  parents(0, 0, leaves.columns - 1, leaves.rows - 1);
 }
 
 void HeightBounds::leaf(const TerrainState& t, int tx, int ty) {
@@ -43,7 +47,7 @@ void HeightBounds::leaf(const TerrainState& t, int tx, int ty) {
   const int x0 = tx * kQuads + 1, y0 = ty * kQuads + 1;
   const int x1 = std::min((tx + 1) * kQuads + 1, width_),
             y1 = std::min((ty + 1) * kQuads + 1, height_);
-  std::int64_t most = std::numeric_limits<std::int64_t>::min();
+  std::int64_t most = t.WaterLevel;  // nothing lower counts: the sea lies at 0
   for (int x = x0; x <= x1; ++x) {
     if (t.Heights.settled()) {
       const std::int32_t* column = t.Heights.column(x).data();
@@ -81,13 +85,33 @@ void HeightBounds::update(const TerrainState& t, int x0, int y0, int x1, int y1)
   if (levels_.empty() || width_ == 0 || height_ == 0) return;
   x0 = std::clamp(x0, 1, width_), x1 = std::clamp(x1, 1, width_);
   y0 = std::clamp(y0, 1, height_), y1 = std::clamp(y1, 1, height_);
+  // Only raised: a bound left above land that was dug away makes a patch's box a little
+  // taller than it is, which costs nothing but a finer patch now and then, and saves
+  // reading the whole patch again at every rain step. reset() makes them exact again.
+  std::int64_t most = t.WaterLevel;  // nothing lower counts: the sea lies at 0
+  for (int x = x0; x <= x1; ++x) {
+    if (t.Heights.settled()) {
+      const std::int32_t* column = t.Heights.column(x).data();
+      for (int y = y0; y <= y1; ++y)
+        most = std::max<std::int64_t>(most, column[y]);
+    } else {
+      for (int y = y0; y <= y1; ++y)
+        most = std::max<std::int64_t>(most, t.Heights(x, y));
+    }
+  }
+  const float raised = static_cast<float>(std::max<std::int64_t>(most - t.WaterLevel, 0));
   // A cell is also the last of the patch before it (see leaf).
   const int tx0 = std::max((x0 - 2) / kQuads, 0), ty0 = std::max((y0 - 2) / kQuads, 0);
   const int tx1 = (x1 - 1) / kQuads, ty1 = (y1 - 1) / kQuads;
-  for (int ty = ty0; ty <= ty1; ++ty)
-    for (int tx = tx0; tx <= tx1; ++tx)
-      leaf(t, tx, ty);
-  parents(tx0, ty0, tx1, ty1);
+  for (std::size_t k = 0; k < levels_.size(); ++k) {
+    Level& l = levels_[k];
+    const int shift = static_cast<int>(k);
+    for (int ty = ty0 >> shift; ty <= (ty1 >> shift); ++ty)
+      for (int tx = tx0 >> shift; tx <= (tx1 >> shift); ++tx) {
+        float& h = l.highest[at(l, tx, ty)];
+        h = std::max(h, raised);
+      }
+  }
 }
 
 float HeightBounds::highest(int level, int tx, int ty) const {

@@ -21,8 +21,10 @@ struct LodTile {
 // cells changed.
 class HeightBounds {
  public:
+  // Exact for the terrain as it is.
   void reset(const TerrainState& t);
-  // Cells [x0, x1] x [y0, y1] (from 1) changed.
+  // Cells [x0, x1] x [y0, y1] (from 1) changed: the bounds over them raised to hold them
+  // (never lowered until the next reset).
   void update(const TerrainState& t, int x0, int y0, int x1, int y1);
   int levels() const { return static_cast<int>(levels_.size()); }
   // The highest height over the sea in the patch (tx, ty) of `level` (0: leaf), 0 outside.

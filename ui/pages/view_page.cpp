@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -76,6 +77,8 @@ ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
   edExaggeration->setDecimals(1);
   edExaggeration->setSingleStep(0.1);
   edExaggeration->setSuffix(QStringLiteral(" ×"));
+  // 0,3 rather than 0.3, as the zoom's percent is written.
+  edExaggeration->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
   edExaggeration->setValue(SurfaceLook{}.exaggeration);
   LabelExaggeration->setBuddy(edExaggeration);
   LabelLight = named(new QLabel(page), "LabelLight");
@@ -122,6 +125,7 @@ ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
   connect(edLegend, &QCheckBox::toggled, this, [this](bool shown) {
     for (MapLegend* legend : {&maps_.depthLegend, &maps_.waterLegend, &maps_.flowLegend})
       legend->setVisible(shown);
+    maps_.view3D.setLegendShown(shown);
   });
   connect(edExaggeration, &QDoubleSpinBox::valueChanged, this, &ViewPage::lookChanged);
   connect(edLightAzimuth, &QSpinBox::valueChanged, this, &ViewPage::lookChanged);

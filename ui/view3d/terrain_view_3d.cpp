@@ -128,6 +128,7 @@ void TerrainView3D::sync() {
     if (flow.mustCompute()) {
       flow.compute();
       coloursOwed_ = true;
+      if (onFlowComputed) onFlowComputed();
     } else {
       flow.followMarks();
     }

@@ -48,6 +48,8 @@ class TerrainView3D : public QOpenGLWidget {
   std::function<void(int x, int y)> onMove;
   std::function<void()> onLeave;
   std::function<void(int x, int y)> onClick;
+  // The flow was computed anew for the colours (its legend follows).
+  std::function<void()> onFlowComputed;
   // OpenGL could not be had: the reason, in Polish.
   std::function<void(const QString& reason)> onUnavailable;
 

@@ -20,6 +20,7 @@
 #include "ui/common/page_controls.h"
 #include "ui/document/flow_cache.h"
 #include "ui/document/terrain_document.h"
+#include "ui/maps/map_legend.h"
 
 namespace korvalen {
 
@@ -58,7 +59,28 @@ View3DPage::View3DPage(Window w) : w_(w) {
   edNoOpenGL->setAlignment(Qt::AlignCenter);
   edNoOpenGL->setMargin(24);
   stack3D->addWidget(edNoOpenGL);
-  layout->addWidget(stack3D, 1);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(stack3D, 1);
+  // The legend of the colours on the surface, as beside the flat map of the same colours.
+  const TerrainState& terrain = w.document.terrain();
+  legendDepth3D = named(new MapLegend(terrain, MapLegend::Kind::Depth, tab3D), "legendDepth3D");
+  legendWater3D = named(new MapLegend(terrain, MapLegend::Kind::Water, tab3D), "legendWater3D");
+  legendFlow3D =
+      named(new MapLegend(terrain, w.document.flow().accumulation(), tab3D), "legendFlow3D");
+  for (MapLegend* legend : {legendDepth3D, legendWater3D, legendFlow3D}) {
+    legend->hide();
+    row->addWidget(legend);
+  }
+  layout->addLayout(row, 1);
+  const auto follow = [this] {
+    for (MapLegend* legend : {legendDepth3D, legendWater3D, legendFlow3D})
+      legend->follow();
+  };
+  connect(&w.document, &TerrainDocument::terrainReplaced, this, follow);
+  connect(&w.document, &TerrainDocument::cellsChanged, this, follow);
+  connect(&w.document, &TerrainDocument::operationEnded, this, follow);
   w.pages.addTab(tab3D, QString());
   tab3D->installEventFilter(this);
 
@@ -133,6 +155,7 @@ bool View3DPage::makeView() {
   im3D->onClick = [this](int x, int y) {
     if (onClick) onClick(x, y);
   };
+  im3D->onFlowComputed = [this] { legendFlow3D->follow(); };
   im3D->setLook(look_);
   im3D->setMap(map_);
   stack3D->addWidget(im3D);
@@ -140,6 +163,18 @@ bool View3DPage::makeView() {
   btExport3D->setEnabled(true);
   retranslate();
   return true;
+}
+
+void View3DPage::setLegendShown(bool shown) {
+  legendShown_ = shown;
+  showLegend();
+}
+
+void View3DPage::showLegend() {
+  legendDepth3D->setVisible(legendShown_ && map_ == SurfaceMap::Depth);
+  legendWater3D->setVisible(legendShown_ && map_ == SurfaceMap::Water);
+  legendFlow3D->setVisible(legendShown_ && map_ == SurfaceMap::Flow);
+  if (map_ == SurfaceMap::Flow) legendFlow3D->follow();
 }
 
 void View3DPage::setLook(const SurfaceLook& look) {
@@ -156,6 +191,7 @@ void View3DPage::chooseMap(int index) {
   if (map == SurfaceMap::Flow && flow.behind()) w_.document.run([&flow] { flow.compute(); });
   map_ = map;
   if (im3D != nullptr) im3D->setMap(map);
+  showLegend();
 }
 
 void View3DPage::showUnavailable(const QString& reason) {

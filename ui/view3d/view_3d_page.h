@@ -8,6 +8,7 @@
 #include "ui/view3d/terrain_view_3d.h"
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -17,6 +18,7 @@ class QWidget;
 
 namespace korvalen {
 
+class MapLegend;
 class TerrainDocument;
 
 // The map page "Widok 3D": the terrain as a lit surface coloured by a map of the user's
@@ -38,6 +40,8 @@ class View3DPage : public QObject {
   // without it.
   TerrainView3D* view() { return im3D; }
   void setLook(const SurfaceLook& look);
+  // The colour scale of the map shown beside the view, as "Legenda" shows the flat maps'.
+  void setLegendShown(bool shown);
   // Made at the page's first showing: false, with the sentence on the page, without OpenGL.
   bool makeView();
 
@@ -58,6 +62,7 @@ class View3DPage : public QObject {
   QStackedWidget* stack3D;
   TerrainView3D* im3D = nullptr;
   QLabel* edNoOpenGL;
+  MapLegend *legendDepth3D, *legendWater3D, *legendFlow3D;
   FileDialog SaveViewDialog{{}, {}, QStringLiteral(".png"), {}};
 
  private:
@@ -69,6 +74,8 @@ class View3DPage : public QObject {
   Window w_;
   QString reason_;
   bool unavailable_ = false;
+  bool legendShown_ = false;
+  void showLegend();
   SurfaceLook look_;
   SurfaceMap map_ = SurfaceMap::Water;
 };

@@ -18,8 +18,10 @@
 #include "tests/support/fake_host.h"
 #include "tests/support/offscreen_gl.h"
 #include "tests/ui/window_test.h"
+#include "ui/maps/map_legend.h"
 #include "ui/maps/map_pyramid.h"
 #include "ui/pages/simulator_page.h"
+#include "ui/pages/view_page.h"
 #include "ui/view3d/view_3d_page.h"
 #include "ui/window/status_bar.h"
 
@@ -263,6 +265,13 @@ class View3DTest : public testing::WindowTest {
     openWindow();
     showPage();
     QTest::qWait(100);
+    // "Legenda" shows the scale of the colours on the surface, whatever draws them.
+    form_->viewPage().edLegend->setChecked(true);
+    QVERIFY(page().legendWater3D->isVisible());
+    page().edSurfaceMap->setCurrentIndex(2);
+    QVERIFY(page().legendFlow3D->isVisible());
+    QVERIFY(!page().legendWater3D->isVisible());
+    page().edSurfaceMap->setCurrentIndex(1);
     if (page().view() == nullptr || !page().view()->available()) {
       QVERIFY(!openGLRequired());
       QCOMPARE(page().stack3D->currentWidget(), page().edNoOpenGL);

@@ -15,6 +15,7 @@
 #include "render/terrain_scene.h"
 #include "tests/support/offscreen_gl.h"
 #include "ui/maps/map_pyramid.h"
+#include "ui/view3d/terrain_view_3d.h"
 
 // The 3D view's frames and updates on a 4000 x 4000 fractal terrain, against the same
 // context's plainest drawing of the same texture: run under Xvfb with Mesa
@@ -84,12 +85,7 @@ void BM_View3DFrame(benchmark::State& state) {
   scene.setHeights(rig.t);
   // The colours as the page gives them: the water map with its reduced copies.
   MapPyramid pyramid(rig.sim.imWater, true);
-  std::vector<ColourLevel> levels;
-  for (int k = 0; k <= pyramid.deepest(); ++k) {
-    const MapPyramid::Level l = pyramid.level(k);
-    levels.push_back({l.width, l.height, l.pixels});
-  }
-  scene.setColourLevels(levels);
+  scene.setColourLevels(ColourLevels(pyramid));
   FlatFrame flat(rig.sim.imWater);
   OrbitCamera camera;
   const SurfaceLook look;
@@ -143,15 +139,7 @@ void BM_View3DTileUpdate(benchmark::State& state) {
   QImage screen(kView, QImage::Format_RGB32);
   MapPyramid pyramid(picture, false), flatPyramid(picture, false);
   (void)flatPyramid.level(1);
-  const auto levelsNow = [&] {
-    std::vector<ColourLevel> levels;
-    for (int k = 0; k <= pyramid.deepest(); ++k) {
-      const MapPyramid::Level l = pyramid.level(k);
-      levels.push_back({l.width, l.height, l.pixels});
-    }
-    return levels;
-  };
-  scene.setColourLevels(levelsNow());
+  scene.setColourLevels(ColourLevels(pyramid));
   QOpenGLExtraFunctions* f = gl.context.extraFunctions();
   double sendSeconds = 0, flatSeconds = 0;
   for (auto _ : state) {
@@ -159,7 +147,7 @@ void BM_View3DTileUpdate(benchmark::State& state) {
     // As the page does: the reduced copies brought up to date, then every level sent.
     for (const QPoint& t : tiles)
       pyramid.markTile(t.x(), t.y());
-    const std::vector<ColourLevel> levels = levelsNow();
+    const std::vector<ColourLevel> levels = ColourLevels(pyramid);
     scene.updateTiles(&rig.t, &levels, tiles);
     f->glFinish();
     sendSeconds += secondsSince(start);

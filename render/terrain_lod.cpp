@@ -42,11 +42,10 @@ void HeightBounds::reset(const TerrainState& t) {
   parents(0, 0, leaves.columns - 1, leaves.rows - 1);
 }
 
-void HeightBounds::leaf(const TerrainState& t, int tx, int ty) {
-  // One cell beyond, so that the patch's last quad, which reaches the next centre, is held.
-  const int x0 = tx * kQuads + 1, y0 = ty * kQuads + 1;
-  const int x1 = std::min((tx + 1) * kQuads + 1, width_),
-            y1 = std::min((ty + 1) * kQuads + 1, height_);
+namespace {
+
+// The highest drawn height (over the sea, never below it) of cells [x0, x1] x [y0, y1].
+float highestIn(const TerrainState& t, int x0, int y0, int x1, int y1) {
   std::int64_t most = t.WaterLevel;  // nothing lower counts: the sea lies at 0
   for (int x = x0; x <= x1; ++x) {
     if (t.Heights.settled()) {
@@ -58,8 +57,17 @@ void HeightBounds::leaf(const TerrainState& t, int tx, int ty) {
         most = std::max<std::int64_t>(most, t.Heights(x, y));
     }
   }
+  return static_cast<float>(most - t.WaterLevel);
+}
+
+}  // namespace
+
+void HeightBounds::leaf(const TerrainState& t, int tx, int ty) {
+  // One cell beyond, so that the patch's last quad, which reaches the next centre, is held.
+  const int x1 = std::min((tx + 1) * kQuads + 1, width_),
+            y1 = std::min((ty + 1) * kQuads + 1, height_);
   Level& l = levels_[0];
-  l.highest[at(l, tx, ty)] = static_cast<float>(std::max<std::int64_t>(most - t.WaterLevel, 0));
+  l.highest[at(l, tx, ty)] = highestIn(t, tx * kQuads + 1, ty * kQuads + 1, x1, y1);
 }
 
 void HeightBounds::parents(int tx0, int ty0, int tx1, int ty1) {
@@ -88,18 +96,7 @@ void HeightBounds::update(const TerrainState& t, int x0, int y0, int x1, int y1)
   // Only raised: a bound left above land that was dug away makes a patch's box a little
   // taller than it is, which costs nothing but a finer patch now and then, and saves
   // reading the whole patch again at every rain step. reset() makes them exact again.
-  std::int64_t most = t.WaterLevel;  // nothing lower counts: the sea lies at 0
-  for (int x = x0; x <= x1; ++x) {
-    if (t.Heights.settled()) {
-      const std::int32_t* column = t.Heights.column(x).data();
-      for (int y = y0; y <= y1; ++y)
-        most = std::max<std::int64_t>(most, column[y]);
-    } else {
-      for (int y = y0; y <= y1; ++y)
-        most = std::max<std::int64_t>(most, t.Heights(x, y));
-    }
-  }
-  const float raised = static_cast<float>(std::max<std::int64_t>(most - t.WaterLevel, 0));
+  const float raised = highestIn(t, x0, y0, x1, y1);
   // A cell is also the last of the patch before it (see leaf).
   const int tx0 = std::max((x0 - 2) / kQuads, 0), ty0 = std::max((y0 - 2) / kQuads, 0);
   const int tx1 = (x1 - 1) / kQuads, ty1 = (y1 - 1) / kQuads;

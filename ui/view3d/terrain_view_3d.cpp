@@ -161,7 +161,7 @@ void TerrainView3D::sync() {
   if (!coloursOwed_ && !colourTiles.empty()) {
     for (const QPoint& tile : colourTiles)
       pyramid_->markTile(tile.x(), tile.y());
-    const std::vector<ColourLevel> levels = colourLevels();
+    const std::vector<ColourLevel> levels = ColourLevels(*pyramid_);
     scene_.updateTiles(nullptr, &levels, colourTiles);
   }
   if (heightsOwed_) {
@@ -171,7 +171,7 @@ void TerrainView3D::sync() {
   }
   if (coloursOwed_) {
     pyramid_->markAll();
-    scene_.setColourLevels(colourLevels());
+    scene_.setColourLevels(ColourLevels(*pyramid_));
     coloursOwed_ = false;
   }
   if (cells != framedSize_) {
@@ -180,10 +180,10 @@ void TerrainView3D::sync() {
   }
 }
 
-std::vector<ColourLevel> TerrainView3D::colourLevels() {
+std::vector<ColourLevel> ColourLevels(MapPyramid& pyramid) {
   std::vector<ColourLevel> levels;
-  for (int k = 0; k <= pyramid_->deepest(); ++k) {
-    const MapPyramid::Level l = pyramid_->level(k);
+  for (int k = 0; k <= pyramid.deepest(); ++k) {
+    const MapPyramid::Level l = pyramid.level(k);
     levels.push_back({l.width, l.height, l.pixels});
   }
   return levels;

@@ -16,6 +16,9 @@ namespace korvalen {
 
 class TerrainDocument;
 
+// A map's colours and its reduced copies, as the scene takes them (brought up to date).
+std::vector<ColourLevel> ColourLevels(MapPyramid& pyramid);
+
 // Which map colours the surface.
 enum class SurfaceMap { Depth, Water, Flow };
 
@@ -73,7 +76,6 @@ class TerrainView3D : public QOpenGLWidget {
   void terrainReplaced();
   void cleanup();
   void keepAboveGround();
-  std::vector<ColourLevel> colourLevels();
 
   TerrainDocument& document_;
   TerrainScene scene_;

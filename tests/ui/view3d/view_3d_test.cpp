@@ -22,6 +22,7 @@
 #include "ui/maps/map_pyramid.h"
 #include "ui/pages/simulator_page.h"
 #include "ui/pages/view_page.h"
+#include "ui/view3d/terrain_view_3d.h"
 #include "ui/view3d/view_3d_page.h"
 #include "ui/window/status_bar.h"
 
@@ -221,12 +222,7 @@ class View3DTest : public testing::WindowTest {
     for (int py = 0; py < 900; ++py)
       water.setPixel(600, py, 0xFFC800);  // a river down the middle column, in the sea's blue
     MapPyramid pyramid(water, true);
-    std::vector<ColourLevel> levels;
-    for (int k = 0; k <= pyramid.deepest(); ++k) {
-      const MapPyramid::Level l = pyramid.level(k);
-      levels.push_back({l.width, l.height, l.pixels});
-    }
-    rig_->scene.setColourLevels(levels);
+    rig_->scene.setColourLevels(ColourLevels(pyramid));
     SurfaceLook overhead;
     overhead.lightElevation = 90;
     const QImage image = rig_->draw(rig_->above(), overhead);

@@ -5,7 +5,8 @@ packages=(g++ cmake ninja-build qt6-base-dev qt6-charts-dev libgl-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core
           libpng-dev libjpeg-dev libgif-dev libcli11-dev libgdal-dev
           qt6-image-formats-plugins qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
-          xvfb xauth libgl1-mesa-dri)
+          xvfb xauth libgl1-mesa-dri
+          libavcodec-dev libavformat-dev libswscale-dev libavutil-dev pkg-config)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

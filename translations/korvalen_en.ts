@@ -159,6 +159,41 @@
     </message>
 </context>
 <context>
+    <name>FilmWriter</name>
+    <message>
+        <source>Nie można zapisać filmu %1: %2</source>
+        <translation>Could not save the film %1: %2</translation>
+    </message>
+    <message>
+        <source>koder filmu odmówił (błąd %1).</source>
+        <translation>the film encoder refused (error %1).</translation>
+    </message>
+    <message>
+        <source>nazwa nie kończy się na .mp4, .webm ani .gif.</source>
+        <translation>the name does not end in .mp4, .webm or .gif.</translation>
+    </message>
+    <message>
+        <source>FFmpeg nie ma zapisu tego rodzaju filmu.</source>
+        <translation>FFmpeg cannot write this kind of film.</translation>
+    </message>
+    <message>
+        <source>FFmpeg nie ma kodera tego rodzaju filmu.</source>
+        <translation>FFmpeg has no encoder for this kind of film.</translation>
+    </message>
+    <message>
+        <source>za mało pamięci.</source>
+        <translation>not enough memory.</translation>
+    </message>
+    <message>
+        <source>za mało pamięci na klatkę.</source>
+        <translation>not enough memory for the frame.</translation>
+    </message>
+    <message>
+        <source>%1 Zapisano %2 klatek.</source>
+        <translation>%1 %2 frames were saved.</translation>
+    </message>
+</context>
+<context>
     <name>GeoFiles</name>
     <message>
         <source>Nie można zapisać pliku %1 z położeniem terenu: %2</source>

@@ -1,0 +1,318 @@
+#include "files/film_writer.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "files/file_errors.h"
+#include "files/sibling_file.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace korvalen {
+
+namespace {
+
+QString failure(const QString& path, const QString& cause) {
+  return QCoreApplication::translate("FilmWriter", "Nie można zapisać filmu %1: %2")
+      .arg(quotedPath(path), cause);
+}
+
+// FFmpeg's errors that are the system's carry its error number; the others are the
+// encoder's own.
+QString causeOf(int error, const QString& path) {
+  if (error < 0 && error > -4096 && AVERROR(-error) == error && error != AVERROR(EINVAL))
+    return fileErrorCause(-error, path, FileAccess::Write);
+  return QCoreApplication::translate("FilmWriter", "koder filmu odmówił (błąd %1).").arg(error);
+}
+
+struct Kind {
+  const char* muxer;
+  const char* encoder;
+  AVPixelFormat pixels;
+};
+
+Kind kindOf(FilmFormat f) {
+  switch (f) {
+    case FilmFormat::WebM:
+      return {"webm", "libvpx-vp9", AV_PIX_FMT_YUV420P};
+    case FilmFormat::Gif:
+      return {"gif", "gif", AV_PIX_FMT_PAL8};
+    case FilmFormat::Mp4:
+      break;
+  }
+  return {"mp4", "libx264", AV_PIX_FMT_YUV420P};
+}
+
+}  // namespace
+
+std::optional<FilmFormat> FilmFormatFor(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("mp4")) return FilmFormat::Mp4;
+  if (suffix == QLatin1String("webm")) return FilmFormat::WebM;
+  if (suffix == QLatin1String("gif")) return FilmFormat::Gif;
+  return std::nullopt;
+}
+
+QSize FilmFrameSize(QSize wanted, QSize limit) {
+  QSize size(std::max(wanted.width(), 1), std::max(wanted.height(), 1));
+  if (size.width() > limit.width() || size.height() > limit.height())
+    size = size.scaled(limit, Qt::KeepAspectRatio);
+  const auto even = [](int side) { return std::max(2, side - side % 2); };
+  return {even(size.width()), even(size.height())};
+}
+
+struct FilmWriter::Encoder {
+  QString path;
+  Kind kind{};
+  std::unique_ptr<SiblingFile> file;
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVStream* stream = nullptr;
+  AVFrame* frame = nullptr;
+  AVPacket* packet = nullptr;
+  SwsContext* scale = nullptr;
+  QSize size;
+  int frames = 0;
+  bool headerWritten = false;
+
+  ~Encoder() {
+    sws_freeContext(scale);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+    if (format != nullptr) {
+      if (format->pb != nullptr) avio_closep(&format->pb);
+      avformat_free_context(format);
+    }
+  }
+
+  // The packets the encoder has ready, into the file.
+  int drain() {
+    for (;;) {
+      const int got = avcodec_receive_packet(codec, packet);
+      if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return 0;
+      if (got < 0) return got;
+      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      const int written = av_interleaved_write_frame(format, packet);
+      if (written < 0) return written;
+    }
+  }
+
+  // The colours of a GIF frame: its own colours where they are at most 256, else the 256
+  // most common, every other colour taking the nearest of them.
+  void palette(const QImage& image) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        ++counts[row[x] | 0xFF000000u];
+    }
+    std::vector<std::pair<int, QRgb>> common;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+      common.emplace_back(it.value(), it.key());
+    std::sort(common.begin(), common.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    if (common.size() > 256) common.resize(256);
+    auto* colours = reinterpret_cast<std::uint32_t*>(frame->data[1]);
+    std::fill(colours, colours + 256, 0xFF000000u);
+    QHash<QRgb, std::uint8_t> index;
+    for (std::size_t i = 0; i < common.size(); ++i) {
+      colours[i] = common[i].second;
+      index.insert(common[i].second, static_cast<std::uint8_t>(i));
+    }
+    const auto nearest = [&](QRgb c) {
+      int best = 0;
+      long long bestDistance = -1;
+      for (std::size_t i = 0; i < common.size(); ++i) {
+        const QRgb p = common[i].second;
+        const long long dr = qRed(c) - qRed(p), dg = qGreen(c) - qGreen(p),
+                        db = qBlue(c) - qBlue(p);
+        const long long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) bestDistance = d, best = static_cast<int>(i);
+      }
+      return static_cast<std::uint8_t>(best);
+    };
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      std::uint8_t* out = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb c = row[x] | 0xFF000000u;
+        auto it = index.constFind(c);
+        if (it == index.constEnd()) it = index.insert(c, nearest(c));
+        out[x] = *it;
+      }
+    }
+  }
+};
+
+FilmWriter::FilmWriter() = default;
+
+FilmWriter::~FilmWriter() {
+  cancel();
+}
+
+bool FilmWriter::isOpen() const {
+  return e_ != nullptr;
+}
+
+QSize FilmWriter::size() const {
+  return e_ ? e_->size : QSize();
+}
+
+int FilmWriter::frames() const {
+  return e_ ? e_->frames : 0;
+}
+
+std::uint64_t FilmWriter::bytesWritten() const {
+  if (!e_ || e_->format == nullptr || e_->format->pb == nullptr) return 0;
+  return static_cast<std::uint64_t>(std::max<std::int64_t>(avio_tell(e_->format->pb), 0));
+}
+
+std::optional<QString> FilmWriter::open(const QString& path, QSize size, int fps) {
+  cancel();
+  const std::optional<FilmFormat> kind = FilmFormatFor(path);
+  if (!kind)
+    return failure(path, QCoreApplication::translate(
+                             "FilmWriter", "nazwa nie kończy się na .mp4, .webm ani .gif."));
+  auto e = std::make_unique<Encoder>();
+  e->path = path;
+  e->kind = kindOf(*kind);
+  e->size = FilmFrameSize(size);
+  fps = std::clamp(fps, 1, 120);
+  e->file = std::make_unique<SiblingFile>(path);
+  if (e->file->failure()) return failure(path, *e->file->failure());
+  const QByteArray name = QFile::encodeName(e->file->path());
+  if (avformat_alloc_output_context2(&e->format, nullptr, e->kind.muxer, name.constData()) < 0)
+    return failure(path, QCoreApplication::translate("FilmWriter",
+                                                     "FFmpeg nie ma zapisu tego rodzaju filmu."));
+  const AVCodec* encoder = avcodec_find_encoder_by_name(e->kind.encoder);
+  if (encoder == nullptr)
+    return failure(path, QCoreApplication::translate("FilmWriter",
+                                                     "FFmpeg nie ma kodera tego rodzaju filmu."));
+  e->codec = avcodec_alloc_context3(encoder);
+  e->packet = av_packet_alloc();
+  e->frame = av_frame_alloc();
+  if (e->codec == nullptr || e->packet == nullptr || e->frame == nullptr)
+    return failure(path, QCoreApplication::translate("FilmWriter", "za mało pamięci."));
+  AVCodecContext* c = e->codec;
+  c->width = e->size.width();
+  c->height = e->size.height();
+  c->time_base = AVRational{1, fps};
+  c->framerate = AVRational{fps, 1};
+  c->pix_fmt = e->kind.pixels;
+  c->gop_size = fps * 2;
+  if (*kind == FilmFormat::Mp4) {
+    av_opt_set(c->priv_data, "preset", "veryfast", 0);
+    av_opt_set(c->priv_data, "crf", "18", 0);
+  } else if (*kind == FilmFormat::WebM) {
+    av_opt_set(c->priv_data, "deadline", "realtime", 0);
+    av_opt_set(c->priv_data, "cpu-used", "8", 0);
+    av_opt_set(c->priv_data, "crf", "24", 0);
+    c->bit_rate = 0;
+  }
+  if ((e->format->oformat->flags & AVFMT_GLOBALHEADER) != 0)
+    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (int error = avcodec_open2(c, encoder, nullptr); error < 0)
+    return failure(path, causeOf(error, path));
+  e->stream = avformat_new_stream(e->format, nullptr);
+  if (e->stream == nullptr)
+    return failure(path, QCoreApplication::translate("FilmWriter", "za mało pamięci."));
+  avcodec_parameters_from_context(e->stream->codecpar, c);
+  e->stream->time_base = c->time_base;
+  if (int error = avio_open(&e->format->pb, name.constData(), AVIO_FLAG_WRITE); error < 0)
+    return failure(path, causeOf(error, path));
+  AVDictionary* options = nullptr;
+  // Fragments, each playable: a film cut short by a full disk still plays to its last one.
+  if (*kind == FilmFormat::Mp4)
+    av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+  const int header = avformat_write_header(e->format, &options);
+  av_dict_free(&options);
+  if (header < 0) return failure(path, causeOf(header, path));
+  e->headerWritten = true;
+  e->frame->format = c->pix_fmt;
+  e->frame->width = c->width;
+  e->frame->height = c->height;
+  if (av_frame_get_buffer(e->frame, 0) < 0)
+    return failure(path, QCoreApplication::translate("FilmWriter", "za mało pamięci."));
+  if (*kind != FilmFormat::Gif) {
+    e->scale = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt,
+                              SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (e->scale == nullptr)
+      return failure(path, QCoreApplication::translate("FilmWriter", "za mało pamięci."));
+  }
+  e_ = std::move(e);
+  return std::nullopt;
+}
+
+std::optional<QString> FilmWriter::add(const QImage& picture) {
+  if (!e_) return std::nullopt;
+  Encoder& e = *e_;
+  QImage image = picture.size() == e.size
+                     ? picture.convertToFormat(QImage::Format_RGB32)
+                     : picture.scaled(e.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) {
+    const QString path = e.path;
+    finish();
+    return failure(path, QCoreApplication::translate("FilmWriter", "za mało pamięci na klatkę."));
+  }
+  if (av_frame_make_writable(e.frame) < 0)
+    return failure(e.path, QCoreApplication::translate("FilmWriter", "za mało pamięci."));
+  if (e.scale != nullptr) {
+    const std::uint8_t* source[1] = {image.constBits()};
+    const int stride[1] = {static_cast<int>(image.bytesPerLine())};
+    sws_scale(e.scale, source, stride, 0, image.height(), e.frame->data, e.frame->linesize);
+  } else {
+    e.palette(image);
+  }
+  e.frame->pts = e.frames;
+  int error = avcodec_send_frame(e.codec, e.frame);
+  if (error >= 0) error = e.drain();
+  if (error < 0) {
+    // What was written before plays: the film is ended and put in place, and the failure
+    // told with what it kept.
+    const QString path = e.path;
+    const int kept = e.frames;
+    const QString cause = causeOf(error, path);
+    finish();
+    return failure(
+        path,
+        QCoreApplication::translate("FilmWriter", "%1 Zapisano %2 klatek.").arg(cause).arg(kept));
+  }
+  ++e.frames;
+  return std::nullopt;
+}
+
+std::optional<QString> FilmWriter::finish() {
+  if (!e_) return std::nullopt;
+  std::unique_ptr<Encoder> e = std::move(e_);
+  int error = avcodec_send_frame(e->codec, nullptr);
+  if (error >= 0) error = e->drain();
+  if (error >= 0 && e->headerWritten) error = av_write_trailer(e->format);
+  if (e->format->pb != nullptr) avio_closep(&e->format->pb);
+  const std::optional<QString> placed = e->file->place();
+  if (placed) return failure(e->path, *placed);
+  if (error < 0) return failure(e->path, causeOf(error, e->path));
+  return std::nullopt;
+}
+
+void FilmWriter::cancel() {
+  if (!e_) return;
+  std::unique_ptr<Encoder> e = std::move(e_);
+  if (e->format != nullptr && e->format->pb != nullptr) avio_closep(&e->format->pb);
+  e->file->discard();
+}
+
+}  // namespace korvalen

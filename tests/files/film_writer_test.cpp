@@ -1,0 +1,194 @@
+#include "files/film_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "tests/files/temp_dir.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+namespace korvalen {
+namespace {
+
+// A film read back with libavformat: its size, rate and every frame as a picture.
+struct ReadFilm {
+  QSize size;
+  double fps = 0;
+  std::vector<QImage> frames;
+};
+
+ReadFilm readFilm(const QString& path) {
+  ReadFilm film;
+  AVFormatContext* format = nullptr;
+  const QByteArray name = QFile::encodeName(path);
+  if (avformat_open_input(&format, name.constData(), nullptr, nullptr) < 0) return film;
+  avformat_find_stream_info(format, nullptr);
+  const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (index >= 0) {
+    AVStream* stream = format->streams[index];
+    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(codec, stream->codecpar);
+    avcodec_open2(codec, decoder, nullptr);
+    film.size = QSize(codec->width, codec->height);
+    film.fps = av_q2d(stream->r_frame_rate);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    const auto take = [&] {
+      while (avcodec_receive_frame(codec, frame) >= 0) {
+        QImage image(frame->width, frame->height, QImage::Format_RGB32);
+        SwsContext* s = sws_getContext(
+            frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
+            frame->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
+        std::uint8_t* out[1] = {image.bits()};
+        const int stride[1] = {static_cast<int>(image.bytesPerLine())};
+        sws_scale(s, frame->data, frame->linesize, 0, frame->height, out, stride);
+        sws_freeContext(s);
+        film.frames.push_back(image);
+      }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+      if (packet->stream_index == index && avcodec_send_packet(codec, packet) >= 0) take();
+      av_packet_unref(packet);
+    }
+    avcodec_send_packet(codec, nullptr);
+    take();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+  }
+  avformat_close_input(&format);
+  return film;
+}
+
+// Frame i: bands of a few map colours that move a pixel a frame.
+QImage frameOf(QSize size, int i) {
+  static const QRgb kColours[] = {qRgb(0, 55, 0), qRgb(0, 155, 0), qRgb(0, 200, 255),
+                                  qRgb(0, 255, 255), qRgb(255, 0, 0)};
+  QImage image(size, QImage::Format_RGB32);
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x)
+      image.setPixel(x, y, kColours[((x + i) / 8 + y / 12) % 5]);
+  return image;
+}
+
+double meanDifference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * a.width() * a.height());
+}
+
+struct FilmCase {
+  const char* name;
+  const char* file;
+  double loss;  // the mean difference a frame may keep, per channel
+};
+
+class Film : public ::testing::TestWithParam<FilmCase> {};
+
+// Six frames at 10 a second, read back: their number, size and rate, and the first and
+// last frames as they were given (within the codec's loss; exactly for a GIF).
+TEST_P(Film, ReadsBackTheFramesItWasGiven) {
+  const FilmCase& c = GetParam();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QString::fromLatin1(c.file));
+  const QSize size(96, 64);
+  FilmWriter film;
+  ASSERT_FALSE(film.open(path, size, 10));
+  for (int i = 0; i < 6; ++i)
+    ASSERT_FALSE(film.add(frameOf(size, i)));
+  EXPECT_GT(film.bytesWritten(), 0u);
+  ASSERT_FALSE(film.finish());
+  const ReadFilm read = readFilm(path);
+  EXPECT_EQ(read.size, size);
+  EXPECT_NEAR(read.fps, 10, 0.01);
+  ASSERT_EQ(read.frames.size(), 6u);
+  EXPECT_LE(meanDifference(read.frames.front(), frameOf(size, 0)), c.loss);
+  EXPECT_LE(meanDifference(read.frames.back(), frameOf(size, 5)), c.loss);
+  // Each frame in its place: nearer the frame given at its turn than its neighbours.
+  for (std::size_t i = 0; i < read.frames.size(); ++i) {
+    for (std::size_t j = 0; j < 6; ++j) {
+      if (j == i) continue;
+      EXPECT_LT(meanDifference(read.frames[i], frameOf(size, static_cast<int>(i))),
+                meanDifference(read.frames[i], frameOf(size, static_cast<int>(j))))
+          << "frame " << i << " against " << j;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Film,
+                         // Sharp bands of map colours, their chroma halved: a visible loss.
+                         ::testing::Values(FilmCase{"Mp4", "rzeki.mp4", 16},
+                                           FilmCase{"WebM", "rzeki.webm", 16},
+                                           FilmCase{"Gif", "rzeki.gif", 0}),
+                         [](const auto& named) { return std::string(named.param.name); });
+
+// Sizes encoders refuse are made even, and a frame of another size is scaled to the film's.
+TEST(Film, OddSizesAreMadeEvenAndLargeOnesFitted) {
+  EXPECT_EQ(FilmFrameSize(QSize(301, 201)), QSize(300, 200));
+  EXPECT_EQ(FilmFrameSize(QSize(1, 1)), QSize(2, 2));
+  EXPECT_EQ(FilmFrameSize(QSize(4000, 4000)), QSize(1080, 1080));
+  EXPECT_EQ(FilmFrameSize(QSize(4000, 1000)), QSize(1920, 480));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("nieparzysty.mp4"));
+  FilmWriter film;
+  ASSERT_FALSE(film.open(path, QSize(65, 47), 5));
+  EXPECT_EQ(film.size(), QSize(64, 46));
+  ASSERT_FALSE(film.add(frameOf(QSize(130, 94), 0)));
+  ASSERT_FALSE(film.finish());
+  EXPECT_EQ(readFilm(path).size, QSize(64, 46));
+}
+
+// A name of another kind is refused at once, in Polish, and nothing is written.
+TEST(Film, AnUnknownKindIsRefused) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("rzeki.avi"));
+  FilmWriter film;
+  const auto error = film.open(path, QSize(64, 64), 10);
+  ASSERT_TRUE(error);
+  EXPECT_TRUE(error->startsWith(QStringLiteral("Nie można zapisać filmu"))) << error->toStdString();
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+// The disk fills up while recording: the Polish message says so and how many frames were
+// kept, and the film of those frames plays.
+TEST(Film, AFullDiskEndsTheFilmPlayableWithWhatItHas) {
+  testing::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+  const QString path = disk.filePath("pełny.mp4");
+  FilmWriter film;
+  ASSERT_FALSE(film.open(path, QSize(256, 256), 10));
+  std::mt19937 random(3);
+  std::optional<QString> error;
+  for (int i = 0; i < 200 && !error; ++i) {
+    QImage noise(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x)
+        noise.setPixel(x, y, static_cast<QRgb>(random()) | 0xFF000000u);
+    error = film.add(noise);
+  }
+  ASSERT_TRUE(error) << "the disk never filled";
+  EXPECT_TRUE(error->startsWith(QStringLiteral("Nie można zapisać filmu"))) << error->toStdString();
+  EXPECT_TRUE(error->contains(QStringLiteral("Zapisano"))) << error->toStdString();
+  EXPECT_FALSE(film.isOpen());
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_GE(readFilm(path).frames.size(), 1u);
+}
+
+}  // namespace
+}  // namespace korvalen

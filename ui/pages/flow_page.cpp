@@ -121,6 +121,9 @@ bool FlowPage::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::Show:
         // An exception must not leave an event handler: the document's run tells it.
         w_.document.run([this] { follow(); });
+        // The flow may have been computed meanwhile for another view (the 3D page's).
+        showResult();
+        legendFlow->follow();
         break;
       case QEvent::LanguageChange:
         retranslate();

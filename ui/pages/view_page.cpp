@@ -109,11 +109,22 @@ ViewPage::ViewPage(QTabWidget& pages, QWidget& window, int pageWidth, Maps maps)
     connect(a, &QAction::triggered, &viewport, zoom);
   }
   connect(&viewport, &MapViewport::scaleChanged, this, &ViewPage::showScale);
-  // Ctrl+0 anywhere in the window, with the 3D page shown, frames the terrain there too.
-  connect(fitAction, &QAction::triggered, this, [this] {
-    TerrainView3D* view = maps_.view3D.view();
-    if (view != nullptr && maps_.view3D.tab3D->isVisible()) view->frameTerrain();
-  });
+  // With the 3D page shown, the buttons and their keys act on the 3D view too.
+  const auto on3D = [this](auto act) {
+    return [this, act] {
+      TerrainView3D* view = maps_.view3D.view();
+      if (view != nullptr && maps_.view3D.tab3D->isVisible()) act(*view);
+    };
+  };
+  const auto closer = on3D([](TerrainView3D& v) { v.zoomBy(0.8f); });
+  const auto farther = on3D([](TerrainView3D& v) { v.zoomBy(1.25f); });
+  const auto whole = on3D([](TerrainView3D& v) { v.frameTerrain(); });
+  connect(zoomInAction, &QAction::triggered, this, closer);
+  connect(btZoomIn, &QPushButton::clicked, this, closer);
+  connect(zoomOutAction, &QAction::triggered, this, farther);
+  connect(btZoomOut, &QPushButton::clicked, this, farther);
+  connect(fitAction, &QAction::triggered, this, whole);
+  connect(btFit, &QPushButton::clicked, this, whole);
   connect(edReduction, &QComboBox::currentIndexChanged, this, [this](int index) {
     const auto reduction =
         index == 1 ? MapPyramid::Reduction::Nearest : MapPyramid::Reduction::Average;

@@ -1,9 +1,11 @@
 #include "ui/view3d/terrain_view_3d.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -38,9 +40,11 @@ TerrainView3D::TerrainView3D(TerrainDocument& document, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   connect(&document, &TerrainDocument::terrainReplaced, this, &TerrainView3D::terrainReplaced);
-  connect(&document, &TerrainDocument::cellsChanged, this, [this] { update(); });
-  connect(&document, &TerrainDocument::historyChanged, this, [this] { update(); });
+  connect(&document, &TerrainDocument::cellsChanged, this, &TerrainView3D::changed);
+  connect(&document, &TerrainDocument::historyChanged, this, &TerrainView3D::changed);
   connect(&document, &TerrainDocument::operationEnded, this, [this] { update(); });
+  frameTimer_.setSingleShot(true);
+  connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
 }
 
 TerrainView3D::~TerrainView3D() {
@@ -84,10 +88,28 @@ void TerrainView3D::frameTerrain() {
   update();
 }
 
+void TerrainView3D::zoomBy(float factor) {
+  camera_.zoom(camera_.target, factor);
+  update();
+}
+
 void TerrainView3D::terrainReplaced() {
   heightsOwed_ = coloursOwed_ = true;
-  framedSize_ = QSize();  // a new terrain is framed whole, whatever its size
+  frameOwed_ = true;  // a new terrain is framed whole, whatever its size, once it is made
   update();
+}
+
+void TerrainView3D::changed() {
+  // While a rain runs, a frame at most every few times what the last one took: drawn by a
+  // software renderer, frames at the flat maps' rate would take the rain's time.
+  if (frameTimer_.isActive()) return;
+  const qint64 since = sinceFrame_.isValid() ? sinceFrame_.elapsed() : 1'000'000;
+  const qint64 wait = std::max<qint64>(16, 4 * lastFrameMs_) - since;
+  if (wait <= 0) {
+    update();
+  } else {
+    frameTimer_.start(static_cast<int>(std::min<qint64>(wait, 1000)));
+  }
 }
 
 const MapPicture& TerrainView3D::colours() const {
@@ -174,8 +196,11 @@ void TerrainView3D::sync() {
     scene_.setColourLevels(ColourLevels(*pyramid_));
     coloursOwed_ = false;
   }
-  if (cells != framedSize_) {
+  // Framed when its size changes, and once a new terrain is whole (a generation that
+  // handles events is drawn while it makes the land).
+  if (cells != framedSize_ || (frameOwed_ && !document_.busy())) {
     framedSize_ = cells;
+    frameOwed_ = document_.busy();
     frameTerrain();
   }
 }
@@ -191,11 +216,17 @@ std::vector<ColourLevel> ColourLevels(MapPyramid& pyramid) {
 
 void TerrainView3D::paintGL() {
   if (!initialized_) return;
+  QElapsedTimer took;
+  took.start();
   sync();
   keepAboveGround();
   const qreal ratio = devicePixelRatioF();
   scene_.draw(camera_, QSize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio)),
               look_);
+  // The card's work included: what a frame really costs here.
+  context()->functions()->glFinish();
+  lastFrameMs_ = took.elapsed();
+  sinceFrame_.start();
 }
 
 std::optional<QPoint> TerrainView3D::cellAt(QPoint at) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +42,8 @@ class TerrainView3D : public QOpenGLWidget {
   OrbitCamera& camera() { return camera_; }
   // The whole terrain in sight.
   void frameTerrain();
+  // Closer (below 1) or farther (above 1), towards the point looked at.
+  void zoomBy(float factor);
   // Whether OpenGL could be had; the reason in Polish when not (once the view was shown).
   bool available() const { return available_; }
   // The cell under point `at` of the view, from 1, or none.
@@ -74,6 +78,8 @@ class TerrainView3D : public QOpenGLWidget {
   // Where point `at` of the view looks at the surface, or, off it, at the target's level.
   QVector3D pointAt(QPoint at);
   void terrainReplaced();
+  // The terrain changed: a frame soon, as often as this renderer can afford.
+  void changed();
   void cleanup();
   void keepAboveGround();
 
@@ -86,7 +92,10 @@ class TerrainView3D : public QOpenGLWidget {
   SurfaceMap map_ = SurfaceMap::Depth;
   bool available_ = true;
   bool initialized_ = false;
-  bool heightsOwed_ = true, coloursOwed_ = true;
+  bool heightsOwed_ = true, coloursOwed_ = true, frameOwed_ = true;
+  QTimer frameTimer_;
+  QElapsedTimer sinceFrame_;
+  qint64 lastFrameMs_ = 0;
   QSize framedSize_;
   std::int32_t sentWaterLevel_ = 0;
   QPoint pressAt_, lastAt_;

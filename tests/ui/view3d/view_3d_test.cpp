@@ -20,6 +20,7 @@
 #include "tests/ui/window_test.h"
 #include "ui/maps/map_legend.h"
 #include "ui/maps/map_pyramid.h"
+#include "ui/pages/generator_page.h"
 #include "ui/pages/simulator_page.h"
 #include "ui/pages/view_page.h"
 #include "ui/view3d/terrain_view_3d.h"
@@ -84,8 +85,9 @@ bool openGLRequired() {
 }
 
 // The eight corners of a box as the camera projects them, all within the view.
-bool boxInView(const OrbitCamera& c, const QVector3D& low, const QVector3D& high) {
-  const QMatrix4x4 m = c.projection(kView, (high - low).length()) * c.view();
+bool boxInView(const OrbitCamera& c, const QVector3D& low, const QVector3D& high,
+               QSize view = kView) {
+  const QMatrix4x4 m = c.projection(view, (high - low).length()) * c.view();
   for (int i = 0; i < 8; ++i) {
     const QVector3D p = m.map(QVector3D((i & 1) ? high.x() : low.x(), (i & 2) ? high.y() : low.y(),
                                         (i & 4) ? high.z() : low.z()));
@@ -290,6 +292,17 @@ class View3DTest : public testing::WindowTest {
     const std::uint64_t steps = form_->document().simulation().walkSteps;
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middle.toPoint());
     QVERIFY(form_->document().simulation().walkSteps > steps);  // it rained
+
+    // A new, taller terrain of the same size, made while the page is shown: framed whole
+    // once made, its highest land in sight.
+    form_->generatorPage().edGen->setCurrentIndex(1);  // parabolic
+    form_->generatorPage().btGen->click();
+    QTest::qWait(50);
+    view.repaint();
+    const TerrainState& t = form_->terrain();
+    const float top = static_cast<float>(t.MaxHeight - t.WaterLevel) * view.look().exaggeration;
+    QVERIFY(boxInView(view.camera(), {0, -static_cast<float>(t.TerrainHeight), 0},
+                      {static_cast<float>(t.TerrainWidth), 0, top}, view.size()));
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("widok.png"));

@@ -24,10 +24,12 @@
 #include "core/terrain/terrain_buffers.h"
 #include "files/chart_export.h"
 #include "files/file_errors.h"
+#include "files/film_writer.h"
 #include "files/height_raster.h"
 #include "files/heightmap_import.h"
 #include "files/network_json.h"
 #include "files/river_file.h"
+#include "files/staged_file.h"
 
 namespace korvalen::batch {
 
@@ -290,6 +292,33 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
     }
   } detach{run.host};
 
+  // The film: a frame of the terrain as made, then one every so many rains.
+  FilmWriter film;
+  std::unique_ptr<StagedFile> filmFile;
+  FlowAccumulation frameFlow;
+  MapPicture frameFlowMap;
+  const auto frame = [&]() -> std::optional<QString> {
+    const MapPicture* map =
+        options_.movie.map == MovieMap::Depth ? &run.sim.imHeight : &run.sim.imWater;
+    if (options_.movie.map == MovieMap::Flow) {
+      frameFlow.compute(run.sim.terrain);
+      FlowMap().paint(frameFlow, run.sim.terrain, frameFlowMap);
+      map = &frameFlowMap;
+    }
+    // The map's pixels are R, G, B and a byte unused: read as they are, copied by the film.
+    const QImage image(map->bits(), map->width(), map->height(),
+                       static_cast<qsizetype>(map->bytesPerLine()), QImage::Format_RGBX8888);
+    return film.add(image);
+  };
+  if (!files.movie.isEmpty()) {
+    const TerrainState& t = run.sim.terrain;
+    const QSize size = options_.movie.size
+                           ? QSize(options_.movie.size->first, options_.movie.size->second)
+                           : QSize(t.TerrainWidth, t.TerrainHeight);
+    if (auto error = film.open(files.movie, size, options_.movie.fps)) return error;
+    if (auto error = frame()) return error;
+  }
+  std::uint64_t rained = 0;
   for (const RainStep& step : options_.rains) {
     for (int i = 0; i < (step.atCell ? 1 : step.count) && !mustStop(); ++i) {
       if (step.atCell) {
@@ -300,11 +329,17 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
       report();
       progress_.addRain();
       progress_.refresh();
+      if (film.isOpen() && ++rained % static_cast<std::uint64_t>(options_.movie.frameEvery) == 0)
+        if (auto error = frame()) return error;
     }
   }
   if (const LineFile* failed = writeFailed()) return failed->failure();
   if (stopping()) return std::nullopt;  // the files are given up with their owners
   RunProducts products;
+  if (film.isOpen()) {
+    if (auto error = film.finish(&filmFile)) return error;
+    products.movie = filmFile.get();
+  }
   FlowAccumulation flow;
   MapPicture flowMap;
   if (options_.computesFlow()) {

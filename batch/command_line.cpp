@@ -11,6 +11,7 @@
 #include "batch/outputs.h"
 #include "core/random_source.h"
 #include "files/file_errors.h"
+#include "files/film_writer.h"
 #include "files/height_raster.h"
 
 namespace korvalen::batch {
@@ -74,6 +75,7 @@ class Reader {
   Options values() const;
   void readRains(Options& options) const;
   void readView(Options& options) const;
+  void readMovie(Options& options) const;
   std::string output(CLI::Option* option) const;
   void checkOutputs(const Options& options) const;
   std::string nameIn(const std::string& message) const;
@@ -267,8 +269,9 @@ Options Reader::values() const {
   }
   options.outputs = {output(o_.save), output(o_.depthMap), output(o_.waterMap), output(o_.basins),
                      output(o_.log),  output(o_.heights),  output(o_.stats),    output(o_.flowMap),
-                     output(o_.flow), output(o_.view3d)};
+                     output(o_.flow), output(o_.view3d),   output(o_.movie)};
   readView(options);
+  readMovie(options);
   if (const std::string name = output(o_.flow);
       !name.empty() && !FlowRasterFormatKnown(QString::fromStdString(name)))
     badInput("--flow", "nazwa " + quoted(name) + " nie kończy się na .tif ani .tiff.");
@@ -304,6 +307,39 @@ Options Reader::values() const {
                "nazwa " + quoted(name) + " nie kończy się na .bmp, .png, .jpg, .tif ani .webp.");
   }
   return options;
+}
+
+// The film's name, its frames' spacing, rate, map and size.
+void Reader::readMovie(Options& options) const {
+  if (const std::string& name = options.outputs.movie; !name.empty())
+    if (!FilmFormatFor(QString::fromStdString(name)))
+      badInput("--movie", "nazwa " + quoted(name) + " nie kończy się na .mp4, .webm ani .gif.");
+  MovieSettings& movie = options.movie;
+  if (o_.frameEvery->count() > 0)
+    movie.frameEvery = static_cast<int>(
+        integerOf("--frame-every", o_.frameEvery->results().front(), 1, 1'000'000));
+  if (o_.fps->count() > 0)
+    movie.fps = static_cast<int>(integerOf("--fps", o_.fps->results().front(), 1, 60));
+  if (o_.movieMap->count() > 0) {
+    const std::string& map = o_.movieMap->results().front();
+    if (map == "depth")
+      movie.map = MovieMap::Depth;
+    else if (map == "water")
+      movie.map = MovieMap::Water;
+    else if (map == "flow")
+      movie.map = MovieMap::Flow;
+    else
+      badInput("--movie-map", quoted(map) + " nie jest jedną z map: depth, water, flow.");
+  }
+  if (o_.movieSize->count() > 0) {
+    const std::string& text = o_.movieSize->results().front();
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+      badInput("--movie-size", quoted(text) + " nie ma postaci SZER,WYS (np. 1280,720).");
+    movie.size =
+        std::pair{static_cast<int>(integerOf("--movie-size", text.substr(0, comma), 2, 4000)),
+                  static_cast<int>(integerOf("--movie-size", text.substr(comma + 1), 2, 4000))};
+  }
 }
 
 // The 3D picture's name, size, angles and exaggeration.
@@ -387,7 +423,7 @@ void Reader::checkOutputs(const Options& options) const {
       {o_.log, &options.outputs.log},           {o_.heights, &options.outputs.heights},
       {o_.stats, &options.outputs.stats},       {o_.statsSummary, &options.statsSummary},
       {o_.flowMap, &options.outputs.flowMap},   {o_.flow, &options.outputs.flow},
-      {o_.view3d, &options.outputs.view3d},
+      {o_.view3d, &options.outputs.view3d},     {o_.movie, &options.outputs.movie},
   };
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const auto& [option, name] = outputs[i];

@@ -182,6 +182,18 @@ OptionSet AddOptions(CLI::App& app) {
   o.exaggeration = value("--exaggeration", "RAZY", kOutputs,
                          "przewyższenie widoku 3D: ile razy wyolbrzymia wysokości (0.1..50, "
                          "domyślnie 0.3)");
+  o.movie = value("--movie", "FILM", kOutputs,
+                  "film deszczy: .mp4 (H.264), .webm (VP9) lub .gif; klatka terenu przed "
+                  "deszczami i po każdych --frame-every deszczach");
+  o.frameEvery = value("--frame-every", "N", kOutputs,
+                       "co ile deszczy klatka filmu (1..1000000, domyślnie 1)");
+  o.fps = value("--fps", "N", kOutputs, "klatek filmu na sekundę (1..60, domyślnie 10)");
+  o.movieMap = value("--movie-map", "MAPA", kOutputs,
+                     "co filmuje --movie: depth (mapa głębokości), water (mapa wody, "
+                     "domyślnie) lub flow (spływ)");
+  o.movieSize = value("--movie-size", "SZER,WYS", kOutputs,
+                      "rozmiar klatki filmu w pikselach (2..4000; domyślnie rozmiar terenu "
+                      "zmieszczony w 1920 × 1080; boki zaokrąglane w dół do parzystych)");
   o.statsSummary = value("--stats-summary", "PLIK", kOutputs,
                          "przy --runs: średnia, odchylenie standardowe, minimum i maksimum "
                          "każdej statystyki sieci po wszystkich przebiegach, jako JSON");

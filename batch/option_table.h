@@ -38,6 +38,11 @@ struct OptionSet {
   CLI::Option* flow = nullptr;
   CLI::Option* statsSummary = nullptr;
   CLI::Option* view3d = nullptr;
+  CLI::Option* movie = nullptr;
+  CLI::Option* frameEvery = nullptr;
+  CLI::Option* fps = nullptr;
+  CLI::Option* movieMap = nullptr;
+  CLI::Option* movieSize = nullptr;
   CLI::Option* viewSize = nullptr;
   CLI::Option* viewAzimuth = nullptr;
   CLI::Option* viewElevation = nullptr;

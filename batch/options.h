@@ -27,7 +27,16 @@ struct RainStep {
 // Names of the files a run writes, empty for none. With several runs each name holds
 // "{run}", which becomes the run's number.
 struct OutputNames {
-  std::string save, depthMap, waterMap, basins, log, heights, stats, flowMap, flow, view3d;
+  std::string save, depthMap, waterMap, basins, log, heights, stats, flowMap, flow, view3d, movie;
+};
+
+// What --movie films, and how often.
+enum class MovieMap { Depth, Water, Flow };
+struct MovieSettings {
+  int frameEvery = 1;  // rains a frame
+  int fps = 10;
+  MovieMap map = MovieMap::Water;
+  std::optional<std::pair<int, int>> size;  // the terrain's, fitted, when none
 };
 
 // A command line that was read and checked as far as it can be without the terrain.
@@ -52,6 +61,7 @@ struct Options {
   NetworkSettings network;
   // How --view-3d draws the terrain.
   ViewPicture view;
+  MovieSettings movie;
   bool quiet = false;
 
   // Whether the river network is measured after each run's rains.

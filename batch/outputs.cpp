@@ -14,6 +14,7 @@
 #include "files/image_file.h"
 #include "files/map_export.h"
 #include "files/river_file.h"
+#include "files/staged_file.h"
 #include "files/target_file.h"
 
 namespace korvalen::batch {
@@ -51,7 +52,7 @@ RunFiles FilesOfRun(const OutputNames& names, int run) {
   };
   return {of(names.save), of(names.depthMap), of(names.waterMap), of(names.basins),
           of(names.log),  of(names.heights),  of(names.stats),    of(names.flowMap),
-          of(names.flow), of(names.view3d)};
+          of(names.flow), of(names.view3d),   of(names.movie)};
 }
 
 std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs,
@@ -65,7 +66,7 @@ std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs,
       const RunFiles files = FilesOfRun(names, run);
       for (const QString& path :
            {files.save, files.depthMap, files.waterMap, files.basins, files.log, files.heights,
-            files.stats, files.flowMap, files.flow, files.view3d}) {
+            files.stats, files.flowMap, files.flow, files.view3d, files.movie}) {
         if (!path.isEmpty() && visit(run, path, fileReached(path))) return;
       }
     }
@@ -109,7 +110,7 @@ const char* MapFormat(const std::string& name) {
 std::optional<QString> TryFiles(const RunFiles& files) {
   for (const QString& path :
        {files.save, files.depthMap, files.waterMap, files.basins, files.log, files.heights,
-        files.stats, files.flowMap, files.flow, files.view3d}) {
+        files.stats, files.flowMap, files.flow, files.view3d, files.movie}) {
     if (path.isEmpty()) continue;
     TargetFile file(path);
     if (!file.open()) return saveFailure(path, file.failure());
@@ -209,6 +210,10 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const RunProducts& pr
   if (flow) {
     if (auto cause = flow->place()) return renameFailed(saveFailure(files.flow, *cause));
     placed << quotedPath(files.flow);
+  }
+  if (products.movie != nullptr) {
+    if (auto cause = products.movie->place()) return renameFailed(saveFailure(files.movie, *cause));
+    placed << quotedPath(files.movie);
   }
   for (LineFile* file : lines) {
     if (!file->finish()) return renameFailed(file->failure());

@@ -11,13 +11,17 @@
 #include "core/drainage/flow_accumulation.h"
 #include "core/simulation.h"
 
+namespace korvalen {
+class StagedFile;
+}
+
 namespace korvalen::batch {
 
 class LineFile;
 
 // The files of one run, "{run}" replaced; empty for none.
 struct RunFiles {
-  QString save, depthMap, waterMap, basins, log, heights, stats, flowMap, flow, view3d;
+  QString save, depthMap, waterMap, basins, log, heights, stats, flowMap, flow, view3d, movie;
 };
 
 // What a run made besides its simulation, for the files that want it.
@@ -26,6 +30,7 @@ struct RunProducts {
   const FlowAccumulation* flow = nullptr;
   const MapPicture* flowMap = nullptr;
   const QImage* view3d = nullptr;  // the terrain in 3D
+  StagedFile* movie = nullptr;     // the film, finished, to be put in place with the rest
 };
 
 inline constexpr std::string_view kRunMark = "{run}";

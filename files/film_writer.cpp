@@ -182,6 +182,9 @@ std::uint64_t FilmWriter::bytesWritten() const {
 
 std::optional<QString> FilmWriter::open(const QString& path, QSize size, int fps) {
   cancel();
+  // The encoders speak English on standard error; what matters reaches the user as our
+  // own Polish message.
+  av_log_set_level(AV_LOG_QUIET);
   const std::optional<FilmFormat> kind = FilmFormatFor(path);
   if (!kind)
     return failure(path, QCoreApplication::translate(
@@ -295,13 +298,18 @@ std::optional<QString> FilmWriter::add(const QImage& picture) {
   return std::nullopt;
 }
 
-std::optional<QString> FilmWriter::finish() {
+std::optional<QString> FilmWriter::finish(std::unique_ptr<StagedFile>* staged) {
   if (!e_) return std::nullopt;
   std::unique_ptr<Encoder> e = std::move(e_);
   int error = avcodec_send_frame(e->codec, nullptr);
   if (error >= 0) error = e->drain();
   if (error >= 0 && e->headerWritten) error = av_write_trailer(e->format);
   if (e->format->pb != nullptr) avio_closep(&e->format->pb);
+  if (staged != nullptr) {
+    if (error < 0) return failure(e->path, causeOf(error, e->path));
+    *staged = std::move(e->file);
+    return std::nullopt;
+  }
   const std::optional<QString> placed = e->file->place();
   if (placed) return failure(e->path, *placed);
   if (error < 0) return failure(e->path, causeOf(error, e->path));

@@ -9,6 +9,8 @@
 
 namespace korvalen {
 
+class StagedFile;
+
 // The kinds of film, told by the file's extension: MP4 (H.264), WebM (VP9), animated GIF.
 enum class FilmFormat { Mp4, WebM, Gif };
 std::optional<FilmFormat> FilmFormatFor(const QString& path);
@@ -33,8 +35,9 @@ class FilmWriter {
   std::optional<QString> open(const QString& path, QSize size, int fps);
   // A frame, scaled to the film's size if it is not of it.
   std::optional<QString> add(const QImage& frame);
-  // Ends the film and puts it in place.
-  std::optional<QString> finish();
+  // Ends the film and puts it in place; or, given `staged`, hands the finished file over
+  // to be put in place with others.
+  std::optional<QString> finish(std::unique_ptr<StagedFile>* staged = nullptr);
   // Gives the film up: the old file stays as it was.
   void cancel();
 

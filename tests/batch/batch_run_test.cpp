@@ -22,6 +22,7 @@
 #include "files/height_raster.h"
 #include "files/river_file.h"
 #include "tests/batch/run_command.h"
+#include "tests/files/read_film.h"
 #include "tests/files/temp_dir.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fake_host.h"
@@ -269,6 +270,31 @@ TEST(Ensemble, NetworkStatisticsOfEachRunAndTheirSummary) {
   EXPECT_EQ(cells["min"].toDouble(), *std::min_element(channels.begin(), channels.end()));
   EXPECT_EQ(cells["max"].toDouble(), *std::max_element(channels.begin(), channels.end()));
   EXPECT_DOUBLE_EQ(cells["mean"].toDouble(), (channels[0] + channels[1] + channels[2]) / 3);
+}
+
+// A film of the rains: a frame of the terrain as made and one every five rains, of the
+// map asked; its last frame is the map the run saves (exactly, as a GIF of the depth map's
+// colours), and a film a run with {run}.
+TEST(Film, FramesOfTheRainsAndTheLastIsTheSavedMap) {
+  Folder folder;
+  ASSERT_EQ(runCommand({"--rain", "20", "--runs", "2", "--movie", folder.path("film-{run}.gif"),
+                        "--frame-every", "5", "--movie-map", "depth", "--fps", "4", "--depth-map",
+                        folder.path("głębokość-{run}.png")})
+                .status,
+            0);
+  for (int run = 1; run <= 2; ++run) {
+    const testing::ReadFilm film =
+        testing::readFilm(folder.qpath(QStringLiteral("film-%1.gif").arg(run)));
+    ASSERT_EQ(film.frames.size(), 5u);
+    EXPECT_EQ(film.size, QSize(300, 200));
+    EXPECT_NEAR(film.fps, 4, 0.01);
+    const QImage map(folder.qpath(QStringLiteral("głębokość-%1.png").arg(run)));
+    ASSERT_EQ(map.size(), QSize(300, 200));
+    const QImage& last = film.frames.back();
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x)
+        ASSERT_EQ(last.pixel(x, y) & 0xFFFFFFu, map.pixel(x, y) & 0xFFFFFFu) << x << ", " << y;
+  }
 }
 
 // "--stats-filled" measures a filled copy: the numbers are the filled terrain's, the saved

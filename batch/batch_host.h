@@ -37,6 +37,7 @@ class BatchHost final : public Host {
   // No events to handle: this is where the run looks at its progress and at whether it
   // must stop, every kPollEvery calls, since a call comes with every step of a river.
   void processMessages() override {
+    if (step_) step_();
     if ((++pumps_ & (kPollEvery - 1)) == 0 && poll_) poll_();
   }
   void showError(std::string_view message) override { errors_.emplace_back(message); }
@@ -55,6 +56,9 @@ class BatchHost final : public Host {
   // The chart's file, or none.
   void setChart(LineFile* chart) { chartFile_ = chart; }
   void setPoll(std::function<void()> poll) { poll_ = std::move(poll); }
+  // Called at every call, with every step of a river: for what must happen at a step (a
+  // film's frame every so many steps).
+  void setStep(std::function<void()> step) { step_ = std::move(step); }
   // The parameters and points of another host, for a run that starts where it stands.
   void takeStateOf(const BatchHost& other);
 
@@ -73,6 +77,7 @@ class BatchHost final : public Host {
   std::size_t points_ = 0;
   std::string row_;
   std::function<void()> poll_;
+  std::function<void()> step_;
   std::uint64_t pumps_ = 0;
   std::vector<std::string> errors_;
 };

@@ -289,6 +289,7 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
       host.setLog(nullptr);
       host.setChart(nullptr);
       host.setPoll({});
+      host.setStep({});
     }
   } detach{run.host};
 
@@ -310,6 +311,7 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
                        static_cast<qsizetype>(map->bytesPerLine()), QImage::Format_RGBX8888);
     return film.add(image);
   };
+  std::optional<QString> filmFailure;
   if (!files.movie.isEmpty()) {
     const TerrainState& t = run.sim.terrain;
     const QSize size = options_.movie.size
@@ -317,6 +319,16 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
                            : QSize(t.TerrainWidth, t.TerrainHeight);
     if (auto error = film.open(files.movie, size, options_.movie.fps)) return error;
     if (auto error = frame()) return error;
+    // Every so many steps of the rivers as well, counted as the simulation counts them.
+    if (const std::uint64_t every = options_.movie.frameSteps; every > 0) {
+      std::uint64_t next = run.sim.walkSteps + every;
+      run.host.setStep([&, every, next]() mutable {
+        if (run.sim.walkSteps < next || filmFailure || !film.isOpen()) return;
+        next = run.sim.walkSteps + every;
+        filmFailure = frame();
+        if (filmFailure) StopForClosing(run.sim.terrain);  // the river ends at its next step
+      });
+    }
   }
   std::uint64_t rained = 0;
   for (const RainStep& step : options_.rains) {
@@ -329,10 +341,13 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
       report();
       progress_.addRain();
       progress_.refresh();
+      if (filmFailure) return filmFailure;
       if (film.isOpen() && ++rained % static_cast<std::uint64_t>(options_.movie.frameEvery) == 0)
         if (auto error = frame()) return error;
     }
   }
+  run.host.setStep({});
+  if (filmFailure) return filmFailure;
   if (const LineFile* failed = writeFailed()) return failed->failure();
   if (stopping()) return std::nullopt;  // the files are given up with their owners
   RunProducts products;

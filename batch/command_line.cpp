@@ -318,6 +318,9 @@ void Reader::readMovie(Options& options) const {
   if (o_.frameEvery->count() > 0)
     movie.frameEvery = static_cast<int>(
         integerOf("--frame-every", o_.frameEvery->results().front(), 1, 1'000'000));
+  if (o_.frameSteps->count() > 0)
+    movie.frameSteps = static_cast<std::uint64_t>(
+        integerOf("--frame-steps", o_.frameSteps->results().front(), 1, 1'000'000'000));
   if (o_.fps->count() > 0)
     movie.fps = static_cast<int>(integerOf("--fps", o_.fps->results().front(), 1, 60));
   if (o_.movieMap->count() > 0) {

@@ -187,6 +187,9 @@ OptionSet AddOptions(CLI::App& app) {
                   "deszczami i po każdych --frame-every deszczach");
   o.frameEvery = value("--frame-every", "N", kOutputs,
                        "co ile deszczy klatka filmu (1..1000000, domyślnie 1)");
+  o.frameSteps = value("--frame-steps", "N", kOutputs,
+                       "także co tyle kroków rzeki klatka filmu, by sfilmować jedną długą "
+                       "rzekę (1..1000000000; domyślnie bez)");
   o.fps = value("--fps", "N", kOutputs, "klatek filmu na sekundę (1..60, domyślnie 10)");
   o.movieMap = value("--movie-map", "MAPA", kOutputs,
                      "co filmuje --movie: depth (mapa głębokości), water (mapa wody, "

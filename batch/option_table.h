@@ -40,6 +40,7 @@ struct OptionSet {
   CLI::Option* view3d = nullptr;
   CLI::Option* movie = nullptr;
   CLI::Option* frameEvery = nullptr;
+  CLI::Option* frameSteps = nullptr;
   CLI::Option* fps = nullptr;
   CLI::Option* movieMap = nullptr;
   CLI::Option* movieSize = nullptr;

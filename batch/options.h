@@ -33,7 +33,8 @@ struct OutputNames {
 // What --movie films, and how often.
 enum class MovieMap { Depth, Water, Flow };
 struct MovieSettings {
-  int frameEvery = 1;  // rains a frame
+  int frameEvery = 1;            // rains a frame
+  std::uint64_t frameSteps = 0;  // and river steps a frame, 0 for none
   int fps = 10;
   MovieMap map = MovieMap::Water;
   std::optional<std::pair<int, int>> size;  // the terrain's, fitted, when none

@@ -297,6 +297,20 @@ TEST(Film, FramesOfTheRainsAndTheLastIsTheSavedMap) {
   }
 }
 
+// Frames every so many river steps too: a film of a few long rivers, the same each time.
+TEST(Film, FramesEverySoManyStepsAreTheSameEachTime) {
+  Folder folder;
+  for (const char* name : {"a.gif", "b.gif"})
+    ASSERT_EQ(runCommand({"--generate", "fractal", "--width", "60", "--height", "40", "--rain", "3",
+                          "--movie", folder.path(QString::fromLatin1(name)), "--frame-every",
+                          "1000", "--frame-steps", "10", "--movie-map", "depth"})
+                  .status,
+              0);
+  EXPECT_GT(testing::readFilm(folder.qpath(QStringLiteral("a.gif"))).frames.size(), 2u);
+  EXPECT_EQ(readAll(folder.qpath(QStringLiteral("a.gif"))),
+            readAll(folder.qpath(QStringLiteral("b.gif"))));
+}
+
 // "--stats-filled" measures a filled copy: the numbers are the filled terrain's, the saved
 // terrain keeps its pits.
 TEST(Ensemble, StatsFilledMeasuresAFilledCopyAndSavesTheTerrainAsItWas) {

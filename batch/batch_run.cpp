@@ -14,6 +14,7 @@
 #include "batch/line_file.h"
 #include "batch/outputs.h"
 #include "batch/progress.h"
+#include "batch/run_film.h"
 #include "core/drainage/depression_fill.h"
 #include "core/drainage/flow_map.h"
 #include "core/generators/generators.h"
@@ -293,44 +294,8 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
     }
   } detach{run.host};
 
-  // The film: a frame of the terrain as made, then one every so many rains.
-  FilmWriter film;
-  std::unique_ptr<StagedFile> filmFile;
-  FlowAccumulation frameFlow;
-  MapPicture frameFlowMap;
-  const auto frame = [&]() -> std::optional<QString> {
-    const MapPicture* map =
-        options_.movie.map == MovieMap::Depth ? &run.sim.imHeight : &run.sim.imWater;
-    if (options_.movie.map == MovieMap::Flow) {
-      frameFlow.compute(run.sim.terrain);
-      FlowMap().paint(frameFlow, run.sim.terrain, frameFlowMap);
-      map = &frameFlowMap;
-    }
-    // The map's pixels are R, G, B and a byte unused: read as they are, copied by the film.
-    const QImage image(map->bits(), map->width(), map->height(),
-                       static_cast<qsizetype>(map->bytesPerLine()), QImage::Format_RGBX8888);
-    return film.add(image);
-  };
-  std::optional<QString> filmFailure;
-  if (!files.movie.isEmpty()) {
-    const TerrainState& t = run.sim.terrain;
-    const QSize size = options_.movie.size
-                           ? QSize(options_.movie.size->first, options_.movie.size->second)
-                           : QSize(t.TerrainWidth, t.TerrainHeight);
-    if (auto error = film.open(files.movie, size, options_.movie.fps)) return error;
-    if (auto error = frame()) return error;
-    // Every so many steps of the rivers as well, counted as the simulation counts them.
-    if (const std::uint64_t every = options_.movie.frameSteps; every > 0) {
-      std::uint64_t next = run.sim.walkSteps + every;
-      run.host.setStep([&, every, next]() mutable {
-        if (run.sim.walkSteps < next || filmFailure || !film.isOpen()) return;
-        next = run.sim.walkSteps + every;
-        filmFailure = frame();
-        if (filmFailure) StopForClosing(run.sim.terrain);  // the river ends at its next step
-      });
-    }
-  }
-  std::uint64_t rained = 0;
+  RunFilm film(options_, files, run.sim);
+  if (auto error = film.start(run.host)) return error;
   for (const RainStep& step : options_.rains) {
     for (int i = 0; i < (step.atCell ? 1 : step.count) && !mustStop(); ++i) {
       if (step.atCell) {
@@ -341,20 +306,14 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
       report();
       progress_.addRain();
       progress_.refresh();
-      if (filmFailure) return filmFailure;
-      if (film.isOpen() && ++rained % static_cast<std::uint64_t>(options_.movie.frameEvery) == 0)
-        if (auto error = frame()) return error;
+      if (auto error = film.rained()) return error;
     }
   }
-  run.host.setStep({});
-  if (filmFailure) return filmFailure;
+  film.done(run.host);
   if (const LineFile* failed = writeFailed()) return failed->failure();
   if (stopping()) return std::nullopt;  // the files are given up with their owners
   RunProducts products;
-  if (film.isOpen()) {
-    if (auto error = film.finish(&filmFile)) return error;
-    products.movie = filmFile.get();
-  }
+  if (auto error = film.finish(products)) return error;
   FlowAccumulation flow;
   MapPicture flowMap;
   if (options_.computesFlow()) {

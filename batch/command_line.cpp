@@ -269,7 +269,7 @@ Options Reader::values() const {
   }
   options.outputs = {output(o_.save), output(o_.depthMap), output(o_.waterMap), output(o_.basins),
                      output(o_.log),  output(o_.heights),  output(o_.stats),    output(o_.flowMap),
-                     output(o_.flow), output(o_.view3d),   output(o_.movie)};
+                     output(o_.flow), output(o_.view3d),   output(o_.movie),    output(o_.frames)};
   readView(options);
   readMovie(options);
   if (const std::string name = output(o_.flow);
@@ -427,6 +427,7 @@ void Reader::checkOutputs(const Options& options) const {
       {o_.stats, &options.outputs.stats},       {o_.statsSummary, &options.statsSummary},
       {o_.flowMap, &options.outputs.flowMap},   {o_.flow, &options.outputs.flow},
       {o_.view3d, &options.outputs.view3d},     {o_.movie, &options.outputs.movie},
+      {o_.frames, &options.outputs.frames},
   };
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const auto& [option, name] = outputs[i];

@@ -185,6 +185,9 @@ OptionSet AddOptions(CLI::App& app) {
   o.movie = value("--movie", "FILM", kOutputs,
                   "film deszczy: .mp4 (H.264), .webm (VP9) lub .gif; klatka terenu przed "
                   "deszczami i po każdych --frame-every deszczach");
+  o.frames = value("--frames", "FOLDER", kOutputs,
+                   "klatki filmu także jako obrazy PNG klatka-00001.png, klatka-00002.png, … "
+                   "w istniejącym folderze (z --movie lub bez niego)");
   o.frameEvery = value("--frame-every", "N", kOutputs,
                        "co ile deszczy klatka filmu (1..1000000, domyślnie 1)");
   o.frameSteps = value("--frame-steps", "N", kOutputs,

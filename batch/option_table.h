@@ -39,6 +39,7 @@ struct OptionSet {
   CLI::Option* statsSummary = nullptr;
   CLI::Option* view3d = nullptr;
   CLI::Option* movie = nullptr;
+  CLI::Option* frames = nullptr;
   CLI::Option* frameEvery = nullptr;
   CLI::Option* frameSteps = nullptr;
   CLI::Option* fps = nullptr;

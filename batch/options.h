@@ -28,6 +28,7 @@ struct RainStep {
 // "{run}", which becomes the run's number.
 struct OutputNames {
   std::string save, depthMap, waterMap, basins, log, heights, stats, flowMap, flow, view3d, movie;
+  std::string frames;  // a folder for the film's frames as pictures
 };
 
 // What --movie films, and how often.

@@ -52,7 +52,7 @@ RunFiles FilesOfRun(const OutputNames& names, int run) {
   };
   return {of(names.save), of(names.depthMap), of(names.waterMap), of(names.basins),
           of(names.log),  of(names.heights),  of(names.stats),    of(names.flowMap),
-          of(names.flow), of(names.view3d),   of(names.movie)};
+          of(names.flow), of(names.view3d),   of(names.movie),    of(names.frames)};
 }
 
 std::optional<SharedFile> FindSharedFile(const OutputNames& names, int runs,
@@ -108,6 +108,15 @@ const char* MapFormat(const std::string& name) {
 }
 
 std::optional<QString> TryFiles(const RunFiles& files) {
+  if (!files.frames.isEmpty()) {
+    const QFileInfo folder(files.frames);
+    if (!folder.isDir())
+      return QStringLiteral("Nie można zapisać klatek w %1: nie ma takiego folderu.")
+          .arg(quotedPath(files.frames));
+    if (!folder.isWritable())
+      return QStringLiteral("Nie można zapisać klatek w %1: brak prawa zapisu w folderze.")
+          .arg(quotedPath(files.frames));
+  }
   for (const QString& path :
        {files.save, files.depthMap, files.waterMap, files.basins, files.log, files.heights,
         files.stats, files.flowMap, files.flow, files.view3d, files.movie}) {
@@ -215,6 +224,10 @@ Written WriteFiles(Simulation& sim, const RunFiles& files, const RunProducts& pr
     if (auto cause = products.movie->place()) return renameFailed(saveFailure(files.movie, *cause));
     placed << quotedPath(files.movie);
   }
+  for (StagedFile* still : products.stills) {
+    if (auto cause = still->place()) return renameFailed(saveFailure(files.frames, *cause));
+  }
+  if (!products.stills.empty()) placed << quotedPath(files.frames);
   for (LineFile* file : lines) {
     if (!file->finish()) return renameFailed(file->failure());
     placed << quotedPath(file->path());

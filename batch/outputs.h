@@ -22,6 +22,7 @@ class LineFile;
 // The files of one run, "{run}" replaced; empty for none.
 struct RunFiles {
   QString save, depthMap, waterMap, basins, log, heights, stats, flowMap, flow, view3d, movie;
+  QString frames;  // a folder
 };
 
 // What a run made besides its simulation, for the files that want it.
@@ -29,8 +30,9 @@ struct RunProducts {
   QByteArray stats;  // the network's statistics as JSON
   const FlowAccumulation* flow = nullptr;
   const MapPicture* flowMap = nullptr;
-  const QImage* view3d = nullptr;  // the terrain in 3D
-  StagedFile* movie = nullptr;     // the film, finished, to be put in place with the rest
+  const QImage* view3d = nullptr;   // the terrain in 3D
+  StagedFile* movie = nullptr;      // the film, finished, to be put in place with the rest
+  std::vector<StagedFile*> stills;  // the film's frames as pictures
 };
 
 inline constexpr std::string_view kRunMark = "{run}";

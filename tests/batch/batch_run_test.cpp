@@ -311,6 +311,26 @@ TEST(Film, FramesEverySoManyStepsAreTheSameEachTime) {
             readAll(folder.qpath(QStringLiteral("b.gif"))));
 }
 
+// The frames as pictures, numbered, in a folder that exists: the last the saved map; no
+// folder, a Polish refusal before the rains.
+TEST(Film, StillsOfTheFramesInAFolder) {
+  Folder folder;
+  ASSERT_TRUE(QDir(folder.qpath(QString())).mkdir(QStringLiteral("klatki")));
+  ASSERT_EQ(runCommand({"--rain", "10", "--frame-every", "5", "--movie-map", "depth", "--frames",
+                        folder.path("klatki"), "--depth-map", folder.path("g.png")})
+                .status,
+            0);
+  const QDir stills(folder.qpath(QStringLiteral("klatki")));
+  EXPECT_EQ(stills.entryList(QDir::Files),
+            (QStringList{"klatka-00001.png", "klatka-00002.png", "klatka-00003.png"}));
+  EXPECT_EQ(QImage(stills.filePath(QStringLiteral("klatka-00003.png")))
+                .convertToFormat(QImage::Format_RGB32),
+            QImage(folder.qpath(QStringLiteral("g.png"))).convertToFormat(QImage::Format_RGB32));
+  const testing::Answer refused = runCommand({"--rain", "1", "--frames", folder.path("brak")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.text.find("nie ma takiego folderu"), std::string::npos) << refused.text;
+}
+
 // "--stats-filled" measures a filled copy: the numbers are the filled terrain's, the saved
 // terrain keeps its pits.
 TEST(Ensemble, StatsFilledMeasuresAFilledCopyAndSavesTheTerrainAsItWas) {

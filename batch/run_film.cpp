@@ -25,9 +25,11 @@ std::optional<QString> RunFilm::frame() {
     FlowMap().paint(flow_, sim_.terrain, flowMap_);
     map = &flowMap_;
   }
-  // The map's pixels are R, G, B and a byte unused: read as they are, copied by the film.
-  const QImage image(map->bits(), map->width(), map->height(),
-                     static_cast<qsizetype>(map->bytesPerLine()), QImage::Format_RGBX8888);
+  // The map's pixels are R, G, B and a byte unused.
+  // Converted once, for the film and the still alike.
+  const QImage image = QImage(map->bits(), map->width(), map->height(),
+                              static_cast<qsizetype>(map->bytesPerLine()), QImage::Format_RGBX8888)
+                           .convertToFormat(QImage::Format_RGB32);
   if (film_.isOpen())
     if (auto error = film_.add(image)) return error;
   if (!files_.frames.isEmpty()) {
@@ -36,7 +38,7 @@ std::optional<QString> RunFilm::frame() {
                              .arg(stills_.size() + 1, 5, 10, QLatin1Char('0'));
     auto still = std::make_unique<SiblingFile>(name);
     if (still->failure()) return *still->failure();
-    if (!image.convertToFormat(QImage::Format_RGB32).save(still->path(), "PNG"))
+    if (!image.save(still->path(), "PNG"))
       return QStringLiteral("Nie można zapisać klatki %1: %2")
           .arg(QStringLiteral("„%1”").arg(name), still->writeFailure());
     stills_.push_back(std::move(still));

@@ -72,17 +72,30 @@ void main() { colour = vec4(texture(colours, uv).rgb, 1.0); })");
   }
 };
 
+// A context, and the scene of the big terrain's heights in it; false (the benchmark
+// skipped) where OpenGL 3.3 cannot be had.
+bool startScene(benchmark::State& state, testing::OffscreenGl& gl, TerrainScene& scene) {
+  if (!gl.start(kView)) {
+    state.SkipWithError("no OpenGL 3.3 context (run under Xvfb)");
+    return false;
+  }
+  QString error;
+  if (!scene.initialize(error)) {
+    state.SkipWithError(error.toUtf8().constData());
+    return false;
+  }
+  scene.setHeights(terrain().t);
+  return true;
+}
+
 // A frame of the whole terrain, framed as the page frames it, against the flat frame;
 // with the frames a second, the tiles drawn and the view's memory on the CPU (the scene
 // and the colours' reduced copies) against the two map pictures' (goal: at most 0.25).
 void BM_View3DFrame(benchmark::State& state) {
   testing::OffscreenGl gl;
-  if (!gl.start(kView)) return state.SkipWithError("no OpenGL 3.3 context (run under Xvfb)");
-  testing::Rig& rig = terrain();
   TerrainScene scene;
-  QString error;
-  if (!scene.initialize(error)) return state.SkipWithError(error.toUtf8().constData());
-  scene.setHeights(rig.t);
+  if (!startScene(state, gl, scene)) return;
+  testing::Rig& rig = terrain();
   // The colours as the page gives them: the water map with its reduced copies.
   MapPyramid pyramid(rig.sim.imWater, true);
   scene.setColourLevels(ColourLevels(pyramid));
@@ -122,13 +135,9 @@ BENCHMARK(BM_View3DFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
 // brought up to date and the picture's pixels drawn one to one); goal: at most 2.
 void BM_View3DTileUpdate(benchmark::State& state) {
   testing::OffscreenGl gl;
-  if (!gl.start(kView)) return state.SkipWithError("no OpenGL 3.3 context (run under Xvfb)");
-  testing::Rig& rig = terrain();
   TerrainScene scene;
-  QString error;
-  if (!scene.initialize(error)) return state.SkipWithError(error.toUtf8().constData());
-  scene.setHeights(rig.t);
-  scene.setColours(rig.sim.imHeight);
+  if (!startScene(state, gl, scene)) return;
+  testing::Rig& rig = terrain();
   constexpr int kTile = DirtyTiles::kTile;
   std::vector<QPoint> tiles;
   for (int i = 0; i < 120; ++i)

@@ -170,7 +170,10 @@ void TerrainView3D::sync() {
   depth.dirtyTiles().take(DirtyTiles::k3DView, all, [&](int tx, int ty) {
     if (!all) heightTiles.emplace_back(tx, ty);
   });
-  if (all) heightsOwed_ = coloursOwed_ = coloursOwed_ || &shown == &depth;
+  if (all) {
+    heightsOwed_ = true;
+    if (&shown == &depth) coloursOwed_ = true;
+  }
   if (&shown == &depth) {
     colourTiles = heightTiles;
   } else {

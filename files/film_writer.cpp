@@ -27,10 +27,10 @@ QString failure(const QString& path, const QString& cause) {
       .arg(quotedPath(path), cause);
 }
 
-// FFmpeg's errors that are the system's carry its error number; the others are the
-// encoder's own.
+// FFmpeg's errors that are the system's are its error numbers, negated (small); its own are
+// tags of four letters (large). An invalid argument is the encoder's refusal, not the disk's.
 QString causeOf(int error, const QString& path) {
-  if (error < 0 && error > -4096 && AVERROR(-error) == error && error != AVERROR(EINVAL))
+  if (error < 0 && error > -4096 && error != AVERROR(EINVAL))
     return fileErrorCause(-error, path, FileAccess::Write);
   return QCoreApplication::translate("FilmWriter", "koder filmu odmówił (błąd %1).").arg(error);
 }

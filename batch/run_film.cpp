@@ -5,6 +5,7 @@
 #include "batch/batch_host.h"
 #include "core/drainage/flow_map.h"
 #include "core/stop_request.h"
+#include "files/map_export.h"
 #include "files/sibling_file.h"
 
 namespace korvalen::batch {
@@ -25,11 +26,9 @@ std::optional<QString> RunFilm::frame() {
     FlowMap().paint(flow_, sim_.terrain, flowMap_);
     map = &flowMap_;
   }
-  // The map's pixels are R, G, B and a byte unused.
-  // Converted once, for the film and the still alike.
-  const QImage image = QImage(map->bits(), map->width(), map->height(),
-                              static_cast<qsizetype>(map->bytesPerLine()), QImage::Format_RGBX8888)
-                           .convertToFormat(QImage::Format_RGB32);
+  // Converted once, for the film and the still alike; the film's encoder has a copy of
+  // its own while the rains go on.
+  const QImage image = MapImage(*map);
   if (film_.isOpen())
     if (auto error = film_.add(image)) return error;
   if (!files_.frames.isEmpty()) {

@@ -9,7 +9,7 @@
 #include "batch/outputs.h"
 #include "core/drainage/flow_accumulation.h"
 #include "core/simulation.h"
-#include "files/film_writer.h"
+#include "files/film_encoder.h"
 
 namespace korvalen {
 class StagedFile;
@@ -44,7 +44,7 @@ class RunFilm {
   const RunFiles& files_;
   Simulation& sim_;
   bool recording_;
-  FilmWriter film_;
+  FilmEncoder film_;
   std::unique_ptr<StagedFile> filmFile_;
   std::vector<std::unique_ptr<StagedFile>> stills_;
   FlowAccumulation flow_;

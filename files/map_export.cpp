@@ -45,12 +45,16 @@ std::optional<QString> ExportMap(const MapPicture& map, const QString& path, con
   return beside.place();
 }
 
-std::optional<QString> WriteMap(const MapPicture& map, TargetFile& file, const char* format) {
+QImage MapImage(const MapPicture& map) {
   // The map's own pixels, shown as an opaque image: RGB32 makes the writers store 24
   // bits without alpha.
   const QImage view(map.bits(), map.width(), map.height(),
                     static_cast<qsizetype>(map.bytesPerLine()), QImage::Format_RGBX8888);
-  const QImage image = view.convertToFormat(QImage::Format_RGB32);
+  return view.convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<QString> WriteMap(const MapPicture& map, TargetFile& file, const char* format) {
+  const QImage image = MapImage(map);
   return WriteImage(image, file, format != nullptr ? format : MapFormatFor(file.fileName()));
 }
 

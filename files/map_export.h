@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <optional>
 
@@ -14,6 +15,10 @@ namespace korvalen {
 // "webp"; "bmp" (24 bits). Each only where Qt's picture writer has it; any other
 // extension, or none, gives "bmp".
 const char* MapFormatFor(const QString& path);
+
+// The map's pixels as an opaque picture of its own: a copy, which outlives the map's
+// next change.
+QImage MapImage(const MapPicture& map);
 
 // Writes the map in `format`, or without one in the format its name asks for
 // (MapFormatFor), replacing the file only once the whole of it is written. Every

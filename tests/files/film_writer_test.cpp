@@ -1,5 +1,7 @@
 #include "files/film_writer.h"
 
+#include "files/film_encoder.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -109,14 +111,9 @@ TEST(Film, AnUnknownKindIsRefused) {
   EXPECT_FALSE(QFile::exists(path));
 }
 
-// The disk fills up while recording: the Polish message says so and how many frames were
-// kept, and the film of those frames plays.
-TEST(Film, AFullDiskEndsTheFilmPlayableWithWhatItHas) {
-  testing::SmallDisk disk;
-  if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
-  const QString path = disk.filePath("pełny.mp4");
-  FilmWriter film;
-  ASSERT_FALSE(film.open(path, QSize(256, 256), 10));
+// Frames of noise, which no codec can make small, until the film fails.
+template <typename Film>
+std::optional<QString> fillDisk(Film& film) {
   std::mt19937 random(3);
   std::optional<QString> error;
   for (int i = 0; i < 200 && !error; ++i) {
@@ -126,12 +123,59 @@ TEST(Film, AFullDiskEndsTheFilmPlayableWithWhatItHas) {
         noise.setPixel(x, y, static_cast<QRgb>(random()) | 0xFF000000u);
     error = film.add(noise);
   }
+  return error ? error : film.finish();
+}
+
+void expectPlayableAfterFullDisk(const std::optional<QString>& error, const QString& path) {
   ASSERT_TRUE(error) << "the disk never filled";
   EXPECT_TRUE(error->startsWith(QStringLiteral("Nie można zapisać filmu"))) << error->toStdString();
   EXPECT_TRUE(error->contains(QStringLiteral("Zapisano"))) << error->toStdString();
-  EXPECT_FALSE(film.isOpen());
   ASSERT_TRUE(QFile::exists(path));
   EXPECT_GE(testing::readFilm(path).frames.size(), 1u);
+}
+
+// The disk fills up while recording: the Polish message says so and how many frames were
+// kept, and the film of those frames plays; the same when a frame fails on the encoder's
+// thread, told at a later frame or at the end.
+TEST(Film, AFullDiskEndsTheFilmPlayableWithWhatItHas) {
+  testing::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+  {
+    const QString path = disk.filePath("pełny.mp4");
+    FilmWriter film;
+    ASSERT_FALSE(film.open(path, QSize(256, 256), 10));
+    expectPlayableAfterFullDisk(fillDisk(film), path);
+    EXPECT_FALSE(film.isOpen());
+    QFile::remove(path);
+  }
+  const QString path = disk.filePath("pełny-w-tle.mp4");
+  FilmEncoder film;
+  ASSERT_FALSE(film.open(path, QSize(256, 256), 10));
+  expectPlayableAfterFullDisk(fillDisk(film), path);
+  EXPECT_TRUE(film.failure());
+}
+
+// Encoded on a thread of its own, a film holds the frames given, in their order, and a
+// picture changed after it was handed over leaves the film as it was given.
+TEST(Film, TheEncodersThreadKeepsEachFrameAsItWasGiven) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("w-tle.gif"));
+  const QSize size(64, 48);
+  FilmEncoder film;
+  ASSERT_FALSE(film.open(path, size, 10));
+  QImage frame = frameOf(size, 0);
+  for (int i = 0; i < 12; ++i) {
+    frame = frameOf(size, i);
+    ASSERT_FALSE(film.add(frame));
+    frame.fill(Qt::black);  // written to at once, as the next rain writes its map
+  }
+  EXPECT_EQ(film.frames(), 12);
+  ASSERT_FALSE(film.finish());
+  const testing::ReadFilm read = testing::readFilm(path);
+  ASSERT_EQ(read.frames.size(), 12u);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(meanDifference(read.frames[static_cast<std::size_t>(i)], frameOf(size, i)), 0)
+        << "frame " << i;
 }
 
 }  // namespace

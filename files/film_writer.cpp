@@ -262,9 +262,14 @@ std::optional<QString> FilmWriter::open(const QString& path, QSize size, int fps
 std::optional<QString> FilmWriter::add(const QImage& picture) {
   if (!e_) return std::nullopt;
   Encoder& e = *e_;
+  // A map made larger keeps its cells sharp, each a block of pixels; made smaller, it is
+  // averaged so that thin rivers stay seen.
+  const bool larger = picture.width() < e.size.width() && picture.height() < e.size.height();
   QImage image = picture.size() == e.size
                      ? picture.convertToFormat(QImage::Format_RGB32)
-                     : picture.scaled(e.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     : picture
+                           .scaled(e.size, Qt::IgnoreAspectRatio,
+                                   larger ? Qt::FastTransformation : Qt::SmoothTransformation)
                            .convertToFormat(QImage::Format_RGB32);
   if (image.isNull()) {
     const QString path = e.path;

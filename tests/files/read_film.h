@@ -40,15 +40,17 @@ inline ReadFilm readFilm(const QString& path) {
     AVFrame* frame = av_frame_alloc();
     const auto take = [&] {
       while (avcodec_receive_frame(codec, frame) >= 0) {
-        QImage image(frame->width, frame->height, QImage::Format_RGB32);
+        // swscale writes whole blocks of pixels: the picture it writes into has room past
+        // each row and below the last, and the frame is cut out of it.
+        QImage padded((frame->width + 63) / 64 * 64, frame->height + 2, QImage::Format_RGB32);
         SwsContext* s = sws_getContext(
             frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
             frame->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
-        std::uint8_t* out[1] = {image.bits()};
-        const int stride[1] = {static_cast<int>(image.bytesPerLine())};
+        std::uint8_t* out[1] = {padded.bits()};
+        const int stride[1] = {static_cast<int>(padded.bytesPerLine())};
         sws_scale(s, frame->data, frame->linesize, 0, frame->height, out, stride);
         sws_freeContext(s);
-        film.frames.push_back(image);
+        film.frames.push_back(padded.copy(0, 0, frame->width, frame->height));
       }
     };
     while (av_read_frame(format, packet) >= 0) {

@@ -35,6 +35,8 @@
 #include "ui/pages/simulator_page.h"
 #include "ui/pages/undo_controls.h"
 #include "ui/pages/view_page.h"
+#include "ui/record/record_page.h"
+#include "ui/view3d/terrain_view_3d.h"
 #include "ui/view3d/view_3d_page.h"
 #include "ui/window/translations.h"
 #include "ui/window/unsaved_changes.h"
@@ -128,6 +130,9 @@ void TForm1::buildPages() {
   // After the last page, so that none moves.
   scenarios_ = std::make_unique<ScenarioPage>(
       *PageControl2, kPageWidth, [this](Param param, int value) { host_.write(param, value); });
+  record_ = std::make_unique<RecordPage>(context, host_, status_, [this](FilmSubject subject) {
+    return filmPicture(subject == FilmSubject::View3D);
+  });
   PageControl2->setCurrentWidget(simulator_->tabSim);
 
   host_.attach(document_, {*generator_, *simulator_, *import_, *additional_});
@@ -175,6 +180,7 @@ void TForm1::retranslate() {
   export_->retranslate();
   additional_->retranslate();
   scenarios_->retranslate();
+  record_->retranslate();
   maps_->retranslate();
   log_->retranslate();
   status_.retranslate();
@@ -199,6 +205,23 @@ void TForm1::setTranslations(Translations& translations) {
 void TForm1::openHelp() {
   if (helpWindow_ == nullptr) helpWindow_ = new HelpWindow(this);
   helpWindow_->showHelp();
+}
+
+QImage TForm1::filmPicture(bool view3D) {
+  if (view3D) {
+    View3DPage& page = maps_->view3DPage();
+    if (!page.makeView()) return {};
+    // What is filmed is shown; a view never shown is made ready by a first picture.
+    maps_->PageControl1->setCurrentWidget(page.tab3D);
+    QImage picture = page.view()->picture(1);
+    if (picture.isNull() && !page.view()->grabFramebuffer().isNull())
+      picture = page.view()->picture(1);
+    return picture;
+  }
+  // The page as the user sees it now, not as it was at the last frame shown.
+  publishNow();
+  QWidget* page = maps_->PageControl1->currentWidget();
+  return page != nullptr ? page->grab().toImage() : QImage();
 }
 
 void TForm1::errorBox(const QString& message) {

@@ -26,6 +26,7 @@ class ImportPage;
 class LogPanel;
 class MapPages;
 class MapViewport;
+class RecordPage;
 class ScenarioPage;
 class SeedControls;
 class SimulatorPage;
@@ -79,6 +80,7 @@ class TForm1 : public QWidget {
   SeedControls& seedControls() { return *seed_; }
   HelpPage& helpPage() { return *help_; }
   ScenarioPage& scenarioPage() { return *scenarios_; }
+  RecordPage& recordPage() { return *record_; }
   MapPages& mapPages() { return *maps_; }
   FlowPage& flowPage();
   MapViewport& viewport();
@@ -106,6 +108,8 @@ class TForm1 : public QWidget {
   // Applies the minimum for the frame as it is now, when the frame is new.
   void followFrame();
   void errorBox(const QString& message);
+  // What a film of the 3D view or of the map page as shown takes as its frame.
+  QImage filmPicture(bool view3D);
 
   Dialogs& dialogs_;
   StatusBar status_;
@@ -127,6 +131,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<SeedControls> seed_;
   std::unique_ptr<HelpPage> help_;
   std::unique_ptr<ScenarioPage> scenarios_;
+  std::unique_ptr<RecordPage> record_;
   HelpWindow* helpWindow_ = nullptr;  // a child window, made when first asked for
   Translations* translations_ = nullptr;
   QSize frame_{-1, -1};  // the frame the minimum was last applied for

@@ -16,6 +16,10 @@ StatusBar::StatusBar(QWidget& window) : QObject(&window) {
   auto* statLayout = new QHBoxLayout(edStat);
   statLayout->setContentsMargins(1, 1, 1, 1);
   statLayout->addStretch(1);
+  edRecording = named(new QLabel(edStat), "edRecording");
+  edRecording->hide();
+  statLayout->addWidget(edRecording);
+  statLayout->addSpacing(6);
   // What the cell under the pointer holds: its height, and whether it is sea or river.
   edCell = named(new QLabel(edStat), "edCell");
   statLayout->addWidget(edCell);
@@ -57,6 +61,12 @@ void StatusBar::showStatusLine(const QString& text) {
   edStat->setText(text);
   // A screen reader hears the status line by its name, and hears it change.
   edStat->setAccessibleName(text.isEmpty() ? tr("Stan") : text);
+}
+
+void StatusBar::showRecording(const QString& text) {
+  edRecording->setText(text);
+  edRecording->setAccessibleName(text);
+  edRecording->setVisible(!text.isEmpty());
 }
 
 void StatusBar::setProgressMax(int maximum) {

@@ -26,6 +26,8 @@ class StatusBar : public QObject {
   void showOwnStatus(std::function<QString()> text);
   // Shows `text` now, or, when it is empty, the status as it should read.
   void showTransient(const QString& text);
+  // What a recording has written so far, beside the rest until it ends; empty hides it.
+  void showRecording(const QString& text);
   void setProgressMax(int maximum);
   void setProgress(int position);
 
@@ -33,7 +35,8 @@ class StatusBar : public QObject {
   void retranslate();
 
   QLabel* edStat;
-  QLabel* edCell;  // the height of the cell under the pointer
+  QLabel* edRecording;  // the film being recorded: its frames and size
+  QLabel* edCell;       // the height of the cell under the pointer
   QProgressBar* edProg;
 
  private:

@@ -120,6 +120,7 @@ void WindowHost::processMessages() {
   // river; a step comes every few microseconds. Events are therefore fetched at most
   // every kPumpNs: a quarter of a millisecond later than they could be, which nobody
   // can notice, and the walk runs at the speed of its own work.
+  if (step_) step_();
   if (sincePump_.nsecsElapsed() < kPumpNs) return;
   sincePump_.restart();
   if (sincePublish_.elapsed() >= kFrameMs) publish_();

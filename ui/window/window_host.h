@@ -59,6 +59,9 @@ class WindowHost : public Host {
 
   // A frame was just published: the next comes a frame's time from now.
   void published() { sincePublish_.restart(); }
+  // Called at every call of processMessages(), with every step of a river, before the
+  // events are looked at: for what must happen at a step (a film's frame every so many).
+  void setStep(std::function<void()> step) { step_ = std::move(step); }
 
  private:
   StatusBar& status_;
@@ -77,6 +80,7 @@ class WindowHost : public Host {
   Controls controls_;
   QElapsedTimer sincePublish_;
   QElapsedTimer sincePump_;
+  std::function<void()> step_;
 };
 
 }  // namespace korvalen

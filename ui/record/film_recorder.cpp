@@ -1,0 +1,106 @@
+#include "ui/record/film_recorder.h"
+
+#include <QTimer>
+
+#include "core/drainage/flow_map.h"
+#include "files/map_export.h"
+#include "ui/document/terrain_document.h"
+#include "ui/window/window_host.h"
+
+namespace korvalen {
+
+FilmRecorder::FilmRecorder(TerrainDocument& document, WindowHost& host,
+                           std::function<QImage(FilmSubject)> picture, QObject* parent)
+    : QObject(parent), document_(document), host_(host), picture_(std::move(picture)) {
+  // A rain ends with its point of the basin series.
+  connect(&document_, &TerrainDocument::basinPointAdded, this, &FilmRecorder::rained);
+}
+
+FilmRecorder::~FilmRecorder() {
+  if (recording()) {
+    host_.setStep({});
+    encoder_.finish();
+  }
+}
+
+QImage FilmRecorder::picture() {
+  const Simulation& sim = document_.simulation();
+  switch (settings_.subject) {
+    case FilmSubject::Depth:
+      return MapImage(sim.imHeight);
+    case FilmSubject::Water:
+      return MapImage(sim.imWater);
+    case FilmSubject::Flow:
+      // Computed afresh for each frame, as the batch does, whatever the page "Spływ" holds.
+      flow_.compute(sim.terrain);
+      FlowMap().paint(flow_, sim.terrain, flowMap_);
+      return MapImage(flowMap_);
+    case FilmSubject::View3D:
+    case FilmSubject::AsShown:
+      break;
+  }
+  return picture_ ? picture_(settings_.subject) : QImage();
+}
+
+std::optional<QString> FilmRecorder::start(const QString& path, const FilmSettings& settings) {
+  if (recording()) return std::nullopt;
+  settings_ = settings;
+  settings_.everyRains = std::max(1, settings_.everyRains);
+  const QImage first = picture();
+  if (first.isNull())
+    return settings_.subject == FilmSubject::View3D
+               ? tr("Nie można nagrywać widoku 3D: nie udało się uruchomić OpenGL.")
+               : tr("Nie można nagrywać: brak obrazu do sfilmowania.");
+  QSize size = first.size();
+  if (settings_.fitted) size = size.scaled(QSize(1920, 1080), Qt::KeepAspectRatio);
+  if (auto error = encoder_.open(path, size, settings_.fps)) return error;
+  path_ = path;
+  rains_ = 0;
+  if (auto error = encoder_.add(first)) {
+    encoder_.cancel();
+    return error;
+  }
+  emit frameTaken();
+  if (settings_.everySteps > 0) {
+    nextStep_ = document_.simulation().walkSteps + settings_.everySteps;
+    host_.setStep([this] { stepped(); });
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> FilmRecorder::stop() {
+  if (!recording()) return std::nullopt;
+  host_.setStep({});
+  return encoder_.finish();
+}
+
+void FilmRecorder::frame() {
+  const QImage image = picture();
+  if (image.isNull()) return fail(tr("Nie można nagrywać dalej: brak obrazu do sfilmowania."));
+  if (auto error = encoder_.add(image)) return fail(*error);
+  emit frameTaken();
+}
+
+void FilmRecorder::rained() {
+  if (!recording()) return;
+  if (++rains_ % static_cast<std::uint64_t>(settings_.everyRains) == 0) frame();
+}
+
+void FilmRecorder::stepped() {
+  const std::uint64_t steps = document_.simulation().walkSteps;
+  if (!recording() || steps < nextStep_) return;
+  nextStep_ = steps + settings_.everySteps;
+  frame();
+}
+
+void FilmRecorder::fail(const QString& message) {
+  host_.setStep({});
+  // A frame the encoder failed has ended the film with what it had, and finishing tells
+  // that failure again; a picture that could not be had leaves a film to finish.
+  QString told = message;
+  if (auto ended = encoder_.finish(); ended && *ended != message) told += QLatin1Char('\n') + *ended;
+  // Told at the next handling of events rather than in the middle of a river's step.
+  QTimer::singleShot(0, this, [this, told] { emit failed(told); });
+}
+
+}  // namespace korvalen

@@ -668,6 +668,21 @@ depressions</translation>
     </message>
 </context>
 <context>
+    <name>korvalen::FilmRecorder</name>
+    <message>
+        <source>Nie można nagrywać widoku 3D: nie udało się uruchomić OpenGL.</source>
+        <translation>Cannot record the 3D view: OpenGL could not be started.</translation>
+    </message>
+    <message>
+        <source>Nie można nagrywać: brak obrazu do sfilmowania.</source>
+        <translation>Cannot record: there is no picture to film.</translation>
+    </message>
+    <message>
+        <source>Nie można nagrywać dalej: brak obrazu do sfilmowania.</source>
+        <translation>Cannot record further: there is no picture to film.</translation>
+    </message>
+</context>
+<context>
     <name>korvalen::FlowPage</name>
     <message>
         <source>Przelicz</source>
@@ -1252,6 +1267,125 @@ files</translation>
     <message>
         <source>Otwiera jeden z ostatnio otwartych lub zapisanych plików z rzeką.</source>
         <translation>Opens one of the river files opened or saved last.</translation>
+    </message>
+</context>
+<context>
+    <name>korvalen::RecordPage</name>
+    <message>
+        <source>Zapisano film %1 (klatki: %2, %3).</source>
+        <translation>Saved the film %1 (frames: %2, %3).</translation>
+    </message>
+    <message>
+        <source>Zakończ nagrywanie</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>Nagrywaj</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Kończy film i zapisuje go pod wybraną nazwą.</source>
+        <translation>Ends the film and saves it under the chosen name.</translation>
+    </message>
+    <message>
+        <source>Nagrywa film z deszczy: pierwsza klatka od razu, następne po deszczach i krokach rzeki, co tyle, ile ustawiono.</source>
+        <translation>Records a film of the rains: the first frame at once, the next after rains and river steps, as often as set.</translation>
+    </message>
+    <message>
+        <source>Nagrywanie %1 — klatki: %2, plik: %3</source>
+        <translation>Recording %1 — frames: %2, file: %3</translation>
+    </message>
+    <message>
+        <source>Nagrywanie</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Filmuj:</source>
+        <translation>Film:</translation>
+    </message>
+    <message>
+        <source>Mapa głębokości</source>
+        <translation>Depth map</translation>
+    </message>
+    <message>
+        <source>Mapa wody</source>
+        <translation>Water map</translation>
+    </message>
+    <message>
+        <source>Spływ</source>
+        <translation>Flow</translation>
+    </message>
+    <message>
+        <source>Widok 3D</source>
+        <translation>3D view</translation>
+    </message>
+    <message>
+        <source>Jak na ekranie</source>
+        <translation>As on screen</translation>
+    </message>
+    <message>
+        <source>Co pokazuje film: jedną z map, widok 3D albo stronę map tak, jak ją widać, z przybliżeniem i legendą.</source>
+        <translation>What the film shows: one of the maps, the 3D view, or the map page as it is seen, with its zoom and legend.</translation>
+    </message>
+    <message>
+        <source>Klatek na sekundę:</source>
+        <translation>Frames per second:</translation>
+    </message>
+    <message>
+        <source>Z iloma klatkami na sekundę film jest odtwarzany.</source>
+        <translation>How many frames a second the film plays at.</translation>
+    </message>
+    <message>
+        <source>Rozmiar:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>Jak obraz (do 1920 × 1080)</source>
+        <translation>As the picture (up to 1920 × 1080)</translation>
+    </message>
+    <message>
+        <source>Dopasowany do 1920 × 1080</source>
+        <translation>Fitted to 1920 × 1080</translation>
+    </message>
+    <message>
+        <source>Klatka wielkości filmowanego obrazu, zmniejszona, gdy nie mieści się w 1920 × 1080, albo powiększona lub zmniejszona tak, by wypełniała 1920 × 1080.</source>
+        <translation>A frame the size of the picture filmed, made smaller when it does not fit in 1920 × 1080, or made larger or smaller so that it fills 1920 × 1080.</translation>
+    </message>
+    <message>
+        <source>Klatka co:</source>
+        <translation>A frame every:</translation>
+    </message>
+    <message>
+        <source> deszczy</source>
+        <translation> rains</translation>
+    </message>
+    <message>
+        <source>Po ilu deszczach następna klatka.</source>
+        <translation>After how many rains the next frame comes.</translation>
+    </message>
+    <message>
+        <source>i co:</source>
+        <translation>and every:</translation>
+    </message>
+    <message>
+        <source> kroków rzeki</source>
+        <translation> river steps</translation>
+    </message>
+    <message>
+        <source>bez klatek w biegu rzeki</source>
+        <translation>no frames while a river runs</translation>
+    </message>
+    <message>
+        <source>Klatka także co tyle kroków rzeki, by sfilmować jedną długą rzekę; 0: tylko po deszczach.</source>
+        <translation>A frame also every so many river steps, to film a single long river; 0: only after rains.</translation>
+    </message>
+    <message>
+        <source>Nagrywaj film</source>
+        <translation>Record a film</translation>
+    </message>
+    <message>
+        <source>Filmy MP4|*.mp4|Filmy WebM|*.webm|Animacje GIF|*.gif|Wszystkie pliki|*.*</source>
+        <translation>MP4 films|*.mp4|WebM films|*.webm|GIF animations|*.gif|All files|*.*</translation>
     </message>
 </context>
 <context>

@@ -98,7 +98,8 @@ void FilmRecorder::fail(const QString& message) {
   // A frame the encoder failed has ended the film with what it had, and finishing tells
   // that failure again; a picture that could not be had leaves a film to finish.
   QString told = message;
-  if (auto ended = encoder_.finish(); ended && *ended != message) told += QLatin1Char('\n') + *ended;
+  if (auto ended = encoder_.finish(); ended && *ended != message)
+    told += QLatin1Char('\n') + *ended;
   // Told at the next handling of events rather than in the middle of a river's step.
   QTimer::singleShot(0, this, [this, told] { emit failed(told); });
 }

@@ -22,7 +22,7 @@ enum class FilmSubject { Depth, Water, Flow, View3D, AsShown };
 
 struct FilmSettings {
   FilmSubject subject = FilmSubject::Water;
-  int everyRains = 1;          // a frame after every so many rains
+  int everyRains = 1;            // a frame after every so many rains
   std::uint64_t everySteps = 0;  // and every so many river steps, 0 for none
   int fps = 10;
   // Scaled to fill 1920 × 1080 (keeping the proportions) rather than of the picture's own

@@ -91,9 +91,11 @@ class RecordTest : public QObject {
     QVERIFY(form_->statusBar().edStat->text().startsWith(QStringLiteral("Zapisano film")));
 
     const testing::Answer batch = testing::runCommand(
-        {"--generate", "fractal", "--width", "64", "--height", "48", "--seed", "4242", "--rain",
-         "6", "--movie", folder.path(QStringLiteral("batch.gif")), "--movie-map", "depth",
-         "--frame-every", "2", "--frame-steps", "20", "--fps", "8"});
+        {"--generate",    "fractal", "--width",       "64",
+         "--height",      "48",      "--seed",        "4242",
+         "--rain",        "6",       "--movie",       folder.path(QStringLiteral("batch.gif")),
+         "--movie-map",   "depth",   "--frame-every", "2",
+         "--frame-steps", "20",      "--fps",         "8"});
     QCOMPARE(batch.status, 0);
     const testing::ReadFilm window = testing::readFilm(folder.qpath(QStringLiteral("okno.gif")));
     const testing::ReadFilm alone = testing::readFilm(folder.qpath(QStringLiteral("batch.gif")));
@@ -117,8 +119,7 @@ class RecordTest : public QObject {
     page().btRecord->click();
     const testing::ReadFilm shown = testing::readFilm(folder.qpath(QStringLiteral("ekran.mp4")));
     QCOMPARE(shown.frames.size(), std::size_t{2});
-    QVERIFY(shown.size.width() > 60 && shown.size.width() % 2 == 0 &&
-            shown.size.height() % 2 == 0);
+    QVERIFY(shown.size.width() > 60 && shown.size.width() % 2 == 0 && shown.size.height() % 2 == 0);
 
     page().edFilmSubject->setCurrentIndex(static_cast<int>(FilmSubject::Water));
     page().edFrameSize->setCurrentIndex(1);

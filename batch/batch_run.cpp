@@ -11,6 +11,7 @@
 
 #include "batch/batch_host.h"
 #include "batch/command_line.h"
+#include "batch/film_grid.h"
 #include "batch/line_file.h"
 #include "batch/outputs.h"
 #include "batch/progress.h"
@@ -95,6 +96,8 @@ class Batch {
   std::optional<QString> makeViews(int count);
   // The threads an ensemble runs on.
   int runThreads() const;
+  // --movie-grid's mosaic, once the terrain is made.
+  std::unique_ptr<FilmGrid> grid_;
 };
 
 int Batch::runThreads() const {
@@ -134,10 +137,11 @@ std::optional<Outcome> Batch::checkFiles() {
       return Outcome{kExitBadInput, failure_, {}};
     }
   }
-  if (!options_.statsSummary.empty()) {
-    RunFiles summary;
-    summary.stats = QFile::decodeName(options_.statsSummary.c_str());
-    if (auto error = TryFiles(summary)) {
+  if (!options_.statsSummary.empty() || !options_.movieGrid.empty()) {
+    RunFiles shared;
+    shared.stats = QFile::decodeName(options_.statsSummary.c_str());
+    shared.movie = QFile::decodeName(options_.movieGrid.c_str());
+    if (auto error = TryFiles(shared)) {
       fail(0, *error);
       return Outcome{kExitBadInput, failure_, {}};
     }
@@ -153,6 +157,13 @@ Outcome Batch::run() {
     auto terrain = std::make_unique<Run>();
     if (auto error = makeTerrain(*terrain)) return fail(0, *error);
     if (auto error = checkCells(terrain->sim.terrain)) return fail(0, *error);
+    if (!options_.movieGrid.empty()) {
+      const TerrainState& t = terrain->sim.terrain;
+      grid_ =
+          std::make_unique<FilmGrid>(QFile::decodeName(options_.movieGrid.c_str()), options_.runs,
+                                     QSize(t.TerrainWidth, t.TerrainHeight), options_.movie);
+      if (auto error = grid_->begin()) return fail(0, *error);
+    }
     if (options_.runs == 1) {
       if (!views_.empty()) terrain->view = views_.front().get();
       if (auto error = simulate(*terrain, 1)) fail(1, *error);
@@ -167,6 +178,13 @@ Outcome Batch::run() {
             "korvalen-batch: przerwano; przebiegi, które nie dobiegły końca, niczego nie "
             "zapisały.\n",
             notes_};
+  if (grid_) {
+    guarded(0, [&] {
+      if (auto error = grid_->finish()) fail(0, *error);
+    });
+    grid_.reset();  // the runs' waiting frames go
+    if (failed_) return {kExitBadInput, failure_, notes_};
+  }
   if (!options_.statsSummary.empty()) {
     const QString path = QFile::decodeName(options_.statsSummary.c_str());
     if (auto cause = WriteWholeFile(path, JsonText(NetworkSummaryJson(numbers_)))) {
@@ -294,7 +312,7 @@ std::optional<QString> Batch::simulate(Run& run, int number) {
     }
   } detach{run.host};
 
-  RunFilm film(options_, files, run.sim);
+  RunFilm film(options_, files, run.sim, grid_.get(), number);
   if (auto error = film.start(run.host)) return error;
   for (const RainStep& step : options_.rains) {
     for (int i = 0; i < (step.atCell ? 1 : step.count) && !mustStop(); ++i) {

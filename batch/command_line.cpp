@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "batch/film_grid.h"
 #include "batch/option_table.h"
 #include "batch/outputs.h"
 #include "core/random_source.h"
@@ -276,6 +277,16 @@ Options Reader::values() const {
       !name.empty() && !FlowRasterFormatKnown(QString::fromStdString(name)))
     badInput("--flow", "nazwa " + quoted(name) + " nie kończy się na .tif ani .tiff.");
   options.statsSummary = output(o_.statsSummary);
+  options.movieGrid = output(o_.movieGrid);
+  if (const std::string& name = options.movieGrid; !name.empty()) {
+    if (!FilmFormatFor(QString::fromStdString(name)))
+      badInput("--movie-grid",
+               "nazwa " + quoted(name) + " nie kończy się na .mp4, .webm ani .gif.");
+    if (options.runs > FilmGrid::kMaxRuns)
+      badInput("--movie-grid", "mozaika mieści najwyżej " + std::to_string(FilmGrid::kMaxRuns) +
+                                   " przebiegów, a --runs podaje " + std::to_string(options.runs) +
+                                   ".");
+  }
   if (o_.channelThreshold->count() > 0)
     options.network.channelThreshold = static_cast<std::uint32_t>(
         integerOf("--channel-threshold", o_.channelThreshold->results().front(), 1,
@@ -427,13 +438,13 @@ void Reader::checkOutputs(const Options& options) const {
       {o_.stats, &options.outputs.stats},       {o_.statsSummary, &options.statsSummary},
       {o_.flowMap, &options.outputs.flowMap},   {o_.flow, &options.outputs.flow},
       {o_.view3d, &options.outputs.view3d},     {o_.movie, &options.outputs.movie},
-      {o_.frames, &options.outputs.frames},
+      {o_.frames, &options.outputs.frames},     {o_.movieGrid, &options.movieGrid},
   };
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const auto& [option, name] = outputs[i];
     if (name->empty()) continue;
-    // The summary is one file for all the runs.
-    if (name == &options.statsSummary) {
+    // The summary and the mosaic are one file for all the runs.
+    if (name == &options.statsSummary || name == &options.movieGrid) {
       if (name->find(kRunMark) != std::string::npos)
         usage(option->get_name() + ": jeden plik dla wszystkich przebiegów, bez {run}.");
     } else if (options.runs > 1 && name->find(kRunMark) == std::string::npos)

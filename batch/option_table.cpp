@@ -200,6 +200,10 @@ OptionSet AddOptions(CLI::App& app) {
   o.movieSize = value("--movie-size", "SZER,WYS", kOutputs,
                       "rozmiar klatki filmu w pikselach (2..4000; domyślnie rozmiar terenu "
                       "zmieszczony w 1920 × 1080; boki zaokrąglane w dół do parzystych)");
+  o.movieGrid = value("--movie-grid", "FILM", kOutputs,
+                      "przy --runs: jeden film wszystkich przebiegów obok siebie (mozaika do 16 "
+                      "przebiegów, pierwszy w lewym górnym rogu, dalej wierszami), klatki jak "
+                      "w --movie; przebieg, który skończył wcześniej, stoi na ostatniej klatce");
   o.statsSummary = value("--stats-summary", "PLIK", kOutputs,
                          "przy --runs: średnia, odchylenie standardowe, minimum i maksimum "
                          "każdej statystyki sieci po wszystkich przebiegach, jako JSON");

@@ -37,6 +37,7 @@ struct OptionSet {
   CLI::Option* flowMap = nullptr;
   CLI::Option* flow = nullptr;
   CLI::Option* statsSummary = nullptr;
+  CLI::Option* movieGrid = nullptr;
   CLI::Option* view3d = nullptr;
   CLI::Option* movie = nullptr;
   CLI::Option* frames = nullptr;

@@ -59,6 +59,8 @@ struct Options {
   OutputNames outputs;
   // The summary of the network statistics over the runs, as JSON; empty for none.
   std::string statsSummary;
+  // One film of the runs side by side; empty for none.
+  std::string movieGrid;
   // How the river network is measured: the channel threshold and the fits' area ranges.
   NetworkSettings network;
   // How --view-3d draws the terrain.

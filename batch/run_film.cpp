@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "batch/batch_host.h"
+#include "batch/film_grid.h"
 #include "core/drainage/flow_map.h"
 #include "core/stop_request.h"
 #include "files/map_export.h"
@@ -10,11 +11,14 @@
 
 namespace korvalen::batch {
 
-RunFilm::RunFilm(const Options& options, const RunFiles& files, Simulation& sim)
+RunFilm::RunFilm(const Options& options, const RunFiles& files, Simulation& sim, FilmGrid* grid,
+                 int number)
     : options_(options),
       files_(files),
       sim_(sim),
-      recording_(!files.movie.isEmpty() || !files.frames.isEmpty()) {}
+      grid_(grid),
+      number_(number),
+      recording_(!files.movie.isEmpty() || !files.frames.isEmpty() || grid != nullptr) {}
 
 RunFilm::~RunFilm() = default;
 
@@ -31,6 +35,8 @@ std::optional<QString> RunFilm::frame() {
   const QImage image = MapImage(*map);
   if (film_.isOpen())
     if (auto error = film_.add(image)) return error;
+  if (grid_ != nullptr)
+    if (auto error = grid_->add(number_, image)) return error;
   if (!files_.frames.isEmpty()) {
     const QString name = QStringLiteral("%1/klatka-%2.png")
                              .arg(files_.frames)

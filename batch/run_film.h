@@ -18,13 +18,16 @@ class StagedFile;
 namespace korvalen::batch {
 
 class BatchHost;
+class FilmGrid;
 
 // A run's film and stills (--movie, --frames): a frame of the terrain as made, then one
 // every so many rains and river steps, of the map asked. Each still is written beside its
 // name and, like the film, put in place with the run's other files.
 class RunFilm {
  public:
-  RunFilm(const Options& options, const RunFiles& files, Simulation& sim);
+  // grid: the ensemble's mosaic, which takes run `number`'s frames too; or none.
+  RunFilm(const Options& options, const RunFiles& files, Simulation& sim, FilmGrid* grid = nullptr,
+          int number = 1);
   ~RunFilm();
 
   bool recording() const { return recording_; }
@@ -43,6 +46,8 @@ class RunFilm {
   const Options& options_;
   const RunFiles& files_;
   Simulation& sim_;
+  FilmGrid* grid_;
+  int number_;
   bool recording_;
   FilmEncoder film_;
   std::unique_ptr<StagedFile> filmFile_;

@@ -297,6 +297,40 @@ TEST(Film, FramesOfTheRainsAndTheLastIsTheSavedMap) {
   }
 }
 
+// The runs side by side in one film: each run's frames in its tile, in reading order, a
+// run with fewer frames holding its last; the tile nobody has stays dark. Tiles of the
+// terrain's size show the runs' own films exactly.
+TEST(Film, TheRunsSideBySideInAMosaic) {
+  Folder folder;
+  ASSERT_EQ(runCommand({"--generate", "fractal", "--width", "40", "--height", "30", "--rain", "3",
+                        "--runs", "3", "--movie", folder.path("run-{run}.gif"), "--movie-grid",
+                        folder.path("mozaika.gif"), "--frame-steps", "15", "--movie-map", "depth"})
+                .status,
+            0);
+  const testing::ReadFilm mosaic = testing::readFilm(folder.qpath(QStringLiteral("mozaika.gif")));
+  ASSERT_EQ(mosaic.size, QSize(80, 60));
+  std::vector<testing::ReadFilm> runs;
+  std::size_t longest = 0, shortest = SIZE_MAX;
+  for (int run = 1; run <= 3; ++run) {
+    runs.push_back(testing::readFilm(folder.qpath(QStringLiteral("run-%1.gif").arg(run))));
+    longest = std::max(longest, runs.back().frames.size());
+    shortest = std::min(shortest, runs.back().frames.size());
+  }
+  ASSERT_EQ(mosaic.frames.size(), longest);
+  EXPECT_LT(shortest, longest) << "the runs' rivers are alike: no run holds its last frame";
+  for (std::size_t f = 0; f < longest; ++f) {
+    for (int run = 0; run < 3; ++run) {
+      const auto& own = runs[static_cast<std::size_t>(run)].frames;
+      const QImage tile = mosaic.frames[f].copy((run % 2) * 40, (run / 2) * 30, 40, 30);
+      ASSERT_EQ(tile, own[std::min(f, own.size() - 1)].convertToFormat(tile.format()))
+          << "frame " << f << ", run " << run + 1;
+    }
+    EXPECT_EQ(mosaic.frames[f].pixel(60, 45), qRgb(0, 0, 40));
+  }
+  // Nothing of the runs' waiting frames is left beside the film.
+  EXPECT_EQ(folder.entries(), (QStringList{"mozaika.gif", "run-1.gif", "run-2.gif", "run-3.gif"}));
+}
+
 // Frames every so many river steps too: a film of a few long rivers, the same each time.
 TEST(Film, FramesEverySoManyStepsAreTheSameEachTime) {
   Folder folder;

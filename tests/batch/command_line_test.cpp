@@ -88,6 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"View3DNotAPicture", {"--view-3d", "@v.tif"}, 1, "--view-3d: nazwa"},
         Refused{"MovieOfAnotherKind", {"--movie", "@f.avi"}, 1, "--movie: nazwa"},
         Refused{"MovieMapUnknown", {"--movie-map", "relief"}, 1, "--movie-map"},
+        Refused{"MosaicOfTooManyRuns",
+                {"--runs", "17", "--depth-map", "@m{run}.png", "--movie-grid", "@g.mp4"},
+                1,
+                "najwyżej 16"},
+        Refused{
+            "MosaicWithRunMark", {"--runs", "2", "--movie-grid", "@g{run}.gif"}, 2, "bez {run}"},
         Refused{"FramesEveryNought", {"--frame-every", "0"}, 1, "--frame-every"},
         Refused{"ViewSizeTooLarge", {"--view-size", "9000,800"}, 1, "--view-size"},
         Refused{"ViewElevationFlat", {"--view-elevation", "0"}, 1, "--view-elevation"},

@@ -30,9 +30,9 @@ std::optional<QString> RunFilm::frame() {
     FlowMap().paint(flow_, sim_.terrain, flowMap_);
     map = &flowMap_;
   }
-  // Converted once, for the film and the still alike; the film's encoder has a copy of
-  // its own while the rains go on.
-  const QImage image = MapImage(*map);
+  // A copy of the map's bytes, which the film's encoder converts on its own thread while
+  // the rains go on.
+  const QImage image = MapPixels(*map);
   if (film_.isOpen())
     if (auto error = film_.add(image)) return error;
   if (grid_ != nullptr)
@@ -43,7 +43,7 @@ std::optional<QString> RunFilm::frame() {
                              .arg(stills_.size() + 1, 5, 10, QLatin1Char('0'));
     auto still = std::make_unique<SiblingFile>(name);
     if (still->failure()) return *still->failure();
-    if (!image.save(still->path(), "PNG"))
+    if (!image.convertToFormat(QImage::Format_RGB32).save(still->path(), "PNG"))
       return QStringLiteral("Nie można zapisać klatki %1: %2")
           .arg(QStringLiteral("„%1”").arg(name), still->writeFailure());
     stills_.push_back(std::move(still));

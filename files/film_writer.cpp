@@ -5,6 +5,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <vector>
 
 #include "files/file_errors.h"
@@ -80,13 +81,15 @@ struct FilmWriter::Encoder {
   AVStream* stream = nullptr;
   AVFrame* frame = nullptr;
   AVPacket* packet = nullptr;
-  SwsContext* scale = nullptr;
+  SwsContext* scale = nullptr;      // from pictures of Qt's own colours (RGB32)
+  SwsContext* scaleRgbx = nullptr;  // from a map's pixels as they are (R, G, B, unused)
   QSize size;
   int frames = 0;
   bool headerWritten = false;
 
   ~Encoder() {
     sws_freeContext(scale);
+    sws_freeContext(scaleRgbx);
     av_packet_free(&packet);
     av_frame_free(&frame);
     avcodec_free_context(&codec);
@@ -216,11 +219,19 @@ std::optional<QString> FilmWriter::open(const QString& path, QSize size, int fps
   c->framerate = AVRational{fps, 1};
   c->pix_fmt = e->kind.pixels;
   c->gop_size = fps * 2;
+  // A few threads: the encoder's frames in flight (and their memory) grow with them, and
+  // the rains take the rest of the cores.
+  c->thread_count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  // Frames go out as they come, none held back to look ahead or to be referred to from
+  // later ones: the encoder keeps a few frames whatever the film's length, the file grows
+  // frame by frame and a full disk is found at the frame that meets it.
   if (*kind == FilmFormat::Mp4) {
     av_opt_set(c->priv_data, "preset", "veryfast", 0);
+    av_opt_set(c->priv_data, "tune", "zerolatency", 0);
     av_opt_set(c->priv_data, "crf", "18", 0);
   } else if (*kind == FilmFormat::WebM) {
     av_opt_set(c->priv_data, "deadline", "realtime", 0);
+    av_opt_set(c->priv_data, "lag-in-frames", "0", 0);
     av_opt_set(c->priv_data, "cpu-used", "8", 0);
     av_opt_set(c->priv_data, "crf", "24", 0);
     c->bit_rate = 0;
@@ -251,8 +262,10 @@ std::optional<QString> FilmWriter::open(const QString& path, QSize size, int fps
     return failure(path, QCoreApplication::translate("FilmWriter", "za mało pamięci."));
   if (*kind != FilmFormat::Gif) {
     e->scale = sws_getContext(c->width, c->height, AV_PIX_FMT_BGRA, c->width, c->height, c->pix_fmt,
-                              SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (e->scale == nullptr)
+                              SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+    e->scaleRgbx = sws_getContext(c->width, c->height, AV_PIX_FMT_RGB0, c->width, c->height,
+                                  c->pix_fmt, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+    if (e->scale == nullptr || e->scaleRgbx == nullptr)
       return failure(path, QCoreApplication::translate("FilmWriter", "za mało pamięci."));
   }
   e_ = std::move(e);
@@ -265,7 +278,11 @@ std::optional<QString> FilmWriter::add(const QImage& picture) {
   // A map made larger keeps its cells sharp, each a block of pixels; made smaller, it is
   // averaged so that thin rivers stay seen.
   const bool larger = picture.width() < e.size.width() && picture.height() < e.size.height();
-  QImage image = picture.size() == e.size
+  // A map's pixels of the film's size go to the colour conversion as they are.
+  const bool rgbx =
+      e.scale != nullptr && picture.format() == QImage::Format_RGBX8888 && picture.size() == e.size;
+  QImage image = rgbx ? picture
+                 : picture.size() == e.size
                      ? picture.convertToFormat(QImage::Format_RGB32)
                      : picture
                            .scaled(e.size, Qt::IgnoreAspectRatio,
@@ -281,7 +298,8 @@ std::optional<QString> FilmWriter::add(const QImage& picture) {
   if (e.scale != nullptr) {
     const std::uint8_t* source[1] = {image.constBits()};
     const int stride[1] = {static_cast<int>(image.bytesPerLine())};
-    sws_scale(e.scale, source, stride, 0, image.height(), e.frame->data, e.frame->linesize);
+    sws_scale(rgbx ? e.scaleRgbx : e.scale, source, stride, 0, image.height(), e.frame->data,
+              e.frame->linesize);
   } else {
     e.palette(image);
   }

@@ -53,6 +53,12 @@ QImage MapImage(const MapPicture& map) {
   return view.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage MapPixels(const MapPicture& map) {
+  return QImage(map.bits(), map.width(), map.height(), static_cast<qsizetype>(map.bytesPerLine()),
+                QImage::Format_RGBX8888)
+      .copy();
+}
+
 std::optional<QString> WriteMap(const MapPicture& map, TargetFile& file, const char* format) {
   const QImage image = MapImage(map);
   return WriteImage(image, file, format != nullptr ? format : MapFormatFor(file.fileName()));

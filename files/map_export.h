@@ -19,6 +19,8 @@ const char* MapFormatFor(const QString& path);
 // The map's pixels as an opaque picture of its own: a copy, which outlives the map's
 // next change.
 QImage MapImage(const MapPicture& map);
+// The same with the map's own bytes (R, G, B, unused), copied only: what a film takes.
+QImage MapPixels(const MapPicture& map);
 
 // Writes the map in `format`, or without one in the format its name asks for
 // (MapFormatFor), replacing the file only once the whole of it is written. Every

@@ -26,15 +26,16 @@ FilmRecorder::~FilmRecorder() {
 QImage FilmRecorder::picture() {
   const Simulation& sim = document_.simulation();
   switch (settings_.subject) {
+    // The map's bytes, copied only: the encoder's thread converts them.
     case FilmSubject::Depth:
-      return MapImage(sim.imHeight);
+      return MapPixels(sim.imHeight);
     case FilmSubject::Water:
-      return MapImage(sim.imWater);
+      return MapPixels(sim.imWater);
     case FilmSubject::Flow:
       // Computed afresh for each frame, as the batch does, whatever the page "Spływ" holds.
       flow_.compute(sim.terrain);
       FlowMap().paint(flow_, sim.terrain, flowMap_);
-      return MapImage(flowMap_);
+      return MapPixels(flowMap_);
     case FilmSubject::View3D:
     case FilmSubject::AsShown:
       break;

@@ -39,7 +39,8 @@ class MonkeyFiles {
     names_ = QStringList{"rzeka.txt",  "zla_rzeka.txt", "zly.png",   "zly.tif",  "teren.asc",
                          "teren.tif",  "obraz.png",     "obraz.bmp", "brak.txt", "zapis.txt",
                          "mapa.png",   "mapa.jpg",      "mapa.webp", "mapa.xyz", "wykres.csv",
-                         "wykres.png", "wys.tif",       "wys.asc",   "wys.png",  "brak/x.txt"};
+                         "wykres.png", "wys.tif",       "wys.asc",   "wys.png",  "brak/x.txt",
+                         "film.mp4",   "film.gif",      "film.webm"};
   }
 
   // The answer to a file dialog; now and then none (the dialog cancelled).

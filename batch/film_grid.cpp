@@ -81,6 +81,7 @@ std::optional<QString> FilmGrid::finish() {
       return failure(path_, fileErrorCause(lastError(), w->name->path(), FileAccess::Read));
   }
   FilmEncoder film;
+  film.setKeepOnFailure(false);  // as the runs' own films: all or nothing
   if (auto error = film.open(path_, size_, fps_)) return error;
   // Between and around the tiles, the dark of the maps' sea.
   QImage mosaic(size_, QImage::Format_RGB32);

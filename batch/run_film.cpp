@@ -18,7 +18,10 @@ RunFilm::RunFilm(const Options& options, const RunFiles& files, Simulation& sim,
       sim_(sim),
       grid_(grid),
       number_(number),
-      recording_(!files.movie.isEmpty() || !files.frames.isEmpty() || grid != nullptr) {}
+      recording_(!files.movie.isEmpty() || !files.frames.isEmpty() || grid != nullptr) {
+  // A run that fails writes nothing: a film cut short leaves the old file as it was.
+  film_.setKeepOnFailure(false);
+}
 
 RunFilm::~RunFilm() = default;
 

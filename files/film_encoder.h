@@ -43,6 +43,8 @@ class FilmEncoder {
   std::optional<QString> finish(std::unique_ptr<StagedFile>* staged = nullptr);
   // Gives the film up, with the frames still waiting: the old file stays as it was.
   void cancel();
+  // As FilmWriter's; set before open().
+  void setKeepOnFailure(bool keep) { writer_.setKeepOnFailure(keep); }
 
   bool isOpen() const { return open_; }
   QSize size() const { return size_; }

@@ -290,7 +290,7 @@ std::optional<QString> FilmWriter::add(const QImage& picture) {
                            .convertToFormat(QImage::Format_RGB32);
   if (image.isNull()) {
     const QString path = e.path;
-    finish();
+    keepOnFailure_ ? (void)finish() : cancel();
     return failure(path, QCoreApplication::translate("FilmWriter", "za mało pamięci na klatkę."));
   }
   if (av_frame_make_writable(e.frame) < 0)
@@ -308,10 +308,14 @@ std::optional<QString> FilmWriter::add(const QImage& picture) {
   if (error >= 0) error = e.drain();
   if (error < 0) {
     // What was written before plays: the film is ended and put in place, and the failure
-    // told with what it kept.
+    // told with what it kept; or, when the old file is to stay, given up.
     const QString path = e.path;
     const int kept = e.frames;
     const QString cause = causeOf(error, path);
+    if (!keepOnFailure_) {
+      cancel();
+      return failure(path, cause);
+    }
     finish();
     return failure(
         path,

@@ -40,6 +40,10 @@ class FilmWriter {
   std::optional<QString> finish(std::unique_ptr<StagedFile>* staged = nullptr);
   // Gives the film up: the old file stays as it was.
   void cancel();
+  // Whether a frame that fails leaves the film of the frames before it in place (the
+  // window's recording) or gives the film up, the old file staying (a batch run, which
+  // writes all or nothing). Kept from film to film; true to start with.
+  void setKeepOnFailure(bool keep) { keepOnFailure_ = keep; }
 
   bool isOpen() const;
   QSize size() const;
@@ -50,6 +54,7 @@ class FilmWriter {
  private:
   struct Encoder;
   std::unique_ptr<Encoder> e_;
+  bool keepOnFailure_ = true;
 };
 
 }  // namespace korvalen

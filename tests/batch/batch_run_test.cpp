@@ -528,6 +528,27 @@ TEST(FullDisk, NoOutputTakesItsPlaceWhenALaterOneFails) {
   EXPECT_EQ(readAll(save), "stare\n");
 }
 
+// The disk fills while the film is recorded, or while the mosaic is: the run fails, and
+// the old film stays as it was, with nothing beside it.
+TEST(FullDisk, AFilmCutShortLeavesTheOldOne) {
+  testing::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const QString film = disk.filePath("film.gif");
+  writeAll(film, "stary film");
+  for (const char* option : {"--movie", "--movie-grid"}) {
+    const testing::Answer answer =
+        runCommand({"--generate", "fractal", "--width", "200", "--height", "150", "--rain", "30",
+                    "--movie-map", "depth", option, film.toStdString()});
+    EXPECT_EQ(answer.status, 1) << option;
+    EXPECT_NE(answer.text.find("Nie można zapisać filmu"), std::string::npos) << answer.text;
+    EXPECT_NE(answer.text.find("brak miejsca na dysku."), std::string::npos) << answer.text;
+    EXPECT_EQ(
+        QDir(disk.filePath("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"film.gif"});
+    EXPECT_EQ(readAll(film), "stary film");
+  }
+}
+
 // Two names, one file: the river file would be lost under the chart's rows.
 TEST(SharedFile, ALinkToAnotherOutputIsRefused) {
   Folder folder;

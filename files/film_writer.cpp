@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <thread>
 #include <vector>
 
 #include "files/file_errors.h"
+#include "files/gif_colours.h"
 #include "files/sibling_file.h"
 
 extern "C" {
@@ -109,53 +109,6 @@ struct FilmWriter::Encoder {
       packet->stream_index = stream->index;
       const int written = av_interleaved_write_frame(format, packet);
       if (written < 0) return written;
-    }
-  }
-
-  // The colours of a GIF frame: its own colours where they are at most 256, else the 256
-  // most common, every other colour taking the nearest of them.
-  void palette(const QImage& image) {
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x)
-        ++counts[row[x] | 0xFF000000u];
-    }
-    std::vector<std::pair<int, QRgb>> common;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-      common.emplace_back(it.value(), it.key());
-    std::sort(common.begin(), common.end(), [](const auto& a, const auto& b) {
-      return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
-    if (common.size() > 256) common.resize(256);
-    auto* colours = reinterpret_cast<std::uint32_t*>(frame->data[1]);
-    std::fill(colours, colours + 256, 0xFF000000u);
-    QHash<QRgb, std::uint8_t> index;
-    for (std::size_t i = 0; i < common.size(); ++i) {
-      colours[i] = common[i].second;
-      index.insert(common[i].second, static_cast<std::uint8_t>(i));
-    }
-    const auto nearest = [&](QRgb c) {
-      int best = 0;
-      long long bestDistance = -1;
-      for (std::size_t i = 0; i < common.size(); ++i) {
-        const QRgb p = common[i].second;
-        const long long dr = qRed(c) - qRed(p), dg = qGreen(c) - qGreen(p),
-                        db = qBlue(c) - qBlue(p);
-        const long long d = dr * dr + dg * dg + db * db;
-        if (bestDistance < 0 || d < bestDistance) bestDistance = d, best = static_cast<int>(i);
-      }
-      return static_cast<std::uint8_t>(best);
-    };
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      std::uint8_t* out = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
-      for (int x = 0; x < image.width(); ++x) {
-        const QRgb c = row[x] | 0xFF000000u;
-        auto it = index.constFind(c);
-        if (it == index.constEnd()) it = index.insert(c, nearest(c));
-        out[x] = *it;
-      }
     }
   }
 };
@@ -301,7 +254,8 @@ std::optional<QString> FilmWriter::add(const QImage& picture) {
     sws_scale(rgbx ? e.scaleRgbx : e.scale, source, stride, 0, image.height(), e.frame->data,
               e.frame->linesize);
   } else {
-    e.palette(image);
+    GifColours(image, e.frame->data[0], e.frame->linesize[0],
+               reinterpret_cast<std::uint32_t*>(e.frame->data[1]));
   }
   e.frame->pts = e.frames;
   int error = avcodec_send_frame(e.codec, e.frame);

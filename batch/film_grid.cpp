@@ -32,9 +32,11 @@ FilmGrid::FilmGrid(const QString& path, int runs, QSize terrain, const MovieSett
   columns_ = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(runs))));
   rows_ = (runs + columns_ - 1) / columns_;
   const QSize wanted = movie.size ? QSize(movie.size->first, movie.size->second)
-                                  : QSize(terrain.width() * columns_, terrain.height() * rows_);
+                                  : QSize(terrain.width() * columns_ + kGap * (columns_ - 1),
+                                          terrain.height() * rows_ + kGap * (rows_ - 1));
   size_ = FilmFrameSize(wanted);
-  tile_ = QSize(std::max(1, size_.width() / columns_), std::max(1, size_.height() / rows_));
+  tile_ = QSize(std::max(1, (size_.width() - kGap * (columns_ - 1)) / columns_),
+                std::max(1, (size_.height() - kGap * (rows_ - 1)) / rows_));
   for (int i = 0; i < runs; ++i)
     runs_.push_back(std::make_unique<Waiting>());
 }
@@ -83,9 +85,9 @@ std::optional<QString> FilmGrid::finish() {
   FilmEncoder film;
   film.setKeepOnFailure(false);  // as the runs' own films: all or nothing
   if (auto error = film.open(path_, size_, fps_)) return error;
-  // Between and around the tiles, the dark of the maps' sea.
+  // Between and around the tiles, grey, which no map has: each run stands apart.
   QImage mosaic(size_, QImage::Format_RGB32);
-  mosaic.fill(qRgb(0, 0, 40));
+  mosaic.fill(kBetween);
   for (int f = 0; f < frames; ++f) {
     mosaic.bits();  // the last frame is the encoder's until it is done: painted on a copy
     QPainter painter(&mosaic);
@@ -106,7 +108,7 @@ std::optional<QString> FilmGrid::finish() {
       const QImage tile(reinterpret_cast<const uchar*>(pixels.constData()), tile_.width(),
                         tile_.height(), QImage::Format_RGB32);
       const int column = static_cast<int>(i) % columns_, row = static_cast<int>(i) / columns_;
-      painter.drawImage(column * tile_.width(), row * tile_.height(), tile);
+      painter.drawImage(column * (tile_.width() + kGap), row * (tile_.height() + kGap), tile);
     }
     painter.end();
     if (auto error = film.add(mosaic)) return error;

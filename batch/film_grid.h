@@ -25,6 +25,9 @@ namespace korvalen::batch {
 class FilmGrid {
  public:
   static constexpr int kMaxRuns = 16;
+  // The pixels between two tiles, and their colour.
+  static constexpr int kGap = 2;
+  static constexpr QRgb kBetween = 0xFF808080u;
 
   // For `runs` runs of terrains of `terrain` cells, the film's frame of `movie.size` or,
   // without it, the tiles of the terrain's size together fitted in 1920 × 1080.

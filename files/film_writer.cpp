@@ -1,7 +1,9 @@
 #include "files/film_writer.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <algorithm>
 #include <cerrno>
 #include <thread>
@@ -86,6 +88,11 @@ struct FilmWriter::Encoder {
   QSize size;
   int frames = 0;
   bool headerWritten = false;
+  bool gif = false;
+  // The file's length after the header or the last whole frame: where a film cut short
+  // is cut back to, so that it ends with a whole frame; and the frames before it.
+  std::int64_t whole = 0;
+  int onDisk = 0;
 
   ~Encoder() {
     sws_freeContext(scale);
@@ -105,11 +112,38 @@ struct FilmWriter::Encoder {
       const int got = avcodec_receive_packet(codec, packet);
       if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return 0;
       if (got < 0) return got;
+      // Each frame shows for one tick: a fragment of one frame knows its length.
+      packet->duration = 1;
       av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
+      // Each packet reaches the disk as it comes (flush_packets): the failure is this
+      // frame's, and the frames before it are on the disk whole.
       const int written = av_interleaved_write_frame(format, packet);
       if (written < 0) return written;
+      if (format->pb->error < 0) return format->pb->error;
     }
+  }
+
+  // The frame just encoded, onto the disk: an MP4's fragment or a WebM's cluster ends with
+  // it. A GIF's waits for the next, which tells how long it shows.
+  int flush() {
+    if ((format->oformat->flags & AVFMT_ALLOW_FLUSH) != 0)
+      if (const int error = av_write_frame(format, nullptr); error < 0) return error;
+    avio_flush(format->pb);
+    if (format->pb->error < 0) return format->pb->error;
+    ++frames;
+    onDisk = gif ? frames - 1 : frames;
+    whole = avio_tell(format->pb);
+    return 0;
+  }
+
+  // Ends the file after its last whole frame, when a write failed: what was written of the
+  // failing one goes, and a GIF gets its last byte.
+  void cutToWhole() {
+    if (format->pb != nullptr) avio_closep(&format->pb);
+    QFile film(file->path());
+    if (!film.resize(whole)) return;
+    if (gif && film.open(QIODevice::Append)) film.write(";", 1);
   }
 };
 
@@ -198,16 +232,22 @@ std::optional<QString> FilmWriter::open(const QString& path, QSize size, int fps
     return failure(path, QCoreApplication::translate("FilmWriter", "za mało pamięci."));
   avcodec_parameters_from_context(e->stream->codecpar, c);
   e->stream->time_base = c->time_base;
+  e->format->flush_packets = 1;
+  e->gif = *kind == FilmFormat::Gif;
   if (int error = avio_open(&e->format->pb, name.constData(), AVIO_FLAG_WRITE); error < 0)
     return failure(path, causeOf(error, path));
   AVDictionary* options = nullptr;
-  // Fragments, each playable: a film cut short by a full disk still plays to its last one.
+  // A fragment a frame (cut at each flush), each playable: a film cut short by a full
+  // disk plays to its last whole frame, and the file grows as the frames come.
   if (*kind == FilmFormat::Mp4)
-    av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    av_dict_set(&options, "movflags", "frag_custom+empty_moov+default_base_moof", 0);
   const int header = avformat_write_header(e->format, &options);
   av_dict_free(&options);
-  if (header < 0) return failure(path, causeOf(header, path));
+  if (header >= 0) avio_flush(e->format->pb);
+  if (header < 0 || e->format->pb->error < 0)
+    return failure(path, causeOf(header < 0 ? header : e->format->pb->error, path));
   e->headerWritten = true;
+  e->whole = avio_tell(e->format->pb);
   e->frame->format = c->pix_fmt;
   e->frame->width = c->width;
   e->frame->height = c->height;
@@ -225,27 +265,38 @@ std::optional<QString> FilmWriter::open(const QString& path, QSize size, int fps
   return std::nullopt;
 }
 
+namespace {
+
+// A picture of another size (a new terrain, a window made smaller) in the film's frame,
+// its proportions kept and the rest dark. Made larger, a map keeps its cells sharp, each
+// a block of pixels; made smaller, it is averaged so that thin rivers stay seen.
+QImage fitted(const QImage& picture, QSize frame) {
+  const QSize size = picture.size().scaled(frame, Qt::KeepAspectRatio);
+  const bool larger = size.width() > picture.width();
+  const QImage scaled = picture.scaled(size, Qt::IgnoreAspectRatio,
+                                       larger ? Qt::FastTransformation : Qt::SmoothTransformation);
+  if (scaled.size() == frame) return scaled.convertToFormat(QImage::Format_RGB32);
+  QImage image(frame, QImage::Format_RGB32);
+  if (image.isNull() || scaled.isNull()) return {};
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  painter.drawImage((frame.width() - size.width()) / 2, (frame.height() - size.height()) / 2,
+                    scaled);
+  return image;
+}
+
+}  // namespace
+
 std::optional<QString> FilmWriter::add(const QImage& picture) {
   if (!e_) return std::nullopt;
   Encoder& e = *e_;
-  // A map made larger keeps its cells sharp, each a block of pixels; made smaller, it is
-  // averaged so that thin rivers stay seen.
-  const bool larger = picture.width() < e.size.width() && picture.height() < e.size.height();
   // A map's pixels of the film's size go to the colour conversion as they are.
   const bool rgbx =
       e.scale != nullptr && picture.format() == QImage::Format_RGBX8888 && picture.size() == e.size;
-  QImage image = rgbx ? picture
-                 : picture.size() == e.size
-                     ? picture.convertToFormat(QImage::Format_RGB32)
-                     : picture
-                           .scaled(e.size, Qt::IgnoreAspectRatio,
-                                   larger ? Qt::FastTransformation : Qt::SmoothTransformation)
-                           .convertToFormat(QImage::Format_RGB32);
-  if (image.isNull()) {
-    const QString path = e.path;
-    keepOnFailure_ ? (void)finish() : cancel();
-    return failure(path, QCoreApplication::translate("FilmWriter", "za mało pamięci na klatkę."));
-  }
+  QImage image = rgbx                       ? picture
+                 : picture.size() == e.size ? picture.convertToFormat(QImage::Format_RGB32)
+                                            : fitted(picture, e.size);
+  if (image.isNull()) return failed(AVERROR(ENOMEM));
   if (av_frame_make_writable(e.frame) < 0)
     return failure(e.path, QCoreApplication::translate("FilmWriter", "za mało pamięci."));
   if (e.scale != nullptr) {
@@ -260,40 +311,47 @@ std::optional<QString> FilmWriter::add(const QImage& picture) {
   e.frame->pts = e.frames;
   int error = avcodec_send_frame(e.codec, e.frame);
   if (error >= 0) error = e.drain();
+  if (error >= 0) error = e.flush();
   if (error < 0) {
     // What was written before plays: the film is ended and put in place, and the failure
     // told with what it kept; or, when the old file is to stay, given up.
-    const QString path = e.path;
-    const int kept = e.frames;
-    const QString cause = causeOf(error, path);
-    if (!keepOnFailure_) {
-      cancel();
-      return failure(path, cause);
-    }
-    finish();
-    return failure(
-        path,
-        QCoreApplication::translate("FilmWriter", "%1 Zapisano %2 klatek.").arg(cause).arg(kept));
+    return failed(error);
   }
-  ++e.frames;
   return std::nullopt;
+}
+
+std::optional<QString> FilmWriter::failed(int error) {
+  std::unique_ptr<Encoder> e = std::move(e_);
+  const QString cause = causeOf(error, e->path);
+  if (!keepOnFailure_) {
+    if (e->format->pb != nullptr) avio_closep(&e->format->pb);
+    e->file->discard();
+    return failure(e->path, cause);
+  }
+  e->cutToWhole();
+  if (const std::optional<QString> placed = e->file->place()) return failure(e->path, *placed);
+  return failure(e->path, QCoreApplication::translate("FilmWriter", "%1 Zapisano klatki: %2.")
+                              .arg(cause)
+                              .arg(e->onDisk));
 }
 
 std::optional<QString> FilmWriter::finish(std::unique_ptr<StagedFile>* staged) {
   if (!e_) return std::nullopt;
-  std::unique_ptr<Encoder> e = std::move(e_);
-  int error = avcodec_send_frame(e->codec, nullptr);
-  if (error >= 0) error = e->drain();
-  if (error >= 0 && e->headerWritten) error = av_write_trailer(e->format);
-  if (e->format->pb != nullptr) avio_closep(&e->format->pb);
+  Encoder& e = *e_;
+  int error = avcodec_send_frame(e.codec, nullptr);
+  if (error >= 0) error = e.drain();
+  if (error >= 0 && e.headerWritten) error = av_write_trailer(e.format);
+  if (error >= 0 && e.format->pb->error < 0) error = e.format->pb->error;
+  // Closing writes what is left: its failure is the film's too.
+  if (error >= 0) error = avio_closep(&e.format->pb);
+  if (error < 0) return failed(error);
+  std::unique_ptr<Encoder> ended = std::move(e_);
   if (staged != nullptr) {
-    if (error < 0) return failure(e->path, causeOf(error, e->path));
-    *staged = std::move(e->file);
+    *staged = std::move(ended->file);
     return std::nullopt;
   }
-  const std::optional<QString> placed = e->file->place();
-  if (placed) return failure(e->path, *placed);
-  if (error < 0) return failure(e->path, causeOf(error, e->path));
+  if (const std::optional<QString> placed = ended->file->place())
+    return failure(ended->path, *placed);
   return std::nullopt;
 }
 

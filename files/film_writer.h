@@ -53,6 +53,9 @@ class FilmWriter {
 
  private:
   struct Encoder;
+  // Ends the film after a failed write: cut back to its last whole frame and put in place,
+  // or given up, as setKeepOnFailure says; the failure worded.
+  std::optional<QString> failed(int error);
   std::unique_ptr<Encoder> e_;
   bool keepOnFailure_ = true;
 };

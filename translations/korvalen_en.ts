@@ -185,12 +185,8 @@
         <translation>not enough memory.</translation>
     </message>
     <message>
-        <source>za mało pamięci na klatkę.</source>
-        <translation>not enough memory for the frame.</translation>
-    </message>
-    <message>
-        <source>%1 Zapisano %2 klatek.</source>
-        <translation>%1 %2 frames were saved.</translation>
+        <source>%1 Zapisano klatki: %2.</source>
+        <translation>%1 Frames saved: %2.</translation>
     </message>
 </context>
 <context>
@@ -1328,24 +1324,8 @@ files</translation>
         <translation>What the film shows: one of the maps, the 3D view, or the map page as it is seen, with its zoom and legend.</translation>
     </message>
     <message>
-        <source>Klatek na sekundę:</source>
-        <translation>Frames per second:</translation>
-    </message>
-    <message>
-        <source>Z iloma klatkami na sekundę film jest odtwarzany.</source>
-        <translation>How many frames a second the film plays at.</translation>
-    </message>
-    <message>
         <source>Rozmiar:</source>
         <translation>Size:</translation>
-    </message>
-    <message>
-        <source>Jak obraz (do 1920 × 1080)</source>
-        <translation>As the picture (up to 1920 × 1080)</translation>
-    </message>
-    <message>
-        <source>Dopasowany do 1920 × 1080</source>
-        <translation>Fitted to 1920 × 1080</translation>
     </message>
     <message>
         <source>Klatka wielkości filmowanego obrazu, zmniejszona, gdy nie mieści się w 1920 × 1080, albo powiększona lub zmniejszona tak, by wypełniała 1920 × 1080.</source>
@@ -1372,10 +1352,6 @@ files</translation>
         <translation> river steps</translation>
     </message>
     <message>
-        <source>bez klatek w biegu rzeki</source>
-        <translation>no frames while a river runs</translation>
-    </message>
-    <message>
         <source>Klatka także co tyle kroków rzeki, by sfilmować jedną długą rzekę; 0: tylko po deszczach.</source>
         <translation>A frame also every so many river steps, to film a single long river; 0: only after rains.</translation>
     </message>
@@ -1386,6 +1362,42 @@ files</translation>
     <message>
         <source>Filmy MP4|*.mp4|Filmy WebM|*.webm|Animacje GIF|*.gif|Wszystkie pliki|*.*</source>
         <translation>MP4 films|*.mp4|WebM films|*.webm|GIF animations|*.gif|All files|*.*</translation>
+    </message>
+    <message>
+        <source> deszcz</source>
+        <translation> rain</translation>
+    </message>
+    <message>
+        <source> deszcze</source>
+        <translation> rains</translation>
+    </message>
+    <message>
+        <source> krok rzeki</source>
+        <translation> river step</translation>
+    </message>
+    <message>
+        <source> kroki rzeki</source>
+        <translation> river steps</translation>
+    </message>
+    <message>
+        <source>Klatki/s:</source>
+        <translation>Frames/s:</translation>
+    </message>
+    <message>
+        <source>Klatek na sekundę: z iloma film jest odtwarzany.</source>
+        <translation>Frames per second: how many the film plays at.</translation>
+    </message>
+    <message>
+        <source>Jak obraz</source>
+        <translation>As the picture</translation>
+    </message>
+    <message>
+        <source>1920 × 1080</source>
+        <translation>1920 × 1080</translation>
+    </message>
+    <message>
+        <source>tylko po deszczach</source>
+        <translation>only after rains</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "batch/film_grid.h"
 #include "batch/line_file.h"
 #include "batch/outputs.h"
 #include "core/drainage/depression_fill.h"
@@ -308,7 +309,7 @@ TEST(Film, TheRunsSideBySideInAMosaic) {
                 .status,
             0);
   const testing::ReadFilm mosaic = testing::readFilm(folder.qpath(QStringLiteral("mozaika.gif")));
-  ASSERT_EQ(mosaic.size, QSize(80, 60));
+  ASSERT_EQ(mosaic.size, QSize(82, 62));  // a line of two pixels between the tiles
   std::vector<testing::ReadFilm> runs;
   std::size_t longest = 0, shortest = SIZE_MAX;
   for (int run = 1; run <= 3; ++run) {
@@ -321,11 +322,12 @@ TEST(Film, TheRunsSideBySideInAMosaic) {
   for (std::size_t f = 0; f < longest; ++f) {
     for (int run = 0; run < 3; ++run) {
       const auto& own = runs[static_cast<std::size_t>(run)].frames;
-      const QImage tile = mosaic.frames[f].copy((run % 2) * 40, (run / 2) * 30, 40, 30);
+      const QImage tile = mosaic.frames[f].copy((run % 2) * 42, (run / 2) * 32, 40, 30);
       ASSERT_EQ(tile, own[std::min(f, own.size() - 1)].convertToFormat(tile.format()))
           << "frame " << f << ", run " << run + 1;
     }
-    EXPECT_EQ(mosaic.frames[f].pixel(60, 45), qRgb(0, 0, 40));
+    EXPECT_EQ(mosaic.frames[f].pixel(60, 45), batch::FilmGrid::kBetween);
+    EXPECT_EQ(mosaic.frames[f].pixel(40, 10), batch::FilmGrid::kBetween);
   }
   // Nothing of the runs' waiting frames is left beside the film.
   EXPECT_EQ(folder.entries(), (QStringList{"mozaika.gif", "run-1.gif", "run-2.gif", "run-3.gif"}));

@@ -116,22 +116,27 @@ template <typename Film>
 std::optional<QString> fillDisk(Film& film) {
   std::mt19937 random(3);
   std::optional<QString> error;
-  for (int i = 0; i < 200 && !error; ++i) {
-    QImage noise(256, 256, QImage::Format_RGB32);
-    for (int y = 0; y < 256; ++y)
-      for (int x = 0; x < 256; ++x)
+  for (int i = 0; i < 400 && !error; ++i) {
+    QImage noise(96, 96, QImage::Format_RGB32);
+    for (int y = 0; y < 96; ++y)
+      for (int x = 0; x < 96; ++x)
         noise.setPixel(x, y, static_cast<QRgb>(random()) | 0xFF000000u);
     error = film.add(noise);
   }
   return error ? error : film.finish();
 }
 
+// The message tells how many frames the film kept, truly: each of them plays.
 void expectPlayableAfterFullDisk(const std::optional<QString>& error, const QString& path) {
   ASSERT_TRUE(error) << "the disk never filled";
   EXPECT_TRUE(error->startsWith(QStringLiteral("Nie można zapisać filmu"))) << error->toStdString();
-  EXPECT_TRUE(error->contains(QStringLiteral("Zapisano"))) << error->toStdString();
+  EXPECT_TRUE(error->contains(QStringLiteral("brak miejsca na dysku."))) << error->toStdString();
+  const qsizetype at = error->indexOf(QStringLiteral("Zapisano klatki: "));
+  ASSERT_GE(at, 0) << error->toStdString();
+  const int kept = error->mid(at + 17).chopped(1).toInt();
   ASSERT_TRUE(QFile::exists(path));
-  EXPECT_GE(testing::readFilm(path).frames.size(), 1u);
+  EXPECT_GE(kept, 1);
+  EXPECT_EQ(static_cast<int>(testing::readFilm(path).frames.size()), kept);
 }
 
 // The disk fills up while recording: the Polish message says so and how many frames were
@@ -140,17 +145,18 @@ void expectPlayableAfterFullDisk(const std::optional<QString>& error, const QStr
 TEST(Film, AFullDiskEndsTheFilmPlayableWithWhatItHas) {
   testing::SmallDisk disk;
   if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
-  {
-    const QString path = disk.filePath("pełny.mp4");
+  for (const char* name : {"pełny.mp4", "pełny.gif", "pełny.webm"}) {
+    SCOPED_TRACE(name);
+    const QString path = disk.filePath(name);
     FilmWriter film;
-    ASSERT_FALSE(film.open(path, QSize(256, 256), 10));
+    ASSERT_FALSE(film.open(path, QSize(96, 96), 10));
     expectPlayableAfterFullDisk(fillDisk(film), path);
     EXPECT_FALSE(film.isOpen());
     QFile::remove(path);
   }
   const QString path = disk.filePath("pełny-w-tle.mp4");
   FilmEncoder film;
-  ASSERT_FALSE(film.open(path, QSize(256, 256), 10));
+  ASSERT_FALSE(film.open(path, QSize(96, 96), 10));
   expectPlayableAfterFullDisk(fillDisk(film), path);
   EXPECT_TRUE(film.failure());
 }

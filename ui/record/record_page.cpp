@@ -5,8 +5,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "files/decimal_separator.h"
 #include "files/file_errors.h"
@@ -30,6 +32,16 @@ QString sizeText(std::uint64_t bytes) {
   if (bytes < 1000 * 1000) return QStringLiteral("%1 kB").arg(real(b / 1e3));
   return QStringLiteral("%1 MB").arg(real(b / 1e6));
 }
+
+// Which of a Polish noun's three forms follows `n`: 0 after one (deszcz), 1 after 2–4 but
+// not 12–14 (deszcze), 2 otherwise (deszczy).
+int polishForm(int n) {
+  if (n == 1) return 0;
+  const int tens = n % 100, ones = n % 10;
+  return ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? 1 : 2;
+}
+
+const QString kSettings = QStringLiteral("recording/");
 
 QSpinBox* spin(QWidget* page, const char* name, QLabel* caption, int minimum, int maximum,
                int value) {
@@ -88,6 +100,36 @@ RecordPage::RecordPage(PageContext context, WindowHost& host, StatusBar& status,
   grid->addWidget(edFrameSize, 0, 6);
   grid->setColumnStretch(7, 1);
 
+  // As the user left them last time.
+  QSettings kept;
+  edFilmSubject->setCurrentIndex(std::clamp(
+      kept.value(kSettings + QStringLiteral("subject"), edFilmSubject->currentIndex()).toInt(), 0,
+      edFilmSubject->count() - 1));
+  edFps->setValue(kept.value(kSettings + QStringLiteral("fps"), edFps->value()).toInt());
+  edFrameSize->setCurrentIndex(
+      std::clamp(kept.value(kSettings + QStringLiteral("size"), 0).toInt(), 0, 1));
+  edFrameEvery->setValue(
+      kept.value(kSettings + QStringLiteral("everyRains"), edFrameEvery->value()).toInt());
+  edFrameSteps->setValue(kept.value(kSettings + QStringLiteral("everySteps"), 0).toInt());
+  const auto keep = [this] {
+    QSettings settings;
+    settings.setValue(kSettings + QStringLiteral("subject"), edFilmSubject->currentIndex());
+    settings.setValue(kSettings + QStringLiteral("fps"), edFps->value());
+    settings.setValue(kSettings + QStringLiteral("size"), edFrameSize->currentIndex());
+    settings.setValue(kSettings + QStringLiteral("everyRains"), edFrameEvery->value());
+    settings.setValue(kSettings + QStringLiteral("everySteps"), edFrameSteps->value());
+  };
+  for (QComboBox* box : {edFilmSubject, edFrameSize})
+    connect(box, &QComboBox::currentIndexChanged, this, keep);
+  for (QSpinBox* box : {edFps, edFrameEvery, edFrameSteps})
+    connect(box, &QSpinBox::valueChanged, this, keep);
+  connect(edFrameEvery, &QSpinBox::valueChanged, this, &RecordPage::showSuffixes);
+  connect(edFrameSteps, &QSpinBox::valueChanged, this, &RecordPage::showSuffixes);
+  saved_ = new QTimer(this);
+  saved_->setSingleShot(true);
+  saved_->setInterval(15'000);
+  connect(saved_, &QTimer::timeout, this, &RecordPage::showState);
+
   connect(btRecord, &QPushButton::clicked, this, &RecordPage::recordClicked);
   connect(recorder_, &FilmRecorder::frameTaken, this, &RecordPage::showState);
   connect(recorder_, &FilmRecorder::failed, this, &RecordPage::ended);
@@ -124,14 +166,13 @@ void RecordPage::stopRecording() {
   const QString path = recorder_->path();
   const int frames = recorder_->frames();
   if (auto error = recorder_->stop()) return ended(*error);
-  const std::uint64_t bytes = static_cast<std::uint64_t>(QFileInfo(path).size());
-  c_.showStatus([path, frames, bytes] {
-    return tr("Zapisano film %1 (klatki: %2, %3).")
-        .arg(quotedPath(QFileInfo(path).fileName()))
-        .arg(frames)
-        .arg(sizeText(bytes));
-  });
+  // Beside the rest of the status line, which a rain running on overwrites, for a while.
+  saved_->start();
   showState();
+  status_.showRecording(tr("Zapisano film %1 (klatki: %2, %3).")
+                            .arg(quotedPath(QFileInfo(path).fileName()))
+                            .arg(frames)
+                            .arg(sizeText(static_cast<std::uint64_t>(QFileInfo(path).size()))));
 }
 
 void RecordPage::ended(const QString& failure) {
@@ -149,11 +190,20 @@ void RecordPage::showState() {
                            static_cast<QWidget*>(edFrameSize), static_cast<QWidget*>(edFrameEvery),
                            static_cast<QWidget*>(edFrameSteps)})
     control->setEnabled(!on);
-  status_.showRecording(on ? tr("Nagrywanie %1 — klatki: %2, plik: %3")
-                                 .arg(quotedPath(QFileInfo(recorder_->path()).fileName()))
-                                 .arg(recorder_->frames())
-                                 .arg(sizeText(recorder_->bytes()))
-                           : QString());
+  if (on) saved_->stop();
+  if (on || !saved_->isActive())
+    status_.showRecording(on ? tr("Nagrywanie %1 — klatki: %2, plik: %3")
+                                   .arg(quotedPath(QFileInfo(recorder_->path()).fileName()))
+                                   .arg(recorder_->frames())
+                                   .arg(sizeText(recorder_->bytes()))
+                             : QString());
+}
+
+void RecordPage::showSuffixes() {
+  const QString rains[] = {tr(" deszcz"), tr(" deszcze"), tr(" deszczy")};
+  const QString steps[] = {tr(" krok rzeki"), tr(" kroki rzeki"), tr(" kroków rzeki")};
+  edFrameEvery->setSuffix(rains[polishForm(edFrameEvery->value())]);
+  edFrameSteps->setSuffix(steps[polishForm(edFrameSteps->value())]);
 }
 
 void RecordPage::retranslate() {
@@ -167,20 +217,19 @@ void RecordPage::retranslate() {
   edFilmSubject->setToolTip(
       tr("Co pokazuje film: jedną z map, widok 3D albo stronę map tak, jak ją widać, z "
          "przybliżeniem i legendą."));
-  SetCaption(LabelFps, tr("Klatek na sekundę:"));
-  edFps->setToolTip(tr("Z iloma klatkami na sekundę film jest odtwarzany."));
+  SetCaption(LabelFps, tr("Klatki/s:"));
+  edFps->setToolTip(tr("Klatek na sekundę: z iloma film jest odtwarzany."));
   SetCaption(LabelFrameSize, tr("Rozmiar:"));
-  edFrameSize->setItemText(0, tr("Jak obraz (do 1920 × 1080)"));
-  edFrameSize->setItemText(1, tr("Dopasowany do 1920 × 1080"));
+  edFrameSize->setItemText(0, tr("Jak obraz"));
+  edFrameSize->setItemText(1, tr("1920 × 1080"));
   edFrameSize->setToolTip(
       tr("Klatka wielkości filmowanego obrazu, zmniejszona, gdy nie mieści się w 1920 × 1080, "
          "albo powiększona lub zmniejszona tak, by wypełniała 1920 × 1080."));
   SetCaption(LabelFrameEvery, tr("Klatka co:"));
-  edFrameEvery->setSuffix(tr(" deszczy"));
   edFrameEvery->setToolTip(tr("Po ilu deszczach następna klatka."));
   SetCaption(LabelFrameSteps, tr("i co:"));
-  edFrameSteps->setSuffix(tr(" kroków rzeki"));
-  edFrameSteps->setSpecialValueText(tr("bez klatek w biegu rzeki"));
+  edFrameSteps->setSpecialValueText(tr("tylko po deszczach"));
+  showSuffixes();
   edFrameSteps->setToolTip(
       tr("Klatka także co tyle kroków rzeki, by sfilmować jedną długą rzekę; 0: tylko po "
          "deszczach."));

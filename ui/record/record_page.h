@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 class QWidget;
 
 namespace korvalen {
@@ -57,11 +58,14 @@ class RecordPage : public QObject {
   void recordClicked();
   // The controls and the status line as the recording stands.
   void showState();
+  // "co 1 deszcz", "co 2 deszcze", "co 5 deszczy", and so the steps.
+  void showSuffixes();
   void ended(const QString& failure);
 
   PageContext c_;
   StatusBar& status_;
   FilmRecorder* recorder_;
+  QTimer* saved_;  // while it runs, the line tells of the film last saved
 };
 
 }  // namespace korvalen

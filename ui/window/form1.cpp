@@ -211,11 +211,13 @@ QImage TForm1::filmPicture(bool view3D) {
   if (view3D) {
     View3DPage& page = maps_->view3DPage();
     if (!page.makeView()) return {};
-    // What is filmed is shown; a view never shown is made ready by a first picture.
-    maps_->PageControl1->setCurrentWidget(page.tab3D);
     QImage picture = page.view()->picture(1);
-    if (picture.isNull() && !page.view()->grabFramebuffer().isNull())
-      picture = page.view()->picture(1);
+    if (picture.isNull()) {
+      // A view never shown is shown, and made ready by a first picture; after that the
+      // user may look at any page while it is filmed.
+      maps_->PageControl1->setCurrentWidget(page.tab3D);
+      if (!page.view()->grabFramebuffer().isNull()) picture = page.view()->picture(1);
+    }
     return picture;
   }
   // The page as the user sees it now, not as it was at the last frame shown.

@@ -87,8 +87,7 @@ class RecordTest : public QObject {
     page().btRecord->click();
     QVERIFY(!page().recorder().recording());
     QVERIFY(dialogs_.errors.isEmpty());
-    QVERIFY(!form_->statusBar().edRecording->isVisibleTo(form_.get()));
-    QVERIFY(form_->statusBar().edStat->text().startsWith(QStringLiteral("Zapisano film")));
+    QVERIFY(form_->statusBar().edRecording->text().startsWith(QStringLiteral("Zapisano film")));
 
     const testing::Answer batch = testing::runCommand(
         {"--generate",    "fractal", "--width",       "64",
@@ -127,6 +126,18 @@ class RecordTest : public QObject {
     page().btRecord->click();
     QCOMPARE(testing::readFilm(folder.qpath(QStringLiteral("duzy.webm"))).size, QSize(1620, 1080));
     QVERIFY(dialogs_.errors.isEmpty());
+
+    // A terrain of other proportions made while recording keeps its own, dark beside it.
+    page().edFilmSubject->setCurrentIndex(static_cast<int>(FilmSubject::Depth));
+    page().edFrameSize->setCurrentIndex(0);
+    record(folder.qpath(QStringLiteral("nowy.gif")));
+    generate(40, 40, 2);
+    form_->simulatorPage().btRain->click();
+    page().btRecord->click();
+    const testing::ReadFilm renewed = testing::readFilm(folder.qpath(QStringLiteral("nowy.gif")));
+    QCOMPARE(renewed.size, QSize(60, 40));
+    QCOMPARE(renewed.frames.back().pixel(3, 20), qRgb(0, 0, 0));
+    QVERIFY(renewed.frames.back().pixel(30, 20) != qRgb(0, 0, 0));
   }
 
   // The disk fills while recording: the recording stops with the Polish message, and the

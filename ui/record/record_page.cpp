@@ -95,7 +95,7 @@ RecordPage::RecordPage(PageContext context, WindowHost& host, StatusBar& status,
   grid->addWidget(LabelFrameEvery, 1, 1);
   grid->addWidget(edFrameEvery, 1, 2);
   grid->addWidget(LabelFrameSteps, 1, 3);
-  grid->addWidget(edFrameSteps, 1, 4);
+  grid->addWidget(edFrameSteps, 1, 4, 1, 3);
   grid->addWidget(LabelFrameSize, 0, 5);
   grid->addWidget(edFrameSize, 0, 6);
   grid->setColumnStretch(7, 1);

@@ -34,12 +34,20 @@ std::optional<QString> RunFilm::frame() {
     map = &flowMap_;
   }
   // A copy of the map's bytes, which the film's encoder converts on its own thread while
-  // the rains go on.
+  // the rains go on; for a film much smaller than the map, reduced keeping its rivers.
   const QImage image = MapPixels(*map);
+  const auto sized = [&](QSize frame) {
+    if (map->width() < 2 * frame.width() || map->height() < 2 * frame.height()) return image;
+    if (!pyramid_ || pyramidOf_ != map) {
+      pyramid_ = std::make_unique<MapPyramid>(*map, movie.map != MovieMap::Depth);
+      pyramidOf_ = map;
+    }
+    return MapPixels(*pyramid_, frame);
+  };
   if (film_.isOpen())
-    if (auto error = film_.add(image)) return error;
+    if (auto error = film_.add(sized(film_.size()))) return error;
   if (grid_ != nullptr)
-    if (auto error = grid_->add(number_, image)) return error;
+    if (auto error = grid_->add(number_, sized(grid_->tile()))) return error;
   if (!files_.frames.isEmpty()) {
     const QString name = QStringLiteral("%1/klatka-%2.png")
                              .arg(files_.frames)

@@ -9,6 +9,7 @@
 #include "batch/outputs.h"
 #include "core/drainage/flow_accumulation.h"
 #include "core/simulation.h"
+#include "core/terrain/map_pyramid.h"
 #include "files/film_encoder.h"
 
 namespace korvalen {
@@ -54,6 +55,8 @@ class RunFilm {
   std::vector<std::unique_ptr<StagedFile>> stills_;
   FlowAccumulation flow_;
   MapPicture flowMap_;
+  std::unique_ptr<MapPyramid> pyramid_;  // of the map filmed, for frames much smaller
+  const MapPicture* pyramidOf_ = nullptr;
   std::uint64_t rains_ = 0, nextStep_ = 0;
   std::optional<QString> failure_;
 };

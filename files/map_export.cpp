@@ -59,6 +59,21 @@ QImage MapPixels(const MapPicture& map) {
       .copy();
 }
 
+QImage MapPixels(MapPyramid& pyramid, QSize frame) {
+  // The picture changes between frames: reduced again whole, a pass over the map.
+  pyramid.markAll();
+  int k = 0;
+  for (; k < pyramid.deepest(); ++k) {
+    const MapPyramid::Level next = pyramid.level(k + 1);
+    if (next.width < frame.width() || next.height < frame.height()) break;
+  }
+  const MapPyramid::Level level = pyramid.level(k);
+  // The reduced pixels carry what they show in the byte that the format leaves unused.
+  return QImage(reinterpret_cast<const uchar*>(level.pixels), level.width, level.height,
+                static_cast<qsizetype>(level.width) * 4, QImage::Format_RGBX8888)
+      .copy();
+}
+
 std::optional<QString> WriteMap(const MapPicture& map, TargetFile& file, const char* format) {
   const QImage image = MapImage(map);
   return WriteImage(image, file, format != nullptr ? format : MapFormatFor(file.fileName()));

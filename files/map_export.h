@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <optional>
 
 #include "core/terrain/geo_reference.h"
 #include "core/terrain/map_picture.h"
+#include "core/terrain/map_pyramid.h"
 #include "files/target_file.h"
 
 namespace korvalen {
@@ -21,6 +23,10 @@ const char* MapFormatFor(const QString& path);
 QImage MapImage(const MapPicture& map);
 // The same with the map's own bytes (R, G, B, unused), copied only: what a film takes.
 QImage MapPixels(const MapPicture& map);
+// A film's frame of `frame` pixels from the map `pyramid` reduces: the map's bytes while
+// it is less than twice the frame's size, else the smallest of its reduced copies that
+// still covers the frame, in which no river vanishes as an average would lose it.
+QImage MapPixels(MapPyramid& pyramid, QSize frame);
 
 // Writes the map in `format`, or without one in the format its name asks for
 // (MapFormatFor), replacing the file only once the whole of it is written. Every

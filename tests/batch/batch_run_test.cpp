@@ -333,6 +333,25 @@ TEST(Film, TheRunsSideBySideInAMosaic) {
   EXPECT_EQ(folder.entries(), (QStringList{"mozaika.gif", "run-1.gif", "run-2.gif", "run-3.gif"}));
 }
 
+// A film much smaller than the terrain keeps its rivers, one cell wide, as the map shown
+// small does: the frame's river pixels keep the rivers' full blue, which averaging with
+// the land about them would lose.
+TEST(Film, AFilmMuchSmallerThanTheMapKeepsItsRivers) {
+  Folder folder;
+  ASSERT_EQ(runCommand({"--width", "400", "--height", "300", "--rain", "30", "--movie",
+                        folder.path("maly.gif"), "--movie-size", "100,75"})
+                .status,
+            0);
+  const testing::ReadFilm film = testing::readFilm(folder.qpath(QStringLiteral("maly.gif")));
+  ASSERT_EQ(film.size, QSize(100, 74));
+  int rivers = 0;
+  const QImage& last = film.frames.back();
+  for (int y = 0; y < last.height(); ++y)
+    for (int x = 0; x < last.width(); ++x)
+      if (qBlue(last.pixel(x, y)) == 255 && qRed(last.pixel(x, y)) == 0) ++rivers;
+  EXPECT_GT(rivers, 100);
+}
+
 // Frames every so many river steps too: a film of a few long rivers, the same each time.
 TEST(Film, FramesEverySoManyStepsAreTheSameEachTime) {
   Folder folder;

@@ -8,7 +8,7 @@
 #include "core/terrain/hillshade.h"
 #include "core/terrain/map_picture.h"
 #include "core/terrain/terrain_state.h"
-#include "ui/maps/map_pyramid.h"
+#include "core/terrain/map_pyramid.h"
 
 namespace korvalen {
 

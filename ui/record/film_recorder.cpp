@@ -23,19 +23,31 @@ FilmRecorder::~FilmRecorder() {
   }
 }
 
+QImage FilmRecorder::mapPixels(const MapPicture& map) {
+  // The map's bytes, copied only: the encoder's thread converts them. For a film much
+  // smaller than the map, reduced keeping its rivers, as the flat maps are shown.
+  const QSize frame = encoder_.size();
+  if (!encoder_.isOpen() || map.width() < 2 * frame.width() || map.height() < 2 * frame.height())
+    return MapPixels(map);
+  if (!pyramid_ || pyramidOf_ != &map) {
+    pyramid_ = std::make_unique<MapPyramid>(map, settings_.subject != FilmSubject::Depth);
+    pyramidOf_ = &map;
+  }
+  return MapPixels(*pyramid_, frame);
+}
+
 QImage FilmRecorder::picture() {
   const Simulation& sim = document_.simulation();
   switch (settings_.subject) {
-    // The map's bytes, copied only: the encoder's thread converts them.
     case FilmSubject::Depth:
-      return MapPixels(sim.imHeight);
+      return mapPixels(sim.imHeight);
     case FilmSubject::Water:
-      return MapPixels(sim.imWater);
+      return mapPixels(sim.imWater);
     case FilmSubject::Flow:
       // Computed afresh for each frame, as the batch does, whatever the page "Spływ" holds.
       flow_.compute(sim.terrain);
       FlowMap().paint(flow_, sim.terrain, flowMap_);
-      return MapPixels(flowMap_);
+      return mapPixels(flowMap_);
     case FilmSubject::View3D:
     case FilmSubject::AsShown:
       break;
@@ -57,7 +69,11 @@ std::optional<QString> FilmRecorder::start(const QString& path, const FilmSettin
   if (auto error = encoder_.open(path, size, settings_.fps)) return error;
   path_ = path;
   rains_ = 0;
-  if (auto error = encoder_.add(first)) {
+  pyramid_.reset();
+  // A map much larger than the film is taken again, reduced keeping its rivers.
+  const bool map =
+      settings_.subject != FilmSubject::View3D && settings_.subject != FilmSubject::AsShown;
+  if (auto error = encoder_.add(map ? picture() : first)) {
     encoder_.cancel();
     return error;
   }

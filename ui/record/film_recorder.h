@@ -5,10 +5,12 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/drainage/flow_accumulation.h"
 #include "core/terrain/map_picture.h"
+#include "core/terrain/map_pyramid.h"
 #include "files/film_encoder.h"
 
 namespace korvalen {
@@ -62,6 +64,7 @@ class FilmRecorder : public QObject {
 
  private:
   QImage picture();
+  QImage mapPixels(const MapPicture& map);
   void frame();
   void rained();
   void stepped();
@@ -76,6 +79,8 @@ class FilmRecorder : public QObject {
   QString path_;
   FlowAccumulation flow_;
   MapPicture flowMap_;
+  std::unique_ptr<MapPyramid> pyramid_;  // of the map filmed, for frames much smaller
+  const MapPicture* pyramidOf_ = nullptr;
   std::uint64_t rains_ = 0, nextStep_ = 0;
 };
 

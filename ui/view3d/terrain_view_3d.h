@@ -12,7 +12,7 @@
 
 #include "render/orbit_camera.h"
 #include "render/terrain_scene.h"
-#include "ui/maps/map_pyramid.h"
+#include "core/terrain/map_pyramid.h"
 
 namespace korvalen {
 

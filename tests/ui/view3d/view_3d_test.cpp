@@ -19,7 +19,7 @@
 #include "tests/support/offscreen_gl.h"
 #include "tests/ui/window_test.h"
 #include "ui/maps/map_legend.h"
-#include "ui/maps/map_pyramid.h"
+#include "core/terrain/map_pyramid.h"
 #include "ui/pages/generator_page.h"
 #include "ui/pages/simulator_page.h"
 #include "ui/pages/view_page.h"

@@ -1,4 +1,4 @@
-#include "ui/maps/map_pyramid.h"
+#include "core/terrain/map_pyramid.h"
 
 #include <algorithm>
 

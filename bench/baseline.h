@@ -51,8 +51,8 @@ inline double secondsSince(Clock::time_point start) {
 inline void memsetTerrain(Simulation& sim) {
   TerrainState& t = sim.terrain;
   for (int x = 1; x <= t.TerrainWidth; ++x) {
-    auto& heights = t.Heights.column(x);
-    auto& flags = t.RiverFlags.column(x);
+    const auto heights = t.Heights.column(x);
+    const auto flags = t.RiverFlags.column(x);
     std::memset(heights.data(), 0x11, heights.size() * sizeof(heights[0]));
     std::memset(flags.data(), 0, flags.size());
   }

@@ -181,7 +181,7 @@ void BM_FillDepressions(benchmark::State& state) {
     state.PauseTiming();
     start = Clock::now();
     for (int x = 1; x <= kSide; ++x) {
-      auto& heights = rig.t.Heights.column(x);
+      const auto heights = rig.t.Heights.column(x);
       std::memset(heights.data(), 0x11, heights.size() * sizeof(heights[0]));
     }
     benchmark::ClobberMemory();

@@ -24,7 +24,7 @@ testing::Rig& flowRig() {
 double memsetHeights(TerrainState& t) {
   const auto start = Clock::now();
   for (int x = 1; x <= t.TerrainWidth; ++x) {
-    auto& heights = t.Heights.column(x);
+    const auto heights = t.Heights.column(x);
     std::memset(heights.data(), 0x11, heights.size() * sizeof(heights[0]));
   }
   benchmark::ClobberMemory();
@@ -109,14 +109,18 @@ using Columns = std::vector<std::vector<std::int32_t>>;
 
 Columns heightsOf(TerrainState& t) {
   Columns columns;
-  for (int x = 1; x <= t.TerrainWidth; ++x)
-    columns.push_back(t.Heights.column(x));
+  for (int x = 1; x <= t.TerrainWidth; ++x) {
+    const auto column = t.Heights.column(x);
+    columns.emplace_back(column.begin(), column.end());
+  }
   return columns;
 }
 
 void setHeights(TerrainState& t, const Columns& columns) {
-  for (int x = 1; x <= t.TerrainWidth; ++x)
-    t.Heights.column(x) = columns[static_cast<std::size_t>(x - 1)];
+  for (int x = 1; x <= t.TerrainWidth; ++x) {
+    const auto& column = columns[static_cast<std::size_t>(x - 1)];
+    std::copy(column.begin(), column.end(), t.Heights.column(x).begin());
+  }
 }
 
 // Times `work` on the fractal terrain with the heights `from` at each iteration, against

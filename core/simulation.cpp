@@ -103,27 +103,27 @@ void ResizeTerrain(Simulation& sim, int width, int height) {
   gridCame(sim, width, height);
 }
 
-void ReplaceGrid(Simulation& sim, std::vector<std::vector<std::int32_t>>&& heights,
-                 std::vector<std::vector<std::uint8_t>>&& flags) {
+void ReplaceGrid(Simulation& sim, ColumnGrid<std::int32_t>&& heights,
+                 ColumnGrid<std::uint8_t>&& flags) {
   TerrainState& t = sim.terrain;
-  const int width = static_cast<int>(heights.size()) - 1;
-  const int height = width >= 1 ? static_cast<int>(heights[1].size()) - 1 : 0;
-  if (width < 1 || height < 1 || flags.size() != heights.size()) return;
+  const int width = heights.width();
+  const int height = width >= 1 ? heights.entries(1) - 1 : 0;
+  if (width < 1 || height < 1 || flags.width() != width || flags.entries(1) != height + 1) return;
   gridGoes(t);
   if (recording(sim)) {
     replaceRecorded(sim, [&] {
       t.Heights.adopt(std::move(heights));
-      t.RiverFlags.adopt(std::move(flags));
+      t.RiverFlags = std::move(flags);
       sim.imHeight.resize(width, height);
       sim.imWater.resize(width, height);
     });
   } else {
     for (int x = 1; x <= width && x <= t.TerrainWidth; ++x) {
-      heights[static_cast<std::size_t>(x)][0] = t.Heights(x, 0);
-      flags[static_cast<std::size_t>(x)][0] = t.RiverFlags(x, 0);
+      heights(x, 0) = t.Heights(x, 0);
+      flags(x, 0) = t.RiverFlags(x, 0);
     }
     t.Heights.adopt(std::move(heights));
-    t.RiverFlags.adopt(std::move(flags));
+    t.RiverFlags = std::move(flags);
     try {
       sim.imHeight.resize(width, height);
       sim.imWater.resize(width, height);

@@ -41,8 +41,8 @@ void ResizeTerrain(Simulation& sim, int width, int height);
 // shape, entry 0 without a column and each column with its row 0. The maps take the
 // grid's size; they are not painted. Row 0 keeps what it held where both grids have it.
 // The terrain has no place on Earth.
-void ReplaceGrid(Simulation& sim, std::vector<std::vector<std::int32_t>>&& heights,
-                 std::vector<std::vector<std::uint8_t>>&& flags);
+void ReplaceGrid(Simulation& sim, ColumnGrid<std::int32_t>&& heights,
+                 ColumnGrid<std::uint8_t>&& flags);
 
 // Lets the window handle its events once. Returns false when the caller's loop must
 // stop at once: a handler that ran there replaced the grid, whose bounds and cells the

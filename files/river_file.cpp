@@ -39,8 +39,8 @@ QString lineText(std::string_view line) {
 struct FileTerrain {
   std::int32_t width = 0, height = 0, maxHeight = 0, waterLevel = 0;
   std::int32_t neighbour = 0, erosion = 0, avalanche = 0;
-  std::vector<std::vector<std::int32_t>> heights;  // by column, entry 0 without one
-  std::vector<std::vector<std::uint8_t>> marks;
+  ColumnGrid<std::int32_t> heights;
+  ColumnGrid<std::uint8_t> marks;
 };
 
 // A height line without its end: fields of an optional "-" and decimal digits within
@@ -247,8 +247,8 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
 
   const auto columns = static_cast<std::size_t>(f.width);
   const auto rows = static_cast<std::size_t>(f.height);
-  f.heights.resize(columns + 1);
-  f.marks.resize(columns + 1);
+  f.heights.resize(f.width, f.height);
+  f.marks.resize(f.width, f.height);
   for (int block = 0; block < 2; ++block) {
     host.setProgressMax(host.read(Param::edWidth));
     for (std::size_t x = 1; x <= columns; ++x) {
@@ -258,8 +258,7 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
         return fail(QCoreApplication::translate("RiverFile", "program kończy pracę."));
       if (!reader.next(line)) return readError();
       if (block == 1) {
-        auto& marks = f.marks[x];
-        marks.assign(rows + 1, 0);
+        const std::span<std::uint8_t> marks = f.marks.column(static_cast<int>(x));
         for (std::size_t y = 1; y <= rows && y <= line.size(); ++y)
           marks[y] = line[y - 1] == '#';
         continue;
@@ -267,8 +266,7 @@ std::optional<QString> OpenRiverFile(Simulation& sim, const QString& path) {
       // The space after the last value is written by the program; a line without it
       // keeps its last value whole.
       if (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-      auto& heights = f.heights[x];
-      heights.resize(rows + 1);
+      const std::span<std::int32_t> heights = f.heights.column(static_cast<int>(x));
       if (!parseHeightLine(line, heights.data(), rows))
         return fail(QCoreApplication::translate("RiverFile",
                                                 "wiersz %1 nie zawiera %2 wysokości (liczb "

@@ -196,7 +196,7 @@ void generate(Simulation& sim, Shape shape, std::uint32_t seed = 0) {
     // Parameters change only while events are handled, so one read per column is the
     // value every cell of it would read.
     const int position = host.read(Param::edLevel);
-    auto& flags = t.RiverFlags.column(x);
+    const auto flags = t.RiverFlags.column(x);
     std::fill(flags.begin() + 1, flags.end(), std::uint8_t{0});
     if (fractal) {
       const i64 top = maxHeightFor(shape, rows, host.read(Param::edInclination));

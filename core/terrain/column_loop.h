@@ -34,8 +34,8 @@ template <class Height, class IsSea>
 void MakeColumn(Simulation& sim, int x, Height&& height, IsSea&& isSea) {
   TerrainState& t = sim.terrain;
   const Shader shade(t);
-  auto& heights = t.Heights.column(x);
-  auto& flags = t.RiverFlags.column(x);
+  const auto heights = t.Heights.column(x);
+  const auto flags = t.RiverFlags.column(x);
   MapColor* depth = sim.imHeight.stageColumn(x - 1);
   MapColor* water = sim.imWater.stageColumn(x - 1);
   for (int y = 1; y <= t.TerrainHeight; ++y) {

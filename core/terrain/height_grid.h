@@ -24,9 +24,10 @@ class HeightGrid {
     settle();
     cells_.resize(width, height);
   }
-  // As ColumnGrid::adopt: the columns hold the heights as they are, row 0 included.
-  void adopt(std::vector<std::vector<std::int32_t>>&& columns) {
-    cells_.adopt(std::move(columns));
+  // Takes a grid made elsewhere (a file's): it holds the heights as they are, row 0
+  // included.
+  void adopt(ColumnGrid<std::int32_t>&& cells) {
+    cells_ = std::move(cells);
     lift_ = 0;
   }
   int width() const { return cells_.width(); }
@@ -65,7 +66,7 @@ class HeightGrid {
   void settle() {
     if (lift_ == 0) return;
     for (int x = 1; x <= cells_.width(); ++x) {
-      auto& column = cells_.column(x);
+      const std::span<std::int32_t> column = cells_.column(x);
       for (std::size_t y = 1; y < column.size(); ++y)
         column[y] = saturate(std::int64_t{column[y]} + lift_);
     }
@@ -77,8 +78,13 @@ class HeightGrid {
   void forgetLift() { lift_ = 0; }
 
   // The column as stored, entries 0..height; only for loops that settled the grid first.
-  std::vector<std::int32_t>& column(int x) { return cells_.column(x); }
-  const std::vector<std::int32_t>& column(int x) const { return cells_.column(x); }
+  std::span<std::int32_t> column(int x) { return cells_.column(x); }
+  std::span<const std::int32_t> column(int x) const { return cells_.column(x); }
+  // The whole block as ColumnGrid lends it; only once the grid is settled.
+  std::int32_t* data() { return cells_.data(); }
+  const std::int32_t* data() const { return cells_.data(); }
+  std::size_t stride() const { return cells_.stride(); }
+  std::size_t bytes() const { return cells_.bytes(); }
   bool settled() const { return lift_ == 0; }
 
   static std::int32_t saturate(std::int64_t v) {

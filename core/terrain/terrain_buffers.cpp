@@ -8,15 +8,9 @@ namespace korvalen {
 
 namespace {
 
-// The memory the columns hold, not just the entries they use.
+// The memory the grids hold, not just the entries they use.
 std::size_t gridBytes(const HeightGrid& heights, const ColumnGrid<std::uint8_t>& flags) {
-  std::size_t total = 0;
-  for (int x = 1; x <= flags.width(); ++x)
-    total += flags.column(x).capacity() + sizeof(std::vector<std::uint8_t>);
-  for (int x = 1; x <= heights.width(); ++x)
-    total +=
-        heights.column(x).capacity() * sizeof(std::int32_t) + sizeof(std::vector<std::int32_t>);
-  return total;
+  return heights.bytes() + flags.bytes();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "batch/option_table.h"
 
+#include "batch/param_options.h"
+
 #include "core/network/network_statistics.h"
 #include "core/terrain/terrain_state.h"
 
@@ -236,6 +238,30 @@ OptionSet AddOptions(CLI::App& app) {
   app.set_help_flag("-h,--help", "wypisuje tę pomoc")->group(kOther);
   o.version = flag("--version", kOther, "wypisuje wersję programu");
   return o;
+}
+
+std::optional<Param> ParamOfOption(std::string_view name) {
+  if (name.starts_with("--")) name.remove_prefix(2);
+  for (const ParamOption& p : kParamOptions)
+    if (std::string_view(p.name).substr(2) == name) return p.param;
+  return std::nullopt;
+}
+
+std::vector<std::string> ParamOptionNames() {
+  std::vector<std::string> names;
+  for (const ParamOption& p : kParamOptions)
+    names.emplace_back(std::string_view(p.name).substr(2));
+  return names;
+}
+
+std::string ParamOutOfRange(Param param, long long value) {
+  for (const ParamOption& p : kParamOptions) {
+    if (p.param != param) continue;
+    const ParamRange& r = paramRange(param);
+    return std::string(p.name) + ": " + std::to_string(value) + " nie mieści się w przedziale " +
+           RangeText(r.minimum, r.maximum) + ".";
+  }
+  return {};
 }
 
 }  // namespace korvalen::batch

@@ -1,0 +1,176 @@
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "batch/command_line.h"
+#include "batch/param_options.h"
+#include "python/terrain.h"
+
+namespace py = pybind11;
+using korvalen::python::RainReport;
+using korvalen::python::Terrain;
+
+namespace {
+
+py::dict report(const RainReport& r) {
+  py::dict d;
+  d["basins"] = r.basins;
+  d["steps"] = r.steps;
+  return d;
+}
+
+// An array over memory the terrain owns, kept alive by it, that Python may read only.
+template <class T>
+py::array lent(py::object owner, std::vector<py::ssize_t> shape, std::vector<py::ssize_t> strides,
+               const T* data) {
+  py::array a(py::dtype::of<T>(), std::move(shape), std::move(strides), data, owner);
+  py::detail::array_proxy(a.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+  return a;
+}
+
+// Rows by columns over the grid stored column after column: entry y of column x at
+// (x - 1) * stride + y, row 0 left out.
+template <class T>
+py::array gridView(py::object owner, const T* data, std::size_t stride, int width, int height) {
+  const auto s = static_cast<py::ssize_t>(sizeof(T));
+  return lent<T>(std::move(owner), {height, width}, {s, static_cast<py::ssize_t>(stride) * s},
+                 data + 1);
+}
+
+py::array mapView(py::object owner, const korvalen::MapPicture& map) {
+  return lent<std::uint8_t>(std::move(owner), {map.height(), map.width(), 4},
+                            {static_cast<py::ssize_t>(map.bytesPerLine()), 4, 1}, map.bits());
+}
+
+py::dict runBatch(const std::vector<std::string>& arguments) {
+  int status = 0;
+  std::string text;
+  {
+    py::gil_scoped_release free;
+    std::vector<std::string> args{"korvalen-batch"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+      argv.push_back(a.c_str());
+    const korvalen::batch::CommandLine command =
+        korvalen::batch::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    if (!command.options) {
+      status = command.status;
+      text = command.out + command.err;
+    } else {
+      const korvalen::batch::Outcome outcome =
+          korvalen::batch::RunBatch(*command.options, nullptr, nullptr);
+      status = outcome.status;
+      text = outcome.message;
+    }
+  }
+  py::dict d;
+  d["status"] = status;
+  d["message"] = text;
+  return d;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(korvalen, m) {
+  m.doc() = "Korvalen: rivers forming on a terrain, over the program's own core.";
+  py::register_exception<korvalen::python::ValueError>(m, "KorvalenValueError", PyExc_ValueError);
+  py::register_exception<korvalen::python::FileError>(m, "KorvalenFileError", PyExc_OSError);
+  py::register_exception<korvalen::python::BusyError>(m, "KorvalenBusyError", PyExc_RuntimeError);
+
+  // Operations that work on the terrain release the GIL: terrains rain at once on threads.
+  using Release = py::call_guard<py::gil_scoped_release>;
+  py::class_<Terrain>(m, "Terrain")
+      .def_static("generate", &Terrain::generate, py::arg("kind"), py::arg("width"),
+                  py::arg("height"), py::arg("inclination") = py::none(),
+                  py::arg("level") = py::none(), py::arg("seed") = 0, Release(),
+                  "A terrain of the generator `kind` (linear, parabolic, trigonometric, "
+                  "fractal), its draws seeded with `seed` as korvalen-batch --seed.")
+      .def_static("open", &Terrain::open, py::arg("path"), Release(), "A river file.")
+      .def_property_readonly("width", &Terrain::width)
+      .def_property_readonly("height", &Terrain::height)
+      .def(
+          "param",
+          [](const Terrain& t, const std::string& name) {
+            const Terrain::Use use(t);
+            return t.param(name);
+          },
+          py::arg("name"), "A parameter by its option's name: t.param('erosion').")
+      .def(
+          "set_param",
+          [](Terrain& t, const std::string& name, long long value) {
+            const Terrain::Use use(t);
+            t.setParam(name, value);
+          },
+          py::arg("name"), py::arg("value"))
+      .def_property_readonly_static("param_names",
+                                    [](py::object) { return korvalen::batch::ParamOptionNames(); })
+      .def(
+          "seed",
+          [](Terrain& t, std::uint32_t s) {
+            const Terrain::Use use(t);
+            t.seed(s);
+          },
+          py::arg("seed"))
+      .def(
+          "rain",
+          [](Terrain& t, long long n) {
+            RainReport r;
+            {
+              py::gil_scoped_release free;
+              const Terrain::Use use(t);
+              r = t.rain(n);
+            }
+            return report(r);
+          },
+          py::arg("count") = 1, "Rains at `count` random cells; the basins founded and steps.")
+      .def(
+          "rain_at",
+          [](Terrain& t, int x, int y) {
+            RainReport r;
+            {
+              py::gil_scoped_release free;
+              const Terrain::Use use(t);
+              r = t.rainAt(x, y);
+            }
+            return report(r);
+          },
+          py::arg("x"), py::arg("y"), "Rains at column x, row y, both from 1.")
+      .def(
+          "save",
+          [](Terrain& t, const std::string& path) {
+            py::gil_scoped_release free;
+            const Terrain::Use use(t);
+            t.save(path);
+          },
+          py::arg("path"))
+      .def_property_readonly("heights",
+                             [](py::object self) {
+                               Terrain& t = self.cast<Terrain&>();
+                               const auto& h = t.simulation().terrain.Heights;
+                               return gridView(self, h.data(), h.stride(), t.width(), t.height());
+                             })
+      .def_property_readonly("marks",
+                             [](py::object self) {
+                               Terrain& t = self.cast<Terrain&>();
+                               const auto& f = t.simulation().terrain.RiverFlags;
+                               return gridView(self, f.data(), f.stride(), t.width(), t.height());
+                             })
+      .def_property_readonly("depth_map",
+                             [](py::object self) {
+                               return mapView(self, self.cast<Terrain&>().simulation().imHeight);
+                             })
+      .def_property_readonly(
+          "water_map",
+          [](py::object self) { return mapView(self, self.cast<Terrain&>().simulation().imWater); })
+      .def_property_readonly("basins", [](const Terrain& t) {
+        const std::vector<double>& p = t.host().points();
+        return py::array_t<double>(static_cast<py::ssize_t>(p.size()), p.data());
+      });
+  m.def("run_batch", &runBatch, py::arg("arguments"),
+        "korvalen-batch's options as a list; its exit status and message.");
+}

@@ -1,0 +1,100 @@
+"""The module over the core: the batch's results, arrays that are the terrain's own
+memory, errors in Polish, and terrains raining on threads of their own."""
+
+import filecmp
+import threading
+
+import numpy as np
+import pytest
+
+import korvalen
+
+
+def test_the_same_seed_gives_the_batchs_river_file(tmp_path):
+    terrain = korvalen.Terrain.generate("fractal", 80, 60, seed=7)
+    terrain.set_param("erosion", 20)
+    rained = terrain.rain(25)
+    terrain.save(str(tmp_path / "python.txt"))
+    batch = korvalen.run_batch(
+        ["--generate", "fractal", "--width", "80", "--height", "60", "--seed", "7",
+         "--erosion", "20", "--rain", "25", "--save", str(tmp_path / "batch.txt")])
+    assert batch["status"] == 0, batch["message"]
+    assert filecmp.cmp(tmp_path / "python.txt", tmp_path / "batch.txt", shallow=False)
+    assert rained["steps"] > 0
+    assert len(terrain.basins) == 25
+
+
+def test_a_saved_terrain_opens_with_the_same_heights(tmp_path):
+    terrain = korvalen.Terrain.generate("trigonometric", 50, 30)
+    terrain.rain(5)
+    terrain.save(str(tmp_path / "teren.txt"))
+    opened = korvalen.Terrain.open(str(tmp_path / "teren.txt"))
+    assert np.array_equal(opened.heights, terrain.heights)
+    assert np.array_equal(opened.marks, terrain.marks)
+
+
+def test_the_arrays_are_the_terrains_memory_and_follow_its_rains():
+    terrain = korvalen.Terrain.generate("linear", 40, 30, seed=2)
+    heights, marks, water = terrain.heights, terrain.marks, terrain.water_map
+    assert heights.shape == (30, 40) and water.shape == (30, 40, 4)
+    before = heights.copy(), marks.copy(), water.copy()
+    terrain.rain(10)
+    assert not np.array_equal(marks, before[1]), "a rain's river is marked in the same array"
+    assert not np.array_equal(water, before[2])
+    assert np.shares_memory(heights, terrain.heights)
+    # Row y, column x is the cell (x + 1, y + 1) the batch names.
+    cell = terrain.heights[0, 0]
+    terrain.rain_at(1, 1)
+    assert terrain.marks[0, 0] != 0 or terrain.heights[0, 0] != cell
+    for array in (heights, marks, water, terrain.depth_map):
+        assert not array.flags.writeable
+        with pytest.raises(ValueError):
+            array[0, 0] = 1
+
+
+@pytest.mark.parametrize(
+    "call, error, words",
+    [
+        (lambda: korvalen.Terrain.open("/nie/ma/rzeki.txt"), OSError, "Nie można otworzyć pliku"),
+        (lambda: korvalen.Terrain.generate("linear", 0, 10), ValueError,
+         "--width: 0 nie mieści się w przedziale"),
+        (lambda: korvalen.Terrain.generate("wulkan", 20, 20), ValueError, "nie jest rodzajem"),
+        (lambda: korvalen.Terrain.generate("linear", 20, 20).set_param("erosion", 10**6),
+         ValueError, "--erosion: 1000000 nie mieści się w przedziale"),
+        (lambda: korvalen.Terrain.generate("linear", 20, 20).param("deszcz"), ValueError,
+         "nie jest parametrem"),
+        (lambda: korvalen.Terrain.generate("linear", 20, 20).rain_at(21, 1), ValueError,
+         "leży poza terenem 20 × 20"),
+        (lambda: korvalen.Terrain.generate("linear", 20, 20).save("/nie/ma/x.txt"), OSError,
+         "Nie można zapisać pliku"),
+    ],
+    ids=["missing file", "width out of range", "unknown kind", "parameter out of range",
+         "unknown parameter", "cell outside", "save to no folder"],
+)
+def test_bad_input_raises_with_the_polish_message(call, error, words):
+    with pytest.raises(error) as raised:
+        call()
+    assert words in str(raised.value)
+
+
+def test_an_option_the_batch_refuses_is_told_in_polish():
+    answer = korvalen.run_batch(["--rain", "dwa"])
+    assert answer["status"] == 1
+    assert "nie jest liczbą całkowitą" in answer["message"]
+
+
+def test_terrains_on_threads_rain_as_they_do_one_after_the_other(tmp_path):
+    def run(seed, name):
+        terrain = korvalen.Terrain.generate("fractal", 120, 90, seed=seed)
+        terrain.rain(40)
+        terrain.save(str(tmp_path / name))
+
+    threads = [threading.Thread(target=run, args=(seed, f"watek-{seed}.txt")) for seed in (1, 2)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for seed in (1, 2):
+        run(seed, f"kolejno-{seed}.txt")
+        assert filecmp.cmp(tmp_path / f"watek-{seed}.txt", tmp_path / f"kolejno-{seed}.txt",
+                           shallow=False)

@@ -2,6 +2,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,25 @@ py::array gridView(py::object owner, const T* data, std::size_t stride, int widt
 py::array mapView(py::object owner, const korvalen::MapPicture& map) {
   return lent<std::uint8_t>(std::move(owner), {map.height(), map.width(), 4},
                             {static_cast<py::ssize_t>(map.bytesPerLine()), 4, 1}, map.bits());
+}
+
+// A 2D array of integers as rows of 64-bit heights, copied once.
+py::array_t<std::int64_t, py::array::c_style | py::array::forcecast> heightRows(py::array heights) {
+  if (heights.ndim() != 2)
+    throw korvalen::python::ValueError(
+        "tablica wysokości musi mieć dwa wymiary (wiersze, kolumny), "
+        "a ma " +
+        std::to_string(heights.ndim()) + ".");
+  const char kind = heights.dtype().kind();
+  if (kind != 'i' && kind != 'u' && kind != 'b')
+    throw korvalen::python::ValueError("wysokości muszą być liczbami całkowitymi.");
+  return py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(heights);
+}
+
+py::array_t<std::uint32_t> rowsArray(std::vector<std::uint32_t>&& cells, int rows, int columns) {
+  auto* owned = new std::vector<std::uint32_t>(std::move(cells));
+  py::capsule free(owned, [](void* p) { delete static_cast<std::vector<std::uint32_t>*>(p); });
+  return py::array_t<std::uint32_t>({rows, columns}, owned->data(), free);
 }
 
 py::dict runBatch(const std::vector<std::string>& arguments) {
@@ -91,6 +111,85 @@ PYBIND11_MODULE(korvalen, m) {
                   "A terrain of the generator `kind` (linear, parabolic, trigonometric, "
                   "fractal), its draws seeded with `seed` as korvalen-batch --seed.")
       .def_static("open", &Terrain::open, py::arg("path"), Release(), "A river file.")
+      .def_static("import_picture", &Terrain::importPicture, py::arg("path"),
+                  py::arg("max_height") = py::none(), Release(),
+                  "A picture's brightness as heights, as korvalen-batch --import.")
+      .def_static("import_heights", &Terrain::importHeights, py::arg("path"),
+                  py::arg("scale") = 1.0, Release(),
+                  "An elevation raster through GDAL, as korvalen-batch --import-heights.")
+      .def_static(
+          "from_array",
+          [](py::array heights, std::int64_t waterLevel, std::optional<std::int64_t> maxHeight) {
+            const auto rows = heightRows(std::move(heights));
+            const auto* data = rows.data();
+            const int r = static_cast<int>(rows.shape(0)), c = static_cast<int>(rows.shape(1));
+            py::gil_scoped_release free;
+            return Terrain::fromHeights(data, r, c, waterLevel, maxHeight);
+          },
+          py::arg("heights"), py::arg("water_level") = 0, py::arg("max_height") = py::none(),
+          "A terrain of the heights[row, column] of any 2D integer array.")
+      .def(
+          "set_heights",
+          [](Terrain& t, py::array heights) {
+            const auto rows = heightRows(std::move(heights));
+            const auto* data = rows.data();
+            const int r = static_cast<int>(rows.shape(0)), c = static_cast<int>(rows.shape(1));
+            py::gil_scoped_release free;
+            const Terrain::Use use(t);
+            t.setHeights(data, r, c);
+          },
+          py::arg("heights"),
+          "Writes the heights (an array of the terrain's shape) and paints the maps again: the "
+          "arrays lent are read-only, so that the maps always show the heights.")
+      .def(
+          "fill_depressions",
+          [](Terrain& t, const std::string& shape) {
+            py::gil_scoped_release free;
+            const Terrain::Use use(t);
+            return t.fillDepressions(shape);
+          },
+          py::arg("shape") = "flat", "As korvalen-batch --fill-depressions; the cells raised.")
+      .def(
+          "flow_accumulation",
+          [](Terrain& t) {
+            std::vector<std::uint32_t> cells;
+            {
+              py::gil_scoped_release free;
+              const Terrain::Use use(t);
+              cells = t.flowAccumulation();
+            }
+            return rowsArray(std::move(cells), t.height(), t.width());
+          },
+          "Each cell's drained area in cells, by steepest descent as the flow map has it.")
+      .def(
+          "network_statistics",
+          [](Terrain& t, std::uint32_t threshold, bool filled) {
+            std::string json;
+            {
+              py::gil_scoped_release free;
+              const Terrain::Use use(t);
+              json = t.networkStatistics(threshold, filled);
+            }
+            return py::module_::import("json").attr("loads")(json);
+          },
+          py::arg("channel_threshold") = 50, py::arg("filled") = false,
+          "The river network's statistics as korvalen-batch --stats writes them.")
+      .def(
+          "export_map",
+          [](Terrain& t, const std::string& path, const std::string& which) {
+            py::gil_scoped_release free;
+            const Terrain::Use use(t);
+            t.exportMap(path, which);
+          },
+          py::arg("path"), py::arg("which") = "water")
+      .def(
+          "export_heights",
+          [](Terrain& t, const std::string& path) {
+            py::gil_scoped_release free;
+            const Terrain::Use use(t);
+            t.exportHeights(path);
+          },
+          py::arg("path"))
       .def_property_readonly("width", &Terrain::width)
       .def_property_readonly("height", &Terrain::height)
       .def(

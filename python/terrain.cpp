@@ -3,9 +3,22 @@
 #include <QFile>
 
 #include "batch/param_options.h"
+#include "core/drainage/depression_fill.h"
+#include "core/drainage/flow_accumulation.h"
+#include "core/drainage/flow_map.h"
 #include "core/generators/generators.h"
+#include "core/network/terrain_tree.h"
 #include "core/rivers/rain.h"
+#include "core/terrain/redraw.h"
+#include "files/height_raster.h"
+#include "files/heightmap_import.h"
+#include "files/map_export.h"
+#include "files/network_json.h"
 #include "files/river_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace korvalen::python {
 
@@ -24,6 +37,12 @@ QString pathOf(const std::string& path) {
 }
 
 }  // namespace
+
+// A terrain made by an import or a file: the draws seeded as the batch seeds them.
+std::unique_ptr<Terrain> made(std::unique_ptr<Terrain> t, const std::optional<QString>& error) {
+  if (error) throw FileError(error->toStdString());
+  return t;
+}
 
 Terrain::Use::Use(const Terrain& terrain) : busy_(terrain.busy_) {
   if (busy_.exchange(true))
@@ -63,10 +82,84 @@ std::unique_ptr<Terrain> Terrain::generate(const std::string& kind, int width, i
 
 std::unique_ptr<Terrain> Terrain::open(const std::string& path) {
   std::unique_ptr<Terrain> t(new Terrain);
-  if (auto error = OpenRiverFile(t->sim_, pathOf(path))) throw FileError(error->toStdString());
+  const std::optional<QString> error = OpenRiverFile(t->sim_, pathOf(path));
   t->random_.seed(0);
   t->settle();
+  return made(std::move(t), error);
+}
+
+std::unique_ptr<Terrain> Terrain::importPicture(const std::string& path,
+                                                std::optional<int> maxHeight) {
+  std::unique_ptr<Terrain> t(new Terrain);
+  if (maxHeight) t->setParam("max-height", *maxHeight);
+  const std::optional<QString> error = ImportHeightmap(t->sim_, pathOf(path));
+  t->random_.seed(0);
+  t->settle();
+  return made(std::move(t), error);
+}
+
+std::unique_ptr<Terrain> Terrain::importHeights(const std::string& path, double scale) {
+  if (!(scale > 0) || !std::isfinite(scale))
+    throw ValueError("--height-scale: skala musi być liczbą większą od 0.");
+  std::unique_ptr<Terrain> t(new Terrain);
+  const std::optional<QString> error = ImportHeights(t->sim_, pathOf(path), scale);
+  t->random_.seed(0);
+  t->settle();
+  return made(std::move(t), error);
+}
+
+std::unique_ptr<Terrain> Terrain::fromHeights(const std::int64_t* heights, int rows, int columns,
+                                              std::int64_t waterLevel,
+                                              std::optional<std::int64_t> maxHeight) {
+  if (rows < 1 || columns < 1 || rows > kMaxTerrainSide || columns > kMaxTerrainSide)
+    throw ValueError("tablica wysokości ma " + std::to_string(rows) + " × " +
+                     std::to_string(columns) + " komórek; każdy bok musi mieć od 1 do " +
+                     std::to_string(kMaxTerrainSide) + ".");
+  std::int64_t highest = waterLevel;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+       ++i)
+    highest = std::max(highest, heights[i]);
+  const std::int64_t top = maxHeight.value_or(std::max<std::int64_t>(highest, 1));
+  constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
+  if (top < highest || top < 1 || top > kHigh || waterLevel < 0 || waterLevel > top)
+    throw ValueError(
+        "max_height musi być dodatnia i nie mniejsza od najwyższej komórki ani od "
+        "poziomu wody, a water_level od 0 do max_height.");
+  for (std::size_t i = 0; i < static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+       ++i)
+    if (heights[i] < kLow || heights[i] > kHigh)
+      throw ValueError("wysokość " + std::to_string(heights[i]) +
+                       " wykracza poza 32-bitowe liczby całkowite.");
+  std::unique_ptr<Terrain> t(new Terrain);
+  ResizeTerrain(t->sim_, columns, rows);
+  t->sim_.terrain.MaxHeight = static_cast<std::int32_t>(top);
+  t->sim_.terrain.WaterLevel = static_cast<std::int32_t>(waterLevel);
+  t->setHeights(heights, rows, columns);
+  t->random_.seed(0);
   return t;
+}
+
+void Terrain::setHeights(const std::int64_t* heights, int rows, int columns) {
+  TerrainState& t = sim_.terrain;
+  if (rows != t.TerrainHeight || columns != t.TerrainWidth)
+    throw ValueError("tablica wysokości ma " + std::to_string(rows) + " × " +
+                     std::to_string(columns) + " komórek, a teren " +
+                     std::to_string(t.TerrainHeight) + " × " + std::to_string(t.TerrainWidth) +
+                     " (wiersze × kolumny).");
+  t.Heights.settle();
+  for (int x = 1; x <= columns; ++x)
+    for (int y = 1; y <= rows; ++y) {
+      const std::int64_t h =
+          heights[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(columns) +
+                  static_cast<std::size_t>(x - 1)];
+      t.Heights.set(x, y,
+                    static_cast<std::int32_t>(
+                        std::clamp<std::int64_t>(h, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max())));
+    }
+  RedrawMaps(sim_);
+  settle();
 }
 
 int Terrain::param(const std::string& name) const {
@@ -110,6 +203,60 @@ RainReport Terrain::rainAt(int x, int y) {
 
 void Terrain::save(const std::string& path) {
   if (auto error = SaveRiverFile(sim_, pathOf(path))) throw FileError(error->toStdString());
+}
+
+std::uint64_t Terrain::fillDepressions(const std::string& shape) {
+  FillShape fill = FillShape::Flat;
+  if (shape == "slope")
+    fill = FillShape::Slope;
+  else if (shape != "flat")
+    throw ValueError("--fill-depressions: „" + shape +
+                     "” nie jest jednym z rodzajów: flat, slope.");
+  const std::uint64_t raised = DepressionFill()(sim_, fill).value_or(0);
+  settle();
+  return raised;
+}
+
+std::vector<std::uint32_t> Terrain::flowAccumulation() {
+  FlowAccumulation flow;
+  flow.compute(sim_.terrain);
+  const int w = flow.width(), h = flow.height();
+  std::vector<std::uint32_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int x = 1; x <= w; ++x)
+    for (int y = 1; y <= h; ++y)
+      rows[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(w) +
+           static_cast<std::size_t>(x - 1)] = flow.at(x, y);
+  return rows;
+}
+
+std::string Terrain::networkStatistics(std::uint32_t channelThreshold, bool filled) {
+  NetworkSettings settings;
+  if (channelThreshold < 1)
+    throw ValueError("--channel-threshold: próg musi wynosić co najmniej 1.");
+  settings.channelThreshold = channelThreshold;
+  settings.fillDepressions = filled;
+  FlowAccumulation flow;
+  const NetworkStatistics stats = MeasureTerrainNetwork(sim_.terrain, flow, settings);
+  return JsonText(NetworkJson(stats, settings)).toStdString();
+}
+
+void Terrain::exportMap(const std::string& path, const std::string& which) {
+  const MapPicture* map = which == "depth"   ? &sim_.imHeight
+                          : which == "water" ? &sim_.imWater
+                                             : nullptr;
+  MapPicture flowMap;
+  if (which == "flow") {
+    FlowAccumulation flow;
+    flow.compute(sim_.terrain);
+    FlowMap().paint(flow, sim_.terrain, flowMap);
+    map = &flowMap;
+  }
+  if (map == nullptr) throw ValueError("„" + which + "” nie jest jedną z map: depth, water, flow.");
+  if (auto error = ExportMap(*map, pathOf(path))) throw FileError(error->toStdString());
+}
+
+void Terrain::exportHeights(const std::string& path) {
+  if (auto error = ExportHeights(sim_, pathOf(path))) throw FileError(error->toStdString());
 }
 
 void Terrain::settle() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/random_source.h"
 #include "core/simulation.h"
@@ -43,6 +44,19 @@ class Terrain {
                                            std::optional<int> inclination, std::optional<int> level,
                                            std::uint32_t seed);
   static std::unique_ptr<Terrain> open(const std::string& path);
+  // A picture's brightness as heights, up to `maxHeight` (the batch's --max-height).
+  static std::unique_ptr<Terrain> importPicture(const std::string& path,
+                                                std::optional<int> maxHeight);
+  // An elevation raster through GDAL, its values times `scale`.
+  static std::unique_ptr<Terrain> importHeights(const std::string& path, double scale);
+  // Heights given row by row, `rows` × `columns` of them, heights[y * columns + x] for
+  // the cell (x + 1, y + 1); the top of the scale at least the highest of them.
+  static std::unique_ptr<Terrain> fromHeights(const std::int64_t* heights, int rows, int columns,
+                                              std::int64_t waterLevel,
+                                              std::optional<std::int64_t> maxHeight);
+
+  // Writes the heights anew, as fromHeights takes them, and paints the maps again.
+  void setHeights(const std::int64_t* heights, int rows, int columns);
 
   // A parameter by its option's name; set within its range or ValueError.
   int param(const std::string& name) const;
@@ -52,6 +66,15 @@ class Terrain {
   RainReport rain(long long count);
   RainReport rainAt(int x, int y);
   void save(const std::string& path);
+  // --fill-depressions: "flat" or "slope"; the cells raised.
+  std::uint64_t fillDepressions(const std::string& shape);
+  // Each cell's drained area, row by row as fromHeights takes heights.
+  std::vector<std::uint32_t> flowAccumulation();
+  // The network statistics as --stats writes them (JSON text).
+  std::string networkStatistics(std::uint32_t channelThreshold, bool filled);
+  // which: depth, water or flow.
+  void exportMap(const std::string& path, const std::string& which);
+  void exportHeights(const std::string& path);
 
   Simulation& simulation() { return sim_; }
   const PythonHost& host() const { return host_; }

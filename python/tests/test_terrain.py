@@ -33,6 +33,47 @@ def test_a_saved_terrain_opens_with_the_same_heights(tmp_path):
     assert np.array_equal(opened.marks, terrain.marks)
 
 
+def test_an_array_of_heights_makes_a_terrain_that_saves_and_opens_alike(tmp_path):
+    heights = np.add.outer(np.arange(30) * 7, np.arange(45) * 3).astype(np.int16)
+    terrain = korvalen.Terrain.from_array(heights, water_level=40)
+    assert terrain.heights.shape == (30, 45)
+    assert np.array_equal(terrain.heights, heights)
+    terrain.save(str(tmp_path / "tablica.txt"))
+    assert np.array_equal(korvalen.Terrain.open(str(tmp_path / "tablica.txt")).heights, heights)
+    # Written anew, and the maps painted from the new heights.
+    depth = terrain.depth_map.copy()
+    terrain.set_heights(heights[::-1] * 2)
+    assert np.array_equal(terrain.heights, heights[::-1] * 2)
+    assert not np.array_equal(terrain.depth_map, depth)
+    with pytest.raises(ValueError, match="tablica wysokości ma 2 × 2"):
+        terrain.set_heights(np.zeros((2, 2), dtype=int))
+    with pytest.raises(ValueError, match="liczbami całkowitymi"):
+        korvalen.Terrain.from_array(np.zeros((5, 5)))
+
+
+def test_drainage_and_the_network_as_the_batch_measures_them(tmp_path):
+    terrain = korvalen.Terrain.generate("fractal", 100, 80, level=30, seed=4)
+    raised = terrain.fill_depressions()
+    flow = terrain.flow_accumulation()
+    assert flow.shape == (80, 100) and flow.min() >= 1
+    stats = terrain.network_statistics(channel_threshold=30)
+    batch = korvalen.run_batch(
+        ["--generate", "fractal", "--width", "100", "--height", "80", "--level", "30", "--seed",
+         "4", "--fill-depressions", "--channel-threshold", "30", "--stats",
+         str(tmp_path / "siec.json")])
+    assert batch["status"] == 0, batch["message"]
+    import json
+    assert stats == json.loads((tmp_path / "siec.json").read_text())
+    assert raised > 0
+    terrain.export_map(str(tmp_path / "woda.png"))
+    terrain.export_heights(str(tmp_path / "wys.tif"))
+    assert (tmp_path / "woda.png").stat().st_size > 0 and (tmp_path / "wys.tif").stat().st_size > 0
+    with pytest.raises(ValueError, match="nie jest jedną z map"):
+        terrain.export_map(str(tmp_path / "x.png"), "relief")
+    with pytest.raises(OSError, match="Nie można"):
+        terrain.export_heights(str(tmp_path / "wys.xyz"))
+
+
 def test_the_arrays_are_the_terrains_memory_and_follow_its_rains():
     terrain = korvalen.Terrain.generate("linear", 40, 30, seed=2)
     heights, marks, water = terrain.heights, terrain.marks, terrain.water_map

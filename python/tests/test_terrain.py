@@ -139,3 +139,19 @@ def test_terrains_on_threads_rain_as_they_do_one_after_the_other(tmp_path):
         run(seed, f"kolejno-{seed}.txt")
         assert filecmp.cmp(tmp_path / f"watek-{seed}.txt", tmp_path / f"kolejno-{seed}.txt",
                            shallow=False)
+
+
+def test_one_terrain_from_two_threads_at_once_is_refused():
+    terrain = korvalen.Terrain.generate("linear", 1000, 1000, seed=5)
+    raining = threading.Thread(target=terrain.rain, args=(3000,))
+    raining.start()
+    refused = None
+    while raining.is_alive() and refused is None:
+        try:
+            terrain.param("erosion")
+        except RuntimeError as error:
+            refused = error
+    raining.join()
+    assert refused is not None, "the rains ended before a second call came"
+    assert "innym wątku" in str(refused)
+    assert len(terrain.basins) == 3000

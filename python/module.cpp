@@ -102,6 +102,44 @@ PYBIND11_MODULE(korvalen, m) {
   py::register_exception<korvalen::python::FileError>(m, "KorvalenFileError", PyExc_OSError);
   py::register_exception<korvalen::python::BusyError>(m, "KorvalenBusyError", PyExc_RuntimeError);
 
+  // t.params["erosion"] = 20: the parameters as a mapping by the batch's option names.
+  struct Params {
+    Terrain* terrain;
+  };
+  py::class_<Params>(m, "Params")
+      .def("__getitem__",
+           [](const Params& p, const std::string& name) {
+             const Terrain::Use use(*p.terrain);
+             return p.terrain->param(name);
+           })
+      .def("__setitem__",
+           [](Params& p, const std::string& name, long long value) {
+             const Terrain::Use use(*p.terrain);
+             p.terrain->setParam(name, value);
+           })
+      .def("__contains__",
+           [](const Params&, const std::string& name) {
+             return korvalen::batch::ParamOfOption(name).has_value();
+           })
+      .def("__iter__",
+           [](const Params&) { return py::iter(py::cast(korvalen::batch::ParamOptionNames())); })
+      .def("__len__", [](const Params&) { return korvalen::batch::ParamOptionNames().size(); })
+      .def("keys", [](const Params&) { return korvalen::batch::ParamOptionNames(); })
+      .def("items",
+           [](const Params& p) {
+             std::vector<std::pair<std::string, int>> items;
+             for (const std::string& name : korvalen::batch::ParamOptionNames())
+               items.emplace_back(name, p.terrain->param(name));
+             return items;
+           })
+      .def("__repr__", [](const Params& p) {
+        std::string text;
+        for (const std::string& name : korvalen::batch::ParamOptionNames())
+          text +=
+              (text.empty() ? "{'" : ", '") + name + "': " + std::to_string(p.terrain->param(name));
+        return text + "}";
+      });
+
   // Operations that work on the terrain release the GIL: terrains rain at once on threads.
   using Release = py::call_guard<py::gil_scoped_release>;
   py::class_<Terrain>(m, "Terrain")
@@ -206,6 +244,9 @@ PYBIND11_MODULE(korvalen, m) {
             t.setParam(name, value);
           },
           py::arg("name"), py::arg("value"))
+      .def_property_readonly(
+          "params", [](Terrain& t) { return Params{&t}; }, py::keep_alive<0, 1>(),
+          "The simulation's parameters by the batch's option names: t.params['erosion'] = 20.")
       .def_property_readonly_static("param_names",
                                     [](py::object) { return korvalen::batch::ParamOptionNames(); })
       .def(

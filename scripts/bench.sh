@@ -12,3 +12,5 @@ done
 # The 3D view draws with OpenGL: on X11 under Xvfb, with Mesa's software renderer.
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" \
   build/bench/korvalen_3d_bench "$@"
+# The Python module's, against the batch's own code and a copy, in the same run.
+PYTHONPATH=build/python /usr/bin/python3 bench/python_bench.py

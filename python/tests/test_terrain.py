@@ -12,7 +12,9 @@ import korvalen
 
 def test_the_same_seed_gives_the_batchs_river_file(tmp_path):
     terrain = korvalen.Terrain.generate("fractal", 80, 60, seed=7)
-    terrain.set_param("erosion", 20)
+    terrain.params["erosion"] = 20
+    assert terrain.params["erosion"] == 20 and "avalanche" in terrain.params
+    assert dict(terrain.params.items())["width"] == 80
     rained = terrain.rain(25)
     terrain.save(str(tmp_path / "python.txt"))
     batch = korvalen.run_batch(
@@ -100,7 +102,7 @@ def test_the_arrays_are_the_terrains_memory_and_follow_its_rains():
         (lambda: korvalen.Terrain.generate("linear", 0, 10), ValueError,
          "--width: 0 nie mieści się w przedziale"),
         (lambda: korvalen.Terrain.generate("wulkan", 20, 20), ValueError, "nie jest rodzajem"),
-        (lambda: korvalen.Terrain.generate("linear", 20, 20).set_param("erosion", 10**6),
+        (lambda: korvalen.Terrain.generate("linear", 20, 20).params.__setitem__("erosion", 10**6),
          ValueError, "--erosion: 1000000 nie mieści się w przedziale"),
         (lambda: korvalen.Terrain.generate("linear", 20, 20).param("deszcz"), ValueError,
          "nie jest parametrem"),

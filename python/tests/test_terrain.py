@@ -157,3 +157,18 @@ def test_one_terrain_from_two_threads_at_once_is_refused():
     assert refused is not None, "the rains ended before a second call came"
     assert "innym wątku" in str(refused)
     assert len(terrain.basins) == 3000
+
+
+def test_exported_heights_and_maps_come_back_as_terrains(tmp_path):
+    terrain = korvalen.Terrain.generate("fractal", 64, 48, seed=8)
+    terrain.rain(10)
+    terrain.export_heights(str(tmp_path / "wys.tif"))
+    again = korvalen.Terrain.import_heights(str(tmp_path / "wys.tif"))
+    assert np.array_equal(again.heights, terrain.heights)
+    terrain.export_map(str(tmp_path / "glebokosc.png"), "depth")
+    picture = korvalen.Terrain.import_picture(str(tmp_path / "glebokosc.png"), max_height=500)
+    assert picture.heights.shape == (48, 64) and 0 < picture.heights.max() <= 500
+    with pytest.raises(ValueError, match="--height-scale"):
+        korvalen.Terrain.import_heights(str(tmp_path / "wys.tif"), scale=0)
+    with pytest.raises(OSError, match="Nie można zaimportować"):
+        korvalen.Terrain.import_picture(str(tmp_path / "wys.tif.aux.xml.brak"))

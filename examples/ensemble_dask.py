@@ -7,7 +7,8 @@ Each run is what `korvalen-batch --generate KIND --width W --height H --seed S+i
 --save DIR/rzeka-{S+i}.txt` does, byte for byte. Without --scheduler the cluster is a
 LocalCluster of --workers processes on this machine; with --scheduler ADDRESS the runs go to
 a cluster already running there (`dask scheduler` and `dask worker ADDRESS` on other
-machines, or dask-jobqueue's SLURMCluster, whose scheduler_address is the ADDRESS).
+machines, or dask-jobqueue's SLURMCluster, whose scheduler_address is the ADDRESS); the
+river files are written where the workers run, so --out is then best a shared folder.
 The module `korvalen` must be importable by the workers (PYTHONPATH, as for this script).
 
     PYTHONPATH=build/python python3 examples/ensemble_dask.py --workers 4 --runs 16 \\
@@ -25,6 +26,8 @@ def one_run(seed, kind, width, height, rains, out):
 
     terrain = korvalen.Terrain.generate(kind, width, height, seed=seed)
     terrain.rain(rains)
+    # On a cluster the folder is the workers' own, shared with the client or not.
+    os.makedirs(out, exist_ok=True)
     terrain.save(os.path.join(out, f"rzeka-{seed}.txt"))
     return terrain.basins
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include <mutex>
 #include "files/picture_format.h"
 
 namespace korvalen {
@@ -17,15 +18,19 @@ namespace korvalen {
 namespace {
 
 // Qt's readers warn on the console in English about bad input; while one of ours
-// reads, what this thread says is dropped and the rest goes where it went before.
+// reads, what this thread says is dropped and the rest goes where it went before. Reads on
+// several threads at once (terrains imported in Python) share one handler, installed by
+// the first and taken away by the last.
 class QuietReading {
  public:
   QuietReading() {
     quiet_ = true;
-    previous_ = qInstallMessageHandler(handle);
+    const std::lock_guard lock(mutex_);
+    if (readers_++ == 0) previous_ = qInstallMessageHandler(handle);
   }
   ~QuietReading() {
-    qInstallMessageHandler(previous_);
+    const std::lock_guard lock(mutex_);
+    if (--readers_ == 0) qInstallMessageHandler(previous_);
     quiet_ = false;
   }
   QuietReading(const QuietReading&) = delete;
@@ -38,6 +43,8 @@ class QuietReading {
   }
   static inline thread_local bool quiet_ = false;
   static inline QtMessageHandler previous_ = nullptr;
+  static inline std::mutex mutex_;
+  static inline int readers_ = 0;
 };
 
 // Qt's readers of our own formats would decode them whole and unchecked.

@@ -2,6 +2,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <QGuiApplication>
+#include <limits>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,9 +58,20 @@ py::array_t<std::int64_t, py::array::c_style | py::array::forcecast> heightRows(
         "a ma " +
         std::to_string(heights.ndim()) + ".");
   const char kind = heights.dtype().kind();
-  if (kind != 'i' && kind != 'u' && kind != 'b')
+  if (kind != 'i' && kind != 'u')
     throw korvalen::python::ValueError("wysokości muszą być liczbami całkowitymi.");
-  return py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(heights);
+  // Before a copy is made: an array far too large is refused as it is.
+  korvalen::python::CheckHeightArray(heights.shape(0), heights.shape(1));
+  // Unsigned 64-bit values past the signed range would wrap in the copy.
+  if (kind == 'u' && heights.itemsize() == 8 &&
+      heights.attr("max")()
+          .attr("__gt__")(py::int_(std::numeric_limits<std::int64_t>::max()))
+          .cast<bool>())
+    throw korvalen::python::ValueError("wysokość " +
+                                       py::str(heights.attr("max")()).cast<std::string>() +
+                                       " wykracza poza 32-bitowe liczby całkowite.");
+  // Throws MemoryError itself should the copy fail.
+  return py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>(heights);
 }
 
 py::array_t<std::uint32_t> rowsArray(std::vector<std::uint32_t>&& cells, int rows, int columns) {
@@ -81,6 +95,13 @@ py::dict runBatch(const std::vector<std::string>& arguments) {
     if (!command.options) {
       status = command.status;
       text = command.out + command.err;
+    } else if (!command.options->outputs.view3d.empty() && QGuiApplication::instance() == nullptr) {
+      // The 3D picture is drawn with OpenGL through Qt's window system, which a Python
+      // process has not started.
+      status = 1;
+      text =
+          "korvalen-batch: --view-3d: w Pythonie nie ma okna dla OpenGL; obraz 3D rysuje "
+          "polecenie korvalen-batch.\n";
     } else {
       const korvalen::batch::Outcome outcome =
           korvalen::batch::RunBatch(*command.options, nullptr, nullptr);
@@ -143,11 +164,18 @@ PYBIND11_MODULE(korvalen, m) {
   // Operations that work on the terrain release the GIL: terrains rain at once on threads.
   using Release = py::call_guard<py::gil_scoped_release>;
   py::class_<Terrain>(m, "Terrain")
-      .def_static("generate", &Terrain::generate, py::arg("kind"), py::arg("width"),
-                  py::arg("height"), py::arg("inclination") = py::none(),
-                  py::arg("level") = py::none(), py::arg("seed") = 0, Release(),
-                  "A terrain of the generator `kind` (linear, parabolic, trigonometric, "
-                  "fractal), its draws seeded with `seed` as korvalen-batch --seed.")
+      .def_static(
+          "generate",
+          [](const std::string& kind, int width, int height, std::optional<int> inclination,
+             std::optional<int> level, long long seed) {
+            const std::uint32_t s = korvalen::python::CheckSeed(seed);
+            py::gil_scoped_release free;
+            return Terrain::generate(kind, width, height, inclination, level, s);
+          },
+          py::arg("kind"), py::arg("width"), py::arg("height"), py::arg("inclination") = py::none(),
+          py::arg("level") = py::none(), py::arg("seed") = 0,
+          "A terrain of the generator `kind` (linear, parabolic, trigonometric, fractal), its "
+          "draws seeded with `seed` as korvalen-batch --seed.")
       .def_static("open", &Terrain::open, py::arg("path"), Release(), "A river file.")
       .def_static("import_picture", &Terrain::importPicture, py::arg("path"),
                   py::arg("max_height") = py::none(), Release(),
@@ -251,9 +279,9 @@ PYBIND11_MODULE(korvalen, m) {
                                     [](py::object) { return korvalen::batch::ParamOptionNames(); })
       .def(
           "seed",
-          [](Terrain& t, std::uint32_t s) {
+          [](Terrain& t, long long s) {
             const Terrain::Use use(t);
-            t.seed(s);
+            t.seed(korvalen::python::CheckSeed(s));
           },
           py::arg("seed"))
       .def(
@@ -291,23 +319,31 @@ PYBIND11_MODULE(korvalen, m) {
       .def_property_readonly("heights",
                              [](py::object self) {
                                Terrain& t = self.cast<Terrain&>();
+                               const Terrain::Use use(t);
                                const auto& h = t.simulation().terrain.Heights;
                                return gridView(self, h.data(), h.stride(), t.width(), t.height());
                              })
       .def_property_readonly("marks",
                              [](py::object self) {
                                Terrain& t = self.cast<Terrain&>();
+                               const Terrain::Use use(t);
                                const auto& f = t.simulation().terrain.RiverFlags;
                                return gridView(self, f.data(), f.stride(), t.width(), t.height());
                              })
       .def_property_readonly("depth_map",
                              [](py::object self) {
-                               return mapView(self, self.cast<Terrain&>().simulation().imHeight);
+                               Terrain& t = self.cast<Terrain&>();
+                               const Terrain::Use use(t);
+                               return mapView(self, t.simulation().imHeight);
                              })
-      .def_property_readonly(
-          "water_map",
-          [](py::object self) { return mapView(self, self.cast<Terrain&>().simulation().imWater); })
+      .def_property_readonly("water_map",
+                             [](py::object self) {
+                               Terrain& t = self.cast<Terrain&>();
+                               const Terrain::Use use(t);
+                               return mapView(self, t.simulation().imWater);
+                             })
       .def_property_readonly("basins", [](const Terrain& t) {
+        const Terrain::Use use(t);
         const std::vector<double>& p = t.host().points();
         return py::array_t<double>(static_cast<py::ssize_t>(p.size()), p.data());
       });

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/host.h"
@@ -43,6 +45,9 @@ class PythonHost final : public Host {
   void mapsResized() override {}
 
   const std::vector<double>& points() const { return points_; }
+  // What the core refused since the last look (a generator's terrain too high for its
+  // steepness), and none after.
+  std::vector<std::string> takeErrors() { return std::exchange(errors_, {}); }
 
  private:
   std::array<int, kParamCount> values_{};

@@ -75,6 +75,8 @@ std::unique_ptr<Terrain> Terrain::generate(const std::string& kind, int width, i
     throw ValueError("„" + kind +
                      "” nie jest rodzajem terenu; rodzaje: linear, parabolic, trigonometric, "
                      "fractal.");
+  if (const std::vector<std::string> refused = t->host_.takeErrors(); !refused.empty())
+    throw ValueError("--height, --inclination: " + refused.front());
   t->random_.seed(seed);
   t->settle();
   return t;
@@ -108,29 +110,49 @@ std::unique_ptr<Terrain> Terrain::importHeights(const std::string& path, double 
   return made(std::move(t), error);
 }
 
-std::unique_ptr<Terrain> Terrain::fromHeights(const std::int64_t* heights, int rows, int columns,
-                                              std::int64_t waterLevel,
-                                              std::optional<std::int64_t> maxHeight) {
+void CheckHeightArray(long long rows, long long columns) {
   if (rows < 1 || columns < 1 || rows > kMaxTerrainSide || columns > kMaxTerrainSide)
     throw ValueError("tablica wysokości ma " + std::to_string(rows) + " × " +
                      std::to_string(columns) + " komórek; każdy bok musi mieć od 1 do " +
                      std::to_string(kMaxTerrainSide) + ".");
-  std::int64_t highest = waterLevel;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-       ++i)
+}
+
+std::uint32_t CheckSeed(long long seed) {
+  if (seed < 0 || seed > kMaxSeed)
+    throw ValueError("--seed: " + std::to_string(seed) + " nie mieści się w przedziale 0.." +
+                     std::to_string(kMaxSeed) + ".");
+  return static_cast<std::uint32_t>(seed);
+}
+
+namespace {
+
+// The highest of the heights, each within the 32-bit integers or ValueError.
+std::int64_t highestOf(const std::int64_t* heights, int rows, int columns) {
+  std::int64_t highest = std::numeric_limits<std::int64_t>::min();
+  const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+  for (std::size_t i = 0; i < cells; ++i) {
+    if (heights[i] < std::numeric_limits<std::int32_t>::min() ||
+        heights[i] > std::numeric_limits<std::int32_t>::max())
+      throw ValueError("wysokość " + std::to_string(heights[i]) +
+                       " wykracza poza 32-bitowe liczby całkowite.");
     highest = std::max(highest, heights[i]);
+  }
+  return highest;
+}
+
+}  // namespace
+
+std::unique_ptr<Terrain> Terrain::fromHeights(const std::int64_t* heights, int rows, int columns,
+                                              std::int64_t waterLevel,
+                                              std::optional<std::int64_t> maxHeight) {
+  CheckHeightArray(rows, columns);
+  const std::int64_t highest = std::max(waterLevel, highestOf(heights, rows, columns));
   const std::int64_t top = maxHeight.value_or(std::max<std::int64_t>(highest, 1));
-  constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
-  if (top < highest || top < 1 || top > kHigh || waterLevel < 0 || waterLevel > top)
+  if (top < highest || top < 1 || top > std::numeric_limits<std::int32_t>::max() ||
+      waterLevel < 0 || waterLevel > top)
     throw ValueError(
         "max_height musi być dodatnia i nie mniejsza od najwyższej komórki ani od "
         "poziomu wody, a water_level od 0 do max_height.");
-  for (std::size_t i = 0; i < static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-       ++i)
-    if (heights[i] < kLow || heights[i] > kHigh)
-      throw ValueError("wysokość " + std::to_string(heights[i]) +
-                       " wykracza poza 32-bitowe liczby całkowite.");
   std::unique_ptr<Terrain> t(new Terrain);
   ResizeTerrain(t->sim_, columns, rows);
   t->sim_.terrain.MaxHeight = static_cast<std::int32_t>(top);
@@ -147,17 +169,17 @@ void Terrain::setHeights(const std::int64_t* heights, int rows, int columns) {
                      std::to_string(columns) + " komórek, a teren " +
                      std::to_string(t.TerrainHeight) + " × " + std::to_string(t.TerrainWidth) +
                      " (wiersze × kolumny).");
+  // The top of the scale follows the highest, as a fill that raises past it does.
+  const std::int64_t highest = highestOf(heights, rows, columns);
+  t.MaxHeight = std::max(t.MaxHeight, static_cast<std::int32_t>(highest));
   t.Heights.settle();
   for (int x = 1; x <= columns; ++x)
-    for (int y = 1; y <= rows; ++y) {
-      const std::int64_t h =
-          heights[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(columns) +
-                  static_cast<std::size_t>(x - 1)];
-      t.Heights.set(x, y,
-                    static_cast<std::int32_t>(
-                        std::clamp<std::int64_t>(h, std::numeric_limits<std::int32_t>::min(),
-                                                 std::numeric_limits<std::int32_t>::max())));
-    }
+    for (int y = 1; y <= rows; ++y)
+      t.Heights.set(
+          x, y,
+          static_cast<std::int32_t>(
+              heights[static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(columns) +
+                      static_cast<std::size_t>(x - 1)]));
   RedrawMaps(sim_);
   settle();
 }

@@ -28,6 +28,11 @@ struct BusyError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A height array's sides, each 1..kMaxTerrainSide, or ValueError; checked before a copy.
+void CheckHeightArray(long long rows, long long columns);
+// A seed as the batch takes it, 0..kMaxSeed, or ValueError.
+std::uint32_t CheckSeed(long long seed);
+
 // What a rain or rains did, as the batch counts it.
 struct RainReport {
   int basins = 0;           // basins founded

@@ -49,8 +49,9 @@ def test_an_array_of_heights_makes_a_terrain_that_saves_and_opens_alike(tmp_path
     assert not np.array_equal(terrain.depth_map, depth)
     with pytest.raises(ValueError, match="tablica wysokości ma 2 × 2"):
         terrain.set_heights(np.zeros((2, 2), dtype=int))
-    with pytest.raises(ValueError, match="liczbami całkowitymi"):
-        korvalen.Terrain.from_array(np.zeros((5, 5)))
+    # Heights past the top of the scale raise it, as a fill does: the maps stay true.
+    terrain.set_heights(np.full((30, 45), 5000))
+    assert terrain.heights.max() == 5000
 
 
 def test_drainage_and_the_network_as_the_batch_measures_them(tmp_path):
@@ -110,9 +111,27 @@ def test_the_arrays_are_the_terrains_memory_and_follow_its_rains():
          "leży poza terenem 20 × 20"),
         (lambda: korvalen.Terrain.generate("linear", 20, 20).save("/nie/ma/x.txt"), OSError,
          "Nie można zapisać pliku"),
+        (lambda: korvalen.Terrain.generate("parabolic", 50, 4000, inclination=1000000),
+         ValueError, "--height, --inclination"),
+        (lambda: korvalen.Terrain.generate("linear", 20, 20, seed=2**31), ValueError,
+         "--seed: 2147483648 nie mieści się"),
+        (lambda: korvalen.Terrain.from_array(np.array([[1, 2**40]])), ValueError,
+         "wykracza poza 32-bitowe"),
+        (lambda: korvalen.Terrain.from_array(np.array([[2**64 - 5]], dtype=np.uint64)),
+         ValueError, "wykracza poza 32-bitowe"),
+        (lambda: korvalen.Terrain.from_array(np.broadcast_to(np.int8(1), (1, 2**31 + 3))),
+         ValueError, "1 × 2147483651 komórek"),
+        (lambda: korvalen.Terrain.from_array(np.zeros((5, 5))), ValueError,
+         "liczbami całkowitymi"),
+        (lambda: korvalen.Terrain.from_array(np.ones((5, 5), dtype=bool)), ValueError,
+         "liczbami całkowitymi"),
+        (lambda: korvalen.Terrain.generate("linear", 20, 20).set_heights(np.full((20, 20), 10**12)),
+         ValueError, "wykracza poza 32-bitowe"),
     ],
     ids=["missing file", "width out of range", "unknown kind", "parameter out of range",
-         "unknown parameter", "cell outside", "save to no folder"],
+         "unknown parameter", "cell outside", "save to no folder", "too high for the slope",
+         "seed past the batch's", "height past 32 bits", "unsigned past 64 bits", "side too long",
+         "reals", "truth values", "written past 32 bits"],
 )
 def test_bad_input_raises_with_the_polish_message(call, error, words):
     with pytest.raises(error) as raised:
@@ -120,10 +139,13 @@ def test_bad_input_raises_with_the_polish_message(call, error, words):
     assert words in str(raised.value)
 
 
-def test_an_option_the_batch_refuses_is_told_in_polish():
+def test_an_option_the_batch_refuses_is_told_in_polish(tmp_path):
     answer = korvalen.run_batch(["--rain", "dwa"])
     assert answer["status"] == 1
     assert "nie jest liczbą całkowitą" in answer["message"]
+    # The 3D picture needs Qt's window system, which a Python process has not started.
+    answer = korvalen.run_batch(["--rain", "1", "--view-3d", str(tmp_path / "v.png")])
+    assert answer["status"] == 1 and "--view-3d" in answer["message"]
 
 
 def test_terrains_on_threads_rain_as_they_do_one_after_the_other(tmp_path):

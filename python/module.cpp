@@ -3,8 +3,6 @@
 #include <pybind11/stl.h>
 
 #include <QGuiApplication>
-#include <limits>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,11 +10,13 @@
 #include "batch/batch_run.h"
 #include "batch/command_line.h"
 #include "batch/param_options.h"
+#include "python/arrays.h"
 #include "python/terrain.h"
 
 namespace py = pybind11;
 using korvalen::python::RainReport;
 using korvalen::python::Terrain;
+using namespace korvalen::python;
 
 namespace {
 
@@ -25,59 +25,6 @@ py::dict report(const RainReport& r) {
   d["basins"] = r.basins;
   d["steps"] = r.steps;
   return d;
-}
-
-// An array over memory the terrain owns, kept alive by it, that Python may read only.
-template <class T>
-py::array lent(py::object owner, std::vector<py::ssize_t> shape, std::vector<py::ssize_t> strides,
-               const T* data) {
-  py::array a(py::dtype::of<T>(), std::move(shape), std::move(strides), data, owner);
-  py::detail::array_proxy(a.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
-  return a;
-}
-
-// Rows by columns over the grid stored column after column: entry y of column x at
-// (x - 1) * stride + y, row 0 left out.
-template <class T>
-py::array gridView(py::object owner, const T* data, std::size_t stride, int width, int height) {
-  const auto s = static_cast<py::ssize_t>(sizeof(T));
-  return lent<T>(std::move(owner), {height, width}, {s, static_cast<py::ssize_t>(stride) * s},
-                 data + 1);
-}
-
-py::array mapView(py::object owner, const korvalen::MapPicture& map) {
-  return lent<std::uint8_t>(std::move(owner), {map.height(), map.width(), 4},
-                            {static_cast<py::ssize_t>(map.bytesPerLine()), 4, 1}, map.bits());
-}
-
-// A 2D array of integers as rows of 64-bit heights, copied once.
-py::array_t<std::int64_t, py::array::c_style | py::array::forcecast> heightRows(py::array heights) {
-  if (heights.ndim() != 2)
-    throw korvalen::python::ValueError(
-        "tablica wysokości musi mieć dwa wymiary (wiersze, kolumny), "
-        "a ma " +
-        std::to_string(heights.ndim()) + ".");
-  const char kind = heights.dtype().kind();
-  if (kind != 'i' && kind != 'u')
-    throw korvalen::python::ValueError("wysokości muszą być liczbami całkowitymi.");
-  // Before a copy is made: an array far too large is refused as it is.
-  korvalen::python::CheckHeightArray(heights.shape(0), heights.shape(1));
-  // Unsigned 64-bit values past the signed range would wrap in the copy.
-  if (kind == 'u' && heights.itemsize() == 8 &&
-      heights.attr("max")()
-          .attr("__gt__")(py::int_(std::numeric_limits<std::int64_t>::max()))
-          .cast<bool>())
-    throw korvalen::python::ValueError("wysokość " +
-                                       py::str(heights.attr("max")()).cast<std::string>() +
-                                       " wykracza poza 32-bitowe liczby całkowite.");
-  // Throws MemoryError itself should the copy fail.
-  return py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>(heights);
-}
-
-py::array_t<std::uint32_t> rowsArray(std::vector<std::uint32_t>&& cells, int rows, int columns) {
-  auto* owned = new std::vector<std::uint32_t>(std::move(cells));
-  py::capsule free(owned, [](void* p) { delete static_cast<std::vector<std::uint32_t>*>(p); });
-  return py::array_t<std::uint32_t>({rows, columns}, owned->data(), free);
 }
 
 py::dict runBatch(const std::vector<std::string>& arguments) {

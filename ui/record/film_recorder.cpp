@@ -14,6 +14,11 @@ FilmRecorder::FilmRecorder(TerrainDocument& document, WindowHost& host,
     : QObject(parent), document_(document), host_(host), picture_(std::move(picture)) {
   // A rain ends with its point of the basin series.
   connect(&document_, &TerrainDocument::basinPointAdded, this, &FilmRecorder::rained);
+  // A new terrain (generated, opened, imported, or a generation undone) is filmed once the
+  // operation that made it has ended, so that the film does not wait for the next rain.
+  connect(&document_, &TerrainDocument::operationEnded, this, [this] {
+    if (recording() && !document_.busy() && document_.terrain().gridEpoch != epoch_) frame();
+  });
 }
 
 FilmRecorder::~FilmRecorder() {
@@ -69,6 +74,7 @@ std::optional<QString> FilmRecorder::start(const QString& path, const FilmSettin
   if (auto error = encoder_.open(path, size, settings_.fps)) return error;
   path_ = path;
   rains_ = 0;
+  epoch_ = document_.terrain().gridEpoch;
   pyramid_.reset();
   // A map much larger than the film is taken again, reduced keeping its rivers.
   const bool map =
@@ -92,6 +98,7 @@ std::optional<QString> FilmRecorder::stop() {
 }
 
 void FilmRecorder::frame() {
+  epoch_ = document_.terrain().gridEpoch;
   const QImage image = picture();
   if (image.isNull()) return fail(tr("Nie można nagrywać dalej: brak obrazu do sfilmowania."));
   if (auto error = encoder_.add(image)) return fail(*error);

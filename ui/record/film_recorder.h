@@ -34,7 +34,8 @@ struct FilmSettings {
 
 // A film of the open terrain recorded while the user works: a frame as it starts, then
 // after every so many rains and river steps, counted from the start as the batch counts
-// them, so that the same seed and clicks give the batch's frames. The frames are encoded
+// them, so that the same seed and clicks give the batch's frames; and one of each new
+// terrain made meanwhile. The frames are encoded
 // on a thread of their own. A frame that fails stops the recording, the film finished
 // with the frames before it.
 class FilmRecorder : public QObject {
@@ -82,6 +83,7 @@ class FilmRecorder : public QObject {
   std::unique_ptr<MapPyramid> pyramid_;  // of the map filmed, for frames much smaller
   const MapPicture* pyramidOf_ = nullptr;
   std::uint64_t rains_ = 0, nextStep_ = 0;
+  std::uint64_t epoch_ = 0;  // the grid last filmed
 };
 
 }  // namespace korvalen

@@ -136,6 +136,7 @@ class RecordTest : public QObject {
     page().btRecord->click();
     const testing::ReadFilm renewed = testing::readFilm(folder.qpath(QStringLiteral("nowy.gif")));
     QCOMPARE(renewed.size, QSize(60, 40));
+    QCOMPARE(renewed.frames.size(), std::size_t{3});  // at the start, the new terrain, the rain
     QCOMPARE(renewed.frames.back().pixel(3, 20), qRgb(0, 0, 0));
     QVERIFY(renewed.frames.back().pixel(30, 20) != qRgb(0, 0, 0));
   }

@@ -16,9 +16,8 @@
 #include "batch/outputs.h"
 #include "batch/progress.h"
 #include "batch/run_film.h"
-#include "core/drainage/depression_fill.h"
+#include "batch/run_terrain.h"
 #include "core/drainage/flow_map.h"
-#include "core/generators/generators.h"
 #include "core/network/terrain_tree.h"
 #include "core/random_source.h"
 #include "core/rivers/rain.h"
@@ -28,7 +27,6 @@
 #include "files/file_errors.h"
 #include "files/film_writer.h"
 #include "files/height_raster.h"
-#include "files/heightmap_import.h"
 #include "files/network_json.h"
 #include "files/river_file.h"
 #include "files/staged_file.h"
@@ -196,75 +194,11 @@ Outcome Batch::run() {
 }
 
 std::optional<QString> Batch::makeTerrain(Run& run) {
-  BatchHost& host = run.host;
-  const auto applyParameters = [&] {
-    for (const ParamRange& r : kParamTable)
-      if (const std::optional<int>& value = options_.param(r.param)) host.write(r.param, *value);
-  };
-  applyParameters();
-  host.setPoll([this] { progress_.refresh(); });
-  std::optional<QString> error;
-  switch (options_.source) {
-    case TerrainSource::Generate:
-      switch (options_.generator) {
-        case Generator::Linear:
-          GenerateLinear(run.sim);
-          break;
-        case Generator::Parabolic:
-          GenerateParabolic(run.sim);
-          break;
-        case Generator::Trigonometric:
-          GenerateTrigonometric(run.sim);
-          break;
-        case Generator::Fractal:
-          // Made from the seed of the draws, the base seed of every run, so that the
-          // same command makes the same terrain and the window with that seed fixed
-          // makes it too.
-          GenerateFractal(run.sim, options_.seed);
-          break;
-      }
-      break;
-    case TerrainSource::Import:
-      error = ImportHeightmap(run.sim, QFile::decodeName(options_.input.c_str()));
-      break;
-    case TerrainSource::ImportHeights: {
-      HeightImportNote note;
-      error = ImportHeights(run.sim, QFile::decodeName(options_.input.c_str()),
-                            options_.heightScale, &note);
-      if (!error && !note.text().isEmpty())
-        notes_ += "korvalen-batch: " + note.text().toStdString() + "\n";
-      break;
-    }
-    case TerrainSource::Open:
-      error = OpenRiverFile(run.sim, QFile::decodeName(options_.input.c_str()));
-      break;
-  }
-  if (!error && host.errors().empty() && options_.fill) DepressionFill()(run.sim, *options_.fill);
-  host.setPoll({});
-  if (error) return error;
-  if (!host.errors().empty()) {
-    // The generators refuse only a terrain too high for its steepness.
-    const QString refusal = QString::fromStdString(host.errors().front());
-    return options_.source == TerrainSource::Generate
-               ? QStringLiteral("--height, --inclination: ") + refusal
-               : refusal;
-  }
-  // A file's parameters and the break that the trigonometric generator ticks give way
-  // to those the command line names.
-  applyParameters();
-  return std::nullopt;
+  return MakeRunTerrain(options_, run.host, run.sim, notes_, [this] { progress_.refresh(); });
 }
 
 std::optional<QString> Batch::checkCells(const TerrainState& t) const {
-  for (const RainStep& step : options_.rains) {
-    if (step.atCell && !t.inGrid(step.x, step.y))
-      return QStringLiteral("--rain-at %1,%2: komórka leży poza terenem %3 x %4.")
-          .arg(step.x)
-          .arg(step.y)
-          .arg(t.TerrainWidth)
-          .arg(t.TerrainHeight);
-  }
-  return std::nullopt;
+  return CheckRainCells(options_, t);
 }
 
 std::optional<QString> Batch::simulate(Run& run, int number) {

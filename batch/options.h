@@ -9,6 +9,7 @@
 #include "core/drainage/depression_fill.h"
 #include "core/network/network_statistics.h"
 #include "core/parameters.h"
+#include "files/film_maps.h"
 #include "render/offscreen_view.h"
 
 namespace korvalen::batch {
@@ -32,7 +33,7 @@ struct OutputNames {
 };
 
 // What --movie films, and how often.
-enum class MovieMap { Depth, Water, Flow };
+using MovieMap = FilmMap;
 struct MovieSettings {
   int frameEvery = 1;            // rains a frame
   std::uint64_t frameSteps = 0;  // and river steps a frame, 0 for none

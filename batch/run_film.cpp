@@ -4,7 +4,6 @@
 
 #include "batch/batch_host.h"
 #include "batch/film_grid.h"
-#include "core/drainage/flow_map.h"
 #include "core/stop_request.h"
 #include "files/map_export.h"
 #include "files/sibling_file.h"
@@ -26,35 +25,18 @@ RunFilm::RunFilm(const Options& options, const RunFiles& files, Simulation& sim,
 RunFilm::~RunFilm() = default;
 
 std::optional<QString> RunFilm::frame() {
-  const MovieSettings& movie = options_.movie;
-  const MapPicture* map = movie.map == MovieMap::Depth ? &sim_.imHeight : &sim_.imWater;
-  if (movie.map == MovieMap::Flow) {
-    flow_.compute(sim_.terrain);
-    FlowMap().paint(flow_, sim_.terrain, flowMap_);
-    map = &flowMap_;
-  }
-  // A copy of the map's bytes, which the film's encoder converts on its own thread while
-  // the rains go on; for a film much smaller than the map, reduced keeping its rivers.
-  const QImage image = MapPixels(*map);
-  const auto sized = [&](QSize frame) {
-    if (map->width() < 2 * frame.width() || map->height() < 2 * frame.height()) return image;
-    if (!pyramid_ || pyramidOf_ != map) {
-      pyramid_ = std::make_unique<MapPyramid>(*map, movie.map != MovieMap::Depth);
-      pyramidOf_ = map;
-    }
-    return MapPixels(*pyramid_, frame);
-  };
+  const MapPicture& map = maps_.map(sim_, options_.movie.map);
   if (film_.isOpen())
-    if (auto error = film_.add(sized(film_.size()))) return error;
+    if (auto error = film_.add(maps_.pixels(film_.size()))) return error;
   if (grid_ != nullptr)
-    if (auto error = grid_->add(number_, sized(grid_->tile()))) return error;
+    if (auto error = grid_->add(number_, maps_.pixels(grid_->tile()))) return error;
   if (!files_.frames.isEmpty()) {
     const QString name = QStringLiteral("%1/klatka-%2.png")
                              .arg(files_.frames)
                              .arg(stills_.size() + 1, 5, 10, QLatin1Char('0'));
     auto still = std::make_unique<SiblingFile>(name);
     if (still->failure()) return *still->failure();
-    if (!image.convertToFormat(QImage::Format_RGB32).save(still->path(), "PNG"))
+    if (!MapImage(map).save(still->path(), "PNG"))
       return QStringLiteral("Nie można zapisać klatki %1: %2")
           .arg(QStringLiteral("„%1”").arg(name), still->writeFailure());
     stills_.push_back(std::move(still));

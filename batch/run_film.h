@@ -7,10 +7,9 @@
 
 #include "batch/options.h"
 #include "batch/outputs.h"
-#include "core/drainage/flow_accumulation.h"
 #include "core/simulation.h"
-#include "core/terrain/map_pyramid.h"
 #include "files/film_encoder.h"
+#include "files/film_maps.h"
 
 namespace korvalen {
 class StagedFile;
@@ -53,10 +52,7 @@ class RunFilm {
   FilmEncoder film_;
   std::unique_ptr<StagedFile> filmFile_;
   std::vector<std::unique_ptr<StagedFile>> stills_;
-  FlowAccumulation flow_;
-  MapPicture flowMap_;
-  std::unique_ptr<MapPyramid> pyramid_;  // of the map filmed, for frames much smaller
-  const MapPicture* pyramidOf_ = nullptr;
+  FilmMaps maps_;
   std::uint64_t rains_ = 0, nextStep_ = 0;
   std::optional<QString> failure_;
 };

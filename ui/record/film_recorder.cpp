@@ -2,8 +2,6 @@
 
 #include <QTimer>
 
-#include "core/drainage/flow_map.h"
-#include "files/map_export.h"
 #include "ui/document/terrain_document.h"
 #include "ui/window/window_host.h"
 
@@ -28,31 +26,19 @@ FilmRecorder::~FilmRecorder() {
   }
 }
 
-QImage FilmRecorder::mapPixels(const MapPicture& map) {
-  // The map's bytes, copied only: the encoder's thread converts them. For a film much
-  // smaller than the map, reduced keeping its rivers, as the flat maps are shown.
-  const QSize frame = encoder_.size();
-  if (!encoder_.isOpen() || map.width() < 2 * frame.width() || map.height() < 2 * frame.height())
-    return MapPixels(map);
-  if (!pyramid_ || pyramidOf_ != &map) {
-    pyramid_ = std::make_unique<MapPyramid>(map, settings_.subject != FilmSubject::Depth);
-    pyramidOf_ = &map;
-  }
-  return MapPixels(*pyramid_, frame);
-}
-
 QImage FilmRecorder::picture() {
-  const Simulation& sim = document_.simulation();
+  const auto map = [&](FilmMap which) {
+    maps_.map(document_.simulation(), which);
+    // Before the film is open, of the map's own size.
+    return maps_.pixels(encoder_.isOpen() ? encoder_.size() : QSize());
+  };
   switch (settings_.subject) {
     case FilmSubject::Depth:
-      return mapPixels(sim.imHeight);
+      return map(FilmMap::Depth);
     case FilmSubject::Water:
-      return mapPixels(sim.imWater);
+      return map(FilmMap::Water);
     case FilmSubject::Flow:
-      // Computed afresh for each frame, as the batch does, whatever the page "Spływ" holds.
-      flow_.compute(sim.terrain);
-      FlowMap().paint(flow_, sim.terrain, flowMap_);
-      return mapPixels(flowMap_);
+      return map(FilmMap::Flow);
     case FilmSubject::View3D:
     case FilmSubject::AsShown:
       break;
@@ -75,7 +61,6 @@ std::optional<QString> FilmRecorder::start(const QString& path, const FilmSettin
   path_ = path;
   rains_ = 0;
   epoch_ = document_.terrain().gridEpoch;
-  pyramid_.reset();
   // A map much larger than the film is taken again, reduced keeping its rivers.
   const bool map =
       settings_.subject != FilmSubject::View3D && settings_.subject != FilmSubject::AsShown;

@@ -8,10 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/drainage/flow_accumulation.h"
-#include "core/terrain/map_picture.h"
-#include "core/terrain/map_pyramid.h"
 #include "files/film_encoder.h"
+#include "files/film_maps.h"
 
 namespace korvalen {
 
@@ -65,7 +63,6 @@ class FilmRecorder : public QObject {
 
  private:
   QImage picture();
-  QImage mapPixels(const MapPicture& map);
   void frame();
   void rained();
   void stepped();
@@ -78,10 +75,7 @@ class FilmRecorder : public QObject {
   FilmEncoder encoder_;
   FilmSettings settings_;
   QString path_;
-  FlowAccumulation flow_;
-  MapPicture flowMap_;
-  std::unique_ptr<MapPyramid> pyramid_;  // of the map filmed, for frames much smaller
-  const MapPicture* pyramidOf_ = nullptr;
+  FilmMaps maps_;
   std::uint64_t rains_ = 0, nextStep_ = 0;
   std::uint64_t epoch_ = 0;  // the grid last filmed
 };

@@ -23,12 +23,12 @@ py::array_t<std::int64_t, py::array::c_style | py::array::forcecast> heightRows(
   // Before a copy is made: an array far too large is refused as it is.
   CheckHeightArray(heights.shape(0), heights.shape(1));
   // Unsigned 64-bit values past the signed range would wrap in the copy.
-  if (kind == 'u' && heights.itemsize() == 8 &&
-      heights.attr("max")()
-          .attr("__gt__")(py::int_(std::numeric_limits<std::int64_t>::max()))
-          .cast<bool>())
-    throw ValueError("wysokość " + py::str(heights.attr("max")()).cast<std::string>() +
-                     " wykracza poza 32-bitowe liczby całkowite.");
+  if (kind == 'u' && heights.itemsize() == 8) {
+    const py::object highest = heights.attr("max")();
+    if (highest.attr("__gt__")(py::int_(std::numeric_limits<std::int64_t>::max())).cast<bool>())
+      throw ValueError("wysokość " + py::str(highest).cast<std::string>() +
+                       " wykracza poza 32-bitowe liczby całkowite.");
+  }
   // Throws MemoryError itself should the copy fail.
   return py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>(heights);
 }

@@ -27,6 +27,15 @@ py::dict report(const RainReport& r) {
   return d;
 }
 
+// Runs `work` on the terrain with the GIL let go, so that other Python threads go on, and
+// the terrain held, so that another thread that comes meanwhile is refused.
+template <class Work>
+auto working(const Terrain& t, Work work) {
+  py::gil_scoped_release free;
+  const Terrain::Use use(t);
+  return work();
+}
+
 py::dict runBatch(const std::vector<std::string>& arguments) {
   int status = 0;
   std::string text;
@@ -77,13 +86,11 @@ PYBIND11_MODULE(korvalen, m) {
   py::class_<Params>(m, "Params")
       .def("__getitem__",
            [](const Params& p, const std::string& name) {
-             const Terrain::Use use(*p.terrain);
-             return p.terrain->param(name);
+             return working(*p.terrain, [&] { return p.terrain->param(name); });
            })
       .def("__setitem__",
            [](Params& p, const std::string& name, long long value) {
-             const Terrain::Use use(*p.terrain);
-             p.terrain->setParam(name, value);
+             working(*p.terrain, [&] { p.terrain->setParam(name, value); });
            })
       .def("__contains__",
            [](const Params&, const std::string& name) {
@@ -115,7 +122,7 @@ PYBIND11_MODULE(korvalen, m) {
           "generate",
           [](const std::string& kind, int width, int height, std::optional<int> inclination,
              std::optional<int> level, long long seed) {
-            const std::uint32_t s = korvalen::python::CheckSeed(seed);
+            const std::uint32_t s = CheckSeed(seed);
             py::gil_scoped_release free;
             return Terrain::generate(kind, width, height, inclination, level, s);
           },
@@ -147,9 +154,7 @@ PYBIND11_MODULE(korvalen, m) {
             const auto rows = heightRows(std::move(heights));
             const auto* data = rows.data();
             const int r = static_cast<int>(rows.shape(0)), c = static_cast<int>(rows.shape(1));
-            py::gil_scoped_release free;
-            const Terrain::Use use(t);
-            t.setHeights(data, r, c);
+            working(t, [&] { t.setHeights(data, r, c); });
           },
           py::arg("heights"),
           "Writes the heights (an array of the terrain's shape) and paints the maps again: the "
@@ -157,32 +162,21 @@ PYBIND11_MODULE(korvalen, m) {
       .def(
           "fill_depressions",
           [](Terrain& t, const std::string& shape) {
-            py::gil_scoped_release free;
-            const Terrain::Use use(t);
-            return t.fillDepressions(shape);
+            return working(t, [&] { return t.fillDepressions(shape); });
           },
           py::arg("shape") = "flat", "As korvalen-batch --fill-depressions; the cells raised.")
       .def(
           "flow_accumulation",
           [](Terrain& t) {
-            std::vector<std::uint32_t> cells;
-            {
-              py::gil_scoped_release free;
-              const Terrain::Use use(t);
-              cells = t.flowAccumulation();
-            }
-            return rowsArray(std::move(cells), t.height(), t.width());
+            return rowsArray(working(t, [&] { return t.flowAccumulation(); }), t.height(),
+                             t.width());
           },
           "Each cell's drained area in cells, by steepest descent as the flow map has it.")
       .def(
           "network_statistics",
           [](Terrain& t, std::uint32_t threshold, bool filled) {
-            std::string json;
-            {
-              py::gil_scoped_release free;
-              const Terrain::Use use(t);
-              json = t.networkStatistics(threshold, filled);
-            }
+            const std::string json =
+                working(t, [&] { return t.networkStatistics(threshold, filled); });
             return py::module_::import("json").attr("loads")(json);
           },
           py::arg("channel_threshold") = 50, py::arg("filled") = false,
@@ -190,35 +184,15 @@ PYBIND11_MODULE(korvalen, m) {
       .def(
           "export_map",
           [](Terrain& t, const std::string& path, const std::string& which) {
-            py::gil_scoped_release free;
-            const Terrain::Use use(t);
-            t.exportMap(path, which);
+            working(t, [&] { t.exportMap(path, which); });
           },
           py::arg("path"), py::arg("which") = "water")
       .def(
           "export_heights",
-          [](Terrain& t, const std::string& path) {
-            py::gil_scoped_release free;
-            const Terrain::Use use(t);
-            t.exportHeights(path);
-          },
+          [](Terrain& t, const std::string& path) { working(t, [&] { t.exportHeights(path); }); },
           py::arg("path"))
       .def_property_readonly("width", &Terrain::width)
       .def_property_readonly("height", &Terrain::height)
-      .def(
-          "param",
-          [](const Terrain& t, const std::string& name) {
-            const Terrain::Use use(t);
-            return t.param(name);
-          },
-          py::arg("name"), "A parameter by its option's name: t.param('erosion').")
-      .def(
-          "set_param",
-          [](Terrain& t, const std::string& name, long long value) {
-            const Terrain::Use use(t);
-            t.setParam(name, value);
-          },
-          py::arg("name"), py::arg("value"))
       .def_property_readonly(
           "params", [](Terrain& t) { return Params{&t}; }, py::keep_alive<0, 1>(),
           "The simulation's parameters by the batch's option names: t.params['erosion'] = 20.")
@@ -227,41 +201,22 @@ PYBIND11_MODULE(korvalen, m) {
       .def(
           "seed",
           [](Terrain& t, long long s) {
-            const Terrain::Use use(t);
-            t.seed(korvalen::python::CheckSeed(s));
+            const std::uint32_t seed = CheckSeed(s);
+            working(t, [&] { t.seed(seed); });
           },
           py::arg("seed"))
       .def(
           "rain",
-          [](Terrain& t, long long n) {
-            RainReport r;
-            {
-              py::gil_scoped_release free;
-              const Terrain::Use use(t);
-              r = t.rain(n);
-            }
-            return report(r);
-          },
+          [](Terrain& t, long long n) { return report(working(t, [&] { return t.rain(n); })); },
           py::arg("count") = 1, "Rains at `count` random cells; the basins founded and steps.")
       .def(
           "rain_at",
           [](Terrain& t, int x, int y) {
-            RainReport r;
-            {
-              py::gil_scoped_release free;
-              const Terrain::Use use(t);
-              r = t.rainAt(x, y);
-            }
-            return report(r);
+            return report(working(t, [&] { return t.rainAt(x, y); }));
           },
           py::arg("x"), py::arg("y"), "Rains at column x, row y, both from 1.")
       .def(
-          "save",
-          [](Terrain& t, const std::string& path) {
-            py::gil_scoped_release free;
-            const Terrain::Use use(t);
-            t.save(path);
-          },
+          "save", [](Terrain& t, const std::string& path) { working(t, [&] { t.save(path); }); },
           py::arg("path"))
       .def_property_readonly("heights",
                              [](py::object self) {

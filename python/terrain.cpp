@@ -38,9 +38,11 @@ QString pathOf(const std::string& path) {
 
 }  // namespace
 
-// A terrain made by an import or a file: the draws seeded as the batch seeds them.
-std::unique_ptr<Terrain> made(std::unique_ptr<Terrain> t, const std::optional<QString>& error) {
+std::unique_ptr<Terrain> Terrain::ready(std::unique_ptr<Terrain> t,
+                                        const std::optional<QString>& error, std::uint32_t seed) {
   if (error) throw FileError(error->toStdString());
+  t->random_.seed(seed);
+  t->settle();
   return t;
 }
 
@@ -77,17 +79,13 @@ std::unique_ptr<Terrain> Terrain::generate(const std::string& kind, int width, i
                      "fractal.");
   if (const std::vector<std::string> refused = t->host_.takeErrors(); !refused.empty())
     throw ValueError("--height, --inclination: " + refused.front());
-  t->random_.seed(seed);
-  t->settle();
-  return t;
+  return ready(std::move(t), std::nullopt, seed);
 }
 
 std::unique_ptr<Terrain> Terrain::open(const std::string& path) {
   std::unique_ptr<Terrain> t(new Terrain);
   const std::optional<QString> error = OpenRiverFile(t->sim_, pathOf(path));
-  t->random_.seed(0);
-  t->settle();
-  return made(std::move(t), error);
+  return ready(std::move(t), error);
 }
 
 std::unique_ptr<Terrain> Terrain::importPicture(const std::string& path,
@@ -95,9 +93,7 @@ std::unique_ptr<Terrain> Terrain::importPicture(const std::string& path,
   std::unique_ptr<Terrain> t(new Terrain);
   if (maxHeight) t->setParam("max-height", *maxHeight);
   const std::optional<QString> error = ImportHeightmap(t->sim_, pathOf(path));
-  t->random_.seed(0);
-  t->settle();
-  return made(std::move(t), error);
+  return ready(std::move(t), error);
 }
 
 std::unique_ptr<Terrain> Terrain::importHeights(const std::string& path, double scale) {
@@ -105,9 +101,7 @@ std::unique_ptr<Terrain> Terrain::importHeights(const std::string& path, double 
     throw ValueError("--height-scale: skala musi być liczbą większą od 0.");
   std::unique_ptr<Terrain> t(new Terrain);
   const std::optional<QString> error = ImportHeights(t->sim_, pathOf(path), scale);
-  t->random_.seed(0);
-  t->settle();
-  return made(std::move(t), error);
+  return ready(std::move(t), error);
 }
 
 void CheckHeightArray(long long rows, long long columns) {
@@ -158,8 +152,7 @@ std::unique_ptr<Terrain> Terrain::fromHeights(const std::int64_t* heights, int r
   t->sim_.terrain.MaxHeight = static_cast<std::int32_t>(top);
   t->sim_.terrain.WaterLevel = static_cast<std::int32_t>(waterLevel);
   t->setHeights(heights, rows, columns);
-  t->random_.seed(0);
-  return t;
+  return ready(std::move(t), std::nullopt);
 }
 
 void Terrain::setHeights(const std::int64_t* heights, int rows, int columns) {
@@ -202,12 +195,10 @@ void Terrain::seed(std::uint32_t seed) {
 
 RainReport Terrain::rain(long long count) {
   if (count < 0) throw ValueError("liczba deszczy nie może być ujemna.");
-  const int basins = sim_.terrain.BasinCount;
-  const std::uint64_t steps = sim_.walkSteps;
-  for (long long i = 0; i < count; ++i)
-    RainAtRandomCell(sim_);
-  settle();
-  return {sim_.terrain.BasinCount - basins, sim_.walkSteps - steps};
+  return counted([&] {
+    for (long long i = 0; i < count; ++i)
+      RainAtRandomCell(sim_);
+  });
 }
 
 RainReport Terrain::rainAt(int x, int y) {
@@ -216,9 +207,13 @@ RainReport Terrain::rainAt(int x, int y) {
     throw ValueError("komórka " + std::to_string(x) + "," + std::to_string(y) +
                      " leży poza terenem " + std::to_string(t.TerrainWidth) + " × " +
                      std::to_string(t.TerrainHeight) + " (kolumny i wiersze liczone od 1).");
-  const int basins = t.BasinCount;
+  return counted([&] { RainAt(sim_, x, y); });
+}
+
+RainReport Terrain::counted(const std::function<void()>& rains) {
+  const int basins = sim_.terrain.BasinCount;
   const std::uint64_t steps = sim_.walkSteps;
-  RainAt(sim_, x, y);
+  rains();
   settle();
   return {sim_.terrain.BasinCount - basins, sim_.walkSteps - steps};
 }

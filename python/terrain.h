@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -100,6 +102,13 @@ class Terrain {
 
  private:
   Terrain() = default;
+  // A terrain just made, or the failure of a file or an import that would have made it:
+  // its draws seeded as the batch seeds them, and the arrays it lends true.
+  static std::unique_ptr<Terrain> ready(std::unique_ptr<Terrain> t,
+                                        const std::optional<QString>& error,
+                                        std::uint32_t seed = 0);
+  // Rains, and what they did.
+  RainReport counted(const std::function<void()>& rains);
   // After an operation: the heights as they read (the lift applied) and the maps' staged
   // columns written out, so that the arrays lent to Python show the terrain.
   void settle();

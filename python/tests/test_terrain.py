@@ -105,7 +105,7 @@ def test_the_arrays_are_the_terrains_memory_and_follow_its_rains():
         (lambda: korvalen.Terrain.generate("wulkan", 20, 20), ValueError, "nie jest rodzajem"),
         (lambda: korvalen.Terrain.generate("linear", 20, 20).params.__setitem__("erosion", 10**6),
          ValueError, "--erosion: 1000000 nie mieści się w przedziale"),
-        (lambda: korvalen.Terrain.generate("linear", 20, 20).param("deszcz"), ValueError,
+        (lambda: korvalen.Terrain.generate("linear", 20, 20).params["deszcz"], ValueError,
          "nie jest parametrem"),
         (lambda: korvalen.Terrain.generate("linear", 20, 20).rain_at(21, 1), ValueError,
          "leży poza terenem 20 × 20"),
@@ -172,7 +172,7 @@ def test_one_terrain_from_two_threads_at_once_is_refused():
     refused = None
     while raining.is_alive() and refused is None:
         try:
-            terrain.param("erosion")
+            terrain.params["erosion"]
         except RuntimeError as error:
             refused = error
     raining.join()

@@ -43,6 +43,22 @@ int polishForm(int n) {
 
 const QString kSettings = QStringLiteral("recording/");
 
+// A control's value as the user left it last time, kept from now on as it changes.
+void remember(QObject* page, QSpinBox* box, const char* key) {
+  const QString name = kSettings + QLatin1String(key);
+  box->setValue(QSettings().value(name, box->value()).toInt());  // brought into range
+  QObject::connect(box, &QSpinBox::valueChanged, page,
+                   [name](int value) { QSettings().setValue(name, value); });
+}
+
+void remember(QObject* page, QComboBox* box, const char* key) {
+  const QString name = kSettings + QLatin1String(key);
+  const int kept = QSettings().value(name, box->currentIndex()).toInt();
+  box->setCurrentIndex(std::clamp(kept, 0, box->count() - 1));
+  QObject::connect(box, &QComboBox::currentIndexChanged, page,
+                   [name](int index) { QSettings().setValue(name, index); });
+}
+
 QSpinBox* spin(QWidget* page, const char* name, QLabel* caption, int minimum, int maximum,
                int value) {
   auto* s = named(new QSpinBox(page), name);
@@ -101,28 +117,11 @@ RecordPage::RecordPage(PageContext context, WindowHost& host, StatusBar& status,
   grid->setColumnStretch(7, 1);
 
   // As the user left them last time.
-  QSettings kept;
-  edFilmSubject->setCurrentIndex(std::clamp(
-      kept.value(kSettings + QStringLiteral("subject"), edFilmSubject->currentIndex()).toInt(), 0,
-      edFilmSubject->count() - 1));
-  edFps->setValue(kept.value(kSettings + QStringLiteral("fps"), edFps->value()).toInt());
-  edFrameSize->setCurrentIndex(
-      std::clamp(kept.value(kSettings + QStringLiteral("size"), 0).toInt(), 0, 1));
-  edFrameEvery->setValue(
-      kept.value(kSettings + QStringLiteral("everyRains"), edFrameEvery->value()).toInt());
-  edFrameSteps->setValue(kept.value(kSettings + QStringLiteral("everySteps"), 0).toInt());
-  const auto keep = [this] {
-    QSettings settings;
-    settings.setValue(kSettings + QStringLiteral("subject"), edFilmSubject->currentIndex());
-    settings.setValue(kSettings + QStringLiteral("fps"), edFps->value());
-    settings.setValue(kSettings + QStringLiteral("size"), edFrameSize->currentIndex());
-    settings.setValue(kSettings + QStringLiteral("everyRains"), edFrameEvery->value());
-    settings.setValue(kSettings + QStringLiteral("everySteps"), edFrameSteps->value());
-  };
-  for (QComboBox* box : {edFilmSubject, edFrameSize})
-    connect(box, &QComboBox::currentIndexChanged, this, keep);
-  for (QSpinBox* box : {edFps, edFrameEvery, edFrameSteps})
-    connect(box, &QSpinBox::valueChanged, this, keep);
+  remember(this, edFilmSubject, "subject");
+  remember(this, edFps, "fps");
+  remember(this, edFrameSize, "size");
+  remember(this, edFrameEvery, "everyRains");
+  remember(this, edFrameSteps, "everySteps");
   connect(edFrameEvery, &QSpinBox::valueChanged, this, &RecordPage::showSuffixes);
   connect(edFrameSteps, &QSpinBox::valueChanged, this, &RecordPage::showSuffixes);
   saved_ = new QTimer(this);

@@ -277,11 +277,7 @@ Options Reader::values() const {
       !name.empty() && !FlowRasterFormatKnown(QString::fromStdString(name)))
     badInput("--flow", "nazwa " + quoted(name) + " nie kończy się na .tif ani .tiff.");
   options.statsSummary = output(o_.statsSummary);
-  options.movieGrid = output(o_.movieGrid);
-  if (const std::string& name = options.movieGrid; !name.empty()) {
-    if (!FilmFormatFor(QString::fromStdString(name)))
-      badInput("--movie-grid",
-               "nazwa " + quoted(name) + " nie kończy się na .mp4, .webm ani .gif.");
+  if (!options.movieGrid.empty()) {
     if (options.runs > FilmGrid::kMaxRuns)
       badInput("--movie-grid", "mozaika mieści najwyżej " + std::to_string(FilmGrid::kMaxRuns) +
                                    " przebiegów, a --runs podaje " + std::to_string(options.runs) +
@@ -320,11 +316,14 @@ Options Reader::values() const {
   return options;
 }
 
-// The film's name, its frames' spacing, rate, map and size.
+// The films' names, their frames' spacing, rate, map and size.
 void Reader::readMovie(Options& options) const {
-  if (const std::string& name = options.outputs.movie; !name.empty())
-    if (!FilmFormatFor(QString::fromStdString(name)))
-      badInput("--movie", "nazwa " + quoted(name) + " nie kończy się na .mp4, .webm ani .gif.");
+  options.movieGrid = output(o_.movieGrid);
+  const std::pair<const char*, const std::string*> films[] = {{"--movie", &options.outputs.movie},
+                                                              {"--movie-grid", &options.movieGrid}};
+  for (const auto& [option, name] : films)
+    if (!name->empty() && !FilmFormatFor(QString::fromStdString(*name)))
+      badInput(option, "nazwa " + quoted(*name) + " nie kończy się na .mp4, .webm ani .gif.");
   MovieSettings& movie = options.movie;
   if (o_.frameEvery->count() > 0)
     movie.frameEvery = static_cast<int>(

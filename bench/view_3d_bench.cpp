@@ -12,9 +12,9 @@
 
 #include "bench/baseline.h"
 #include "core/generators/generators.h"
+#include "core/terrain/map_pyramid.h"
 #include "render/terrain_scene.h"
 #include "tests/support/offscreen_gl.h"
-#include "core/terrain/map_pyramid.h"
 #include "ui/view3d/terrain_view_3d.h"
 
 // The 3D view's frames and updates on a 4000 x 4000 fractal terrain, against the same

@@ -7,8 +7,8 @@
 
 #include "core/terrain/hillshade.h"
 #include "core/terrain/map_picture.h"
-#include "core/terrain/terrain_state.h"
 #include "core/terrain/map_pyramid.h"
+#include "core/terrain/terrain_state.h"
 
 namespace korvalen {
 

@@ -205,7 +205,8 @@ void NetworkPage::showStatistics() {
     edNetworkState->setText(tr("Sieć jeszcze nie zmierzona."));
   } else if (stats_.channelCells == 0) {
     edNetworkState->setText(
-        tr("Brak kanałów: próg kanału przekracza największą zlewnię na lądzie (%1 komórek).").arg(stats_.largestArea));
+        tr("Brak kanałów: próg kanału przekracza największą zlewnię na lądzie (%1 komórek).")
+            .arg(stats_.largestArea));
   } else {
     QString state = tr("Kanały: komórki, przez które spływa co najmniej %1 komórek.")
                         .arg(measured_.channelThreshold);

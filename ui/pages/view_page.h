@@ -22,8 +22,8 @@ struct TerrainState;
 
 // The page "Widok": zoom in and out, fit the terrain in the page or show one pixel per
 // cell (with their keys Ctrl++, Ctrl+-, Ctrl+0 and Ctrl+1), how a reduced map joins its
-// cells, the legends and shaded relief; the 3D view's vertical exaggeration and light. The window owns
-// it; its widgets belong to the page.
+// cells, the legends and shaded relief; the 3D view's vertical exaggeration and light. The window
+// owns it; its widgets belong to the page.
 class ViewPage : public QObject {
   Q_OBJECT
  public:

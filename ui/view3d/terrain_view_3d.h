@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/terrain/map_pyramid.h"
 #include "render/orbit_camera.h"
 #include "render/terrain_scene.h"
-#include "core/terrain/map_pyramid.h"
 
 namespace korvalen {
 

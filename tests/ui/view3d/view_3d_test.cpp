@@ -13,13 +13,13 @@
 #include <memory>
 
 #include "core/generators/generators.h"
+#include "core/terrain/map_pyramid.h"
 #include "core/terrain/redraw.h"
 #include "render/terrain_scene.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/offscreen_gl.h"
 #include "tests/ui/window_test.h"
 #include "ui/maps/map_legend.h"
-#include "core/terrain/map_pyramid.h"
 #include "ui/pages/generator_page.h"
 #include "ui/pages/simulator_page.h"
 #include "ui/pages/view_page.h"

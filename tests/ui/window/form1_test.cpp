@@ -60,8 +60,9 @@ class Form1Test : public testing::WindowTest {
     QStringList top;
     for (int i = 0; i < f.PageControl2->count(); ++i)
       top << f.PageControl2->tabText(i);
-    QCOMPARE(top, QStringList({"Plik", "Generator", "Symulator", "Import", "Eksport", "Dodatkowe",
-                               "Edycja", "Widok", "Losowanie", "Pomoc", "Scenariusze", "Nagrywanie"}));
+    QCOMPARE(top,
+             QStringList({"Plik", "Generator", "Symulator", "Import", "Eksport", "Dodatkowe",
+                          "Edycja", "Widok", "Losowanie", "Pomoc", "Scenariusze", "Nagrywanie"}));
     QCOMPARE(f.PageControl2->currentWidget(), f.simulatorPage().tabSim);
     QStringList lower;
     for (int i = 0; i < f.mapPages().PageControl1->count(); ++i)
